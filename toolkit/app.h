@@ -1,0 +1,122 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/attributes.h"
+#include "toolkit/backend.h"
+#include "toolkit/form.h"
+#include "toolkit/overlay.h"
+#include "toolkit/screen.h"
+#include "toolkit/spec.h"
+
+namespace tk {
+
+// Thrown by App::End to leave every handler and loop at once.
+struct ProgramEnd {};
+
+enum class ShowMode { kModeless, kModal };
+
+// The toolkit: the screen, the 18 attributes, the registered and the loaded
+// windows with their z-order, and the event loop.
+class App {
+public:
+    explicit App(Backend& backend);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Windows are registered by name with the function that describes them.
+    void Register(std::function<FormSpec()> describe);
+
+    // Loads the window if it is not loaded (running its load handler, hidden)
+    // and returns it.
+    Form& Load(std::string_view name);
+    // Loads a window straight from a description (message boxes).
+    Form& LoadSpec(FormSpec spec);
+    void Show(std::string_view name, ShowMode mode = ShowMode::kModeless);
+    void Unload(std::string_view name);
+    Form* Find(std::string_view name) const;  // a loaded window, or nullptr
+    bool IsLoaded(std::string_view name) const { return Find(name) != nullptr; }
+    // Loaded windows, bottom to top.
+    const std::vector<Form*>& ZOrder() const { return zOrder_; }
+    Form* ActiveForm() const;
+
+    // The event loop: returns when no window is loaded, End was called or the
+    // input closed.
+    void Run();
+    // Ends the program at once: every window goes without its unload handler.
+    [[noreturn]] void End();
+    bool Ended() const { return ended_; }
+
+    int ScreenWidth() const { return kScreenColumns; }
+    int ScreenHeight() const { return backend_.Rows(); }
+
+    ScreenAttributes& Attributes() { return attributes_; }
+    int GetAttr(int index) const { return attributes_.Get(index); }
+    void SetAttr(int index, int value) { attributes_.Set(index, value); }
+
+    // Modal, centred; kMsgOkOnly or kMsgYesNoCancel; returns a MsgBoxResult.
+    int MsgBox(std::string_view text, int buttons, std::string_view title);
+    void Beep() { backend_.Beep(); }
+    // Runs COMSPEC (else SHELL, else /bin/sh) interactively and redraws.
+    void Shell();
+
+    // Whole-screen drawing on the bare screen, the screen behind every window.
+    void HideAll();   // the bare screen shows
+    void ShowAll();
+    void DoEvents();  // lets the screen catch up: composes and presents a frame
+    void Cls();       // the bare screen in the current colours, cursor to row 1, column 1
+    void SetColor(int fore, int back);
+    void Locate(int row, int col);  // from 1
+    void Print(std::string_view cp437, bool lineEnd = true);  // never scrolls
+    bool AllHidden() const { return allHidden_; }
+
+    // Overlays over every window (open menus and drop-down lists).
+    void OpenOverlay(std::unique_ptr<Overlay> overlay);
+    void CloseOverlay(const Overlay* overlay);
+    bool HasOverlay() const { return !overlays_.empty(); }
+
+    // The frame as it would be shown now.
+    const ScreenBuffer& Compose();
+    // Asks for a repaint before the next input is read.
+    void Invalidate() { dirty_ = true; }
+    // Dispatches one input event as the loop does (tests, benchmarks).
+    void Dispatch(const InputEvent& event);
+    Backend& GetBackend() const { return backend_; }
+
+private:
+    friend class Form;
+
+    void RunUntil(const std::function<bool()>& done);
+    void Present();
+    void PaintDesktop(ScreenBuffer& screen) const;
+    void OnAttributeChanged(int index, int oldValue);
+    void Remove(Form& form);
+
+    Backend& backend_;
+    ScreenAttributes attributes_;
+    std::map<std::string, std::function<FormSpec()>, std::less<>> registry_;
+    std::vector<std::unique_ptr<Form>> loaded_;
+    std::vector<Form*> zOrder_;
+    std::vector<Form*> modalStack_;
+    std::vector<std::unique_ptr<Overlay>> overlays_;
+    ScreenBuffer frame_;
+    bool dirty_ = true;
+    bool ended_ = false;
+
+    // The bare screen and the desktop picture (attribute 7 = 0).
+    ScreenBuffer bare_;
+    ScreenBuffer picture_;
+    bool allHidden_ = false;
+    int drawFore_ = 7;
+    int drawBack_ = 0;
+    int drawRow_ = 0;  // 0-based
+    int drawCol_ = 0;
+};
+
+}  // namespace tk

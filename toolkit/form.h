@@ -1,0 +1,87 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/control.h"
+#include "toolkit/spec.h"
+
+namespace tk {
+
+class App;
+class MenuBar;
+
+// A loaded window: made afresh from its FormSpec at every load.
+class Form {
+public:
+    Form(App& app, FormSpec spec);
+    ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    App& Application() const { return *app_; }
+    const FormSpec& Spec() const { return spec_; }
+    const std::string& Name() const { return spec_.name; }
+
+    // A control or menu item by name and array index; throws RuntimeError when
+    // there is none ("Text1(2)").
+    Control& operator()(std::string_view name, int index = kNoIndex);
+    const Control& operator()(std::string_view name, int index = kNoIndex) const;
+    bool Has(std::string_view name, int index = kNoIndex) const;
+    // Every control (menus and menu items included) in tab order.
+    const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
+
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(std::string caption);
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return spec_.width; }
+    int Height() const { return spec_.height; }
+    void Move(int left, int top);
+    int BackColor() const { return spec_.backColor; }
+    int ForeColor() const { return spec_.foreColor; }
+    bool HasMenuBar() const { return !spec_.menus.empty(); }
+    MenuBar* Menus() const { return menuBar_.get(); }
+    // The first screen cell of the client area (below the frame and the menu bar).
+    int ClientCol() const;
+    int ClientRow() const;
+
+    bool Visible() const { return visible_; }
+    void Show();       // modeless
+    void ShowModal();  // returns once this window is hidden or unloaded
+    void Hide();
+    void Unload();     // asks the unload handler; an unload during its own unload does nothing more
+
+    int MousePointer() const { return mousePointer_; }
+    void SetMousePointer(int shape);
+
+    Control* ActiveControl() const { return focused_; }
+    // Moves the focus (running lost/got focus handlers); nullptr clears it.
+    void Focus(Control* control);
+    // Tab order moves: the next or previous control that can take the focus.
+    void FocusNext(bool backwards = false);
+
+    // Runs the handler bound to (control, event), if any. Returns whether one ran.
+    bool Raise(const Control* control, Event event, EventArgs& args);
+    bool RaiseForm(Event event, EventArgs& args);
+
+private:
+    friend class App;
+
+    App* app_;
+    FormSpec spec_;
+    std::string caption_;
+    int left_;
+    int top_;
+    bool visible_ = false;
+    bool unloading_ = false;
+    bool unloaded_ = false;
+    int mousePointer_;
+    std::vector<std::unique_ptr<Control>> controls_;
+    Control* focused_ = nullptr;
+    std::unique_ptr<MenuBar> menuBar_;
+};
+
+}  // namespace tk

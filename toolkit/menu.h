@@ -1,0 +1,37 @@
+#pragma once
+
+#include "toolkit/input.h"
+#include "toolkit/paint.h"
+
+namespace tk {
+
+class Form;
+class Control;
+
+// A window's menu bar: the first row inside its frame. The menus and their
+// items are controls of the window (kinds kMenu and kMenuItem, made from the
+// FormSpec's menu tree, in tree order), so handlers enable, hide, check and
+// recaption them like any control; choosing an item raises its kClick.
+class MenuBar {
+public:
+    explicit MenuBar(Form& form);
+    ~MenuBar();
+
+    // `painter` has its origin at the first cell of the bar row and is clipped to it.
+    void Paint(const Painter& painter, int width) const;
+    // F10, Alt+letter of a menu title: opens a menu (an overlay). Returns whether it took the key.
+    bool HandleKey(const KeyEvent& key);
+    // A mouse event on the bar row, col relative to the bar's first cell.
+    bool HandleMouse(const MouseEvent& mouse, int col);
+    // Opens menu `position` (0-based among the visible menus) as an overlay.
+    void Open(int position);
+    bool IsOpen() const { return open_; }
+
+private:
+    friend class MenuOverlay;
+    Form& form_;
+    bool open_ = false;
+    int openMenu_ = -1;
+};
+
+}  // namespace tk

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace tk {
+
+// The sixteen PC text colours.
+enum Color : int {
+    kBlack, kBlue, kGreen, kCyan, kRed, kMagenta, kBrown, kWhite,
+    kGrey, kLightBlue, kLightGreen, kLightCyan, kLightRed, kLightMagenta, kYellow, kBrightWhite,
+};
+
+constexpr int kScreenColumns = 80;
+
+// One character cell: a code page 437 byte and a PC attribute
+// (background in the high nibble, foreground in the low one).
+struct Cell {
+    std::uint8_t ch = ' ';
+    std::uint8_t attr = 0x07;
+
+    int Fore() const { return attr & 0x0F; }
+    int Back() const { return attr >> 4; }
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+constexpr std::uint8_t MakeAttr(int fore, int back) {
+    return static_cast<std::uint8_t>(((back & 0x0F) << 4) | (fore & 0x0F));
+}
+
+struct Rect {
+    int col = 0;
+    int row = 0;
+    int width = 0;
+    int height = 0;
+
+    bool Contains(int c, int r) const {
+        return c >= col && c < col + width && r >= row && r < row + height;
+    }
+    Rect Intersect(const Rect& other) const;
+    bool Empty() const { return width <= 0 || height <= 0; }
+};
+
+// The 80 x R grid the toolkit draws into and a backend shows, with the
+// text cursor (the caret of a focused text box) when one is visible.
+class ScreenBuffer {
+public:
+    explicit ScreenBuffer(int rows = 25, int columns = kScreenColumns);
+
+    int Columns() const { return columns_; }
+    int Rows() const { return rows_; }
+    bool Inside(int col, int row) const {
+        return col >= 0 && col < columns_ && row >= 0 && row < rows_;
+    }
+
+    Cell& At(int col, int row) { return cells_[static_cast<std::size_t>(row * columns_ + col)]; }
+    const Cell& At(int col, int row) const {
+        return cells_[static_cast<std::size_t>(row * columns_ + col)];
+    }
+    // Writes a cell when it lies on the screen; does nothing otherwise.
+    void Put(int col, int row, Cell cell) {
+        if (Inside(col, row)) At(col, row) = cell;
+    }
+    void Fill(Cell cell);
+    void Fill(const Rect& area, Cell cell);
+
+    bool cursorVisible = false;
+    int cursorCol = 0;
+    int cursorRow = 0;
+
+    friend bool operator==(const ScreenBuffer&, const ScreenBuffer&) = default;
+
+private:
+    int columns_;
+    int rows_;
+    std::vector<Cell> cells_;
+};
+
+}  // namespace tk

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Checks for what the build, the tests and the benchmarks need; installs what
+# is missing when run as root, otherwise prints the apt-get line and fails.
+# Usage: tools/deps.sh [build|test]
+set -euo pipefail
+mode=${1:-test}
+
+# package:probe  (a probe is a command on PATH or a file that must exist)
+required=(
+  "cmake:cmd:cmake"
+  "g++:cmd:g++"
+  "make:cmd:make"
+  "libncurses-dev:file:/usr/include/term.h"
+)
+if [ "$mode" = test ]; then
+  required+=(
+    "libgtest-dev:file:/usr/lib/x86_64-linux-gnu/cmake/GTest/GTestConfig.cmake"
+    "libgmock-dev:file:/usr/include/gmock/gmock.h"
+    "libbenchmark-dev:file:/usr/include/benchmark/benchmark.h"
+    "libvterm-dev:file:/usr/include/vterm.h"
+    "tmux:cmd:tmux"
+    "e2fsprogs:cmd:chattr"
+    "util-linux:cmd:script"
+  )
+fi
+
+missing=()
+for entry in "${required[@]}"; do
+  pkg=${entry%%:*}
+  rest=${entry#*:}
+  kind=${rest%%:*}
+  probe=${rest#*:}
+  case $kind in
+    cmd) command -v "$probe" >/dev/null 2>&1 || missing+=("$pkg") ;;
+    file) [ -e "$probe" ] || missing+=("$pkg") ;;
+  esac
+done
+
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+else
+  echo "Missing packages. Install them with:" >&2
+  echo "  sudo apt-get install ${missing[*]}" >&2
+  exit 1
+fi
