@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+
+#include "editor/savegame/savegame.h"
+#include "toolkit/spec.h"
+
+namespace vexlan {
+
+// What the main window's handlers share for the whole run.
+struct MainWindowState {
+    std::unique_ptr<SavedGame> game;  // the open saved game, if any
+    ColonyOffsets colonyOffsets;
+};
+
+// frmMain: its layout, menu tree and bindings. The handlers work on `state`.
+tk::FormSpec DescribeMainWindow(MainWindowState& state);
+
+}  // namespace vexlan

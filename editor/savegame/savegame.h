@@ -1,0 +1,128 @@
+#pragma once
+
+// Access to the game's saved games SAVE1.GAM ... SAVE7.GAM: the slot test, the
+// leader table, the planet records. Every access reads or writes a few bytes
+// at an absolute offset of the open file at the moment it is needed; nothing
+// is cached and no other byte of the file is touched. Uses no toolkit code.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vexlan {
+
+constexpr int kFirstSlot = 1;
+constexpr int kLastSlot = 7;
+
+constexpr std::int64_t kPlanetRecordSize = 184;
+constexpr int kPlanetRecordCount = 108;
+constexpr std::int64_t kLeaderTableOffset = 57764;
+constexpr std::int64_t kLeaderNameSize = 15;
+constexpr int kLeaderCount = 6;
+constexpr std::int64_t kPlanetNameSize = 9;
+constexpr std::int16_t kScanStopValue = 100;
+
+// Field offsets inside a planet record.
+namespace PlanetRecord {
+constexpr std::int64_t name = 0;
+constexpr std::int64_t maxPopulationCopy1 = 26;
+constexpr std::int64_t maxPopulationCopy2 = 28;
+constexpr std::int64_t maxPopulation = 30;
+constexpr std::int64_t planetType = 32;
+constexpr std::int64_t environment = 38;
+constexpr std::int64_t special = 40;
+constexpr std::int64_t pollution = 52;
+constexpr std::int64_t owner = 54;
+constexpr std::int64_t colonists = 58;
+constexpr std::int64_t colonistsMinusOne = 60;
+constexpr std::int64_t factories = 62;
+constexpr std::int64_t scanStop = 88;
+constexpr std::int64_t bases = 94;
+}  // namespace PlanetRecord
+
+// The texts of the coded properties; a code is a position in its table.
+extern const std::array<const char*, 14> kPlanetTypeNames;
+extern const std::array<const char*, 4> kEnvironmentNames;
+extern const std::array<const char*, 7> kSpecialNames;
+
+// The eight editable values of one planet.
+struct ColonyValues {
+    std::int16_t maxPopulation = 0;
+    std::int16_t pollution = 0;
+    std::int16_t planetType = 0;
+    std::int16_t environment = 0;
+    std::int16_t special = 0;
+    std::int16_t colonists = 0;
+    std::int16_t factories = 0;
+    std::int16_t bases = 0;
+    friend bool operator==(const ColonyValues&, const ColonyValues&) = default;
+};
+
+// A planet owned by the leader a colony scan looked for.
+struct Colony {
+    std::string name;     // raw bytes, trailing blanks removed
+    std::int64_t offset;  // of its planet record
+};
+
+// Colony-list position -> planet record offset, rebuilt by every scan.
+using ColonyOffsets = std::vector<std::int64_t>;
+
+// What went wrong with a file: its name and the system's reason.
+struct FileError {
+    std::string file;
+    std::string reason;
+    std::string Message() const { return file + ": " + reason; }
+};
+
+// "SAVE3.GAM" for slot 3.
+std::string SlotFileName(int slot);
+// The file of the slot in `dir`: SAVEn.GAM, else the first name (in name order)
+// that matches it without regard to case; empty when there is none.
+std::filesystem::path SlotPath(int slot, const std::filesystem::path& dir = ".");
+// The slot holds a saved game: its file exists and its first word is not zero.
+// Creates, changes and deletes nothing, and leaves no file open.
+bool SlotHoldsGame(int slot, const std::filesystem::path& dir = ".");
+
+// The one open saved game; closed when destroyed.
+class SavedGame {
+public:
+    ~SavedGame();
+    SavedGame(const SavedGame&) = delete;
+    SavedGame& operator=(const SavedGame&) = delete;
+
+    const std::string& FileName() const { return fileName_; }
+    bool ReadOnly() const { return readOnly_; }
+
+    std::vector<std::string> ReadLeaderNames() const;
+    std::vector<Colony> ScanColonies(int leader) const;
+    ColonyValues ReadColonyValues(std::int64_t recordOffset) const;
+    // Writes the eleven words in order, stopping at the first that fails, then
+    // flushes to the operating system. Returns the error, or nothing on success.
+    std::unique_ptr<FileError> WriteColonyValues(std::int64_t recordOffset,
+                                                 const ColonyValues& values);
+
+private:
+    friend struct OpenResult OpenSlot(int slot, const std::filesystem::path& dir);
+    SavedGame(int fd, std::string fileName, bool readOnly);
+    std::int16_t ReadWord(std::int64_t offset) const;
+    std::string ReadBytes(std::int64_t offset, std::int64_t count) const;
+    bool WriteWord(std::int64_t offset, std::int16_t value, FileError& error);
+
+    int fd_;
+    std::string fileName_;
+    bool readOnly_;
+};
+
+struct OpenResult {
+    std::unique_ptr<SavedGame> game;  // null when the file could not be opened
+    FileError error;
+};
+
+// Opens the slot's file for reading and writing, else for reading only. The
+// caller closes any open saved game first (by dropping it).
+OpenResult OpenSlot(int slot, const std::filesystem::path& dir = ".");
+
+}  // namespace vexlan

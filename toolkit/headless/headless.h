@@ -1,0 +1,62 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "toolkit/backend.h"
+
+namespace tk {
+
+// A backend for tests: a fixed size, a script of input events and checks,
+// and the last frame shown. When the script runs out it reports the input as
+// closed, which ends the program's loop.
+class HeadlessBackend : public Backend {
+public:
+    explicit HeadlessBackend(int rows = 25);
+
+    int Rows() const override { return rows_; }
+    void Present(const ScreenBuffer& frame) override;
+    InputEvent WaitEvent() override;
+    void Beep() override { ++beeps_; }
+    void Suspend() override { ++suspends_; }
+    void Resume() override { ++resumes_; }
+    void SetPointerShape(int shape) override { pointerShape_ = shape; }
+
+    // The script, consumed in order by the event loop.
+    HeadlessBackend& Key(int keyCode, int shift = kShiftNone);  // Key('F', kAlt), Key(kKeyF10)
+    HeadlessBackend& Type(std::string_view cp437);  // each byte a character key; '\b' Backspace
+    HeadlessBackend& Click(int col, int row, int button = 0);  // press and release
+    HeadlessBackend& Send(const InputEvent& event);
+    HeadlessBackend& Then(std::function<void()> step);  // runs when the loop asks for input here
+    bool ScriptDone() const { return script_.empty(); }
+
+    // The last frame presented.
+    const ScreenBuffer& Screen() const { return screen_; }
+    const Cell& CellAt(int col, int row) const { return screen_.At(col, row); }
+    // Glyphs as UTF-8: a row, a piece of a row, the whole screen (rows joined by '\n').
+    std::string Row(int row) const;
+    std::string Text(int col, int row, int length) const;
+    std::string Dump() const;
+
+    int Beeps() const { return beeps_; }
+    int Presents() const { return presents_; }
+    int Suspends() const { return suspends_; }
+    int Resumes() const { return resumes_; }
+    int PointerShape() const { return pointerShape_; }
+
+private:
+    using Step = std::variant<InputEvent, std::function<void()>>;
+    int rows_;
+    ScreenBuffer screen_;
+    std::deque<Step> script_;
+    int beeps_ = 0;
+    int presents_ = 0;
+    int suspends_ = 0;
+    int resumes_ = 0;
+    int pointerShape_ = 0;
+};
+
+}  // namespace tk
