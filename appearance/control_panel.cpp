@@ -1,0 +1,136 @@
+#include "appearance/control_panel.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "appearance/control_panel_handlers.h"
+#include "toolkit/input.h"
+
+namespace vexlan {
+namespace {
+
+using tk::ControlKind;
+using tk::ControlSpec;
+using tk::Event;
+
+constexpr int kPaletteCells = 16;
+
+// One row of the layout table: kind, name, caption, top, left, width, height;
+// back colour 7, fore colour 0, enabled, visible, a tab stop.
+ControlSpec Row(ControlKind kind, std::string name, std::string caption, int top, int left,
+                int width, int height) {
+    ControlSpec spec;
+    spec.kind = kind;
+    spec.name = std::move(name);
+    spec.caption = std::move(caption);
+    spec.top = top;
+    spec.left = left;
+    spec.width = width;
+    spec.height = height;
+    return spec;
+}
+
+// Cell i of a palette shows colour i; its marks are printed light on the dark cells.
+void AddPalette(std::vector<ControlSpec>& controls, const std::string& name,
+                const std::string& frame) {
+    for (int i = 0; i < kPaletteCells; ++i) {
+        ControlSpec cell = Row(ControlKind::kPictureBox, name, "", 2 * (i / 8), 2 * (i % 8), 2, 2);
+        bool dark = i == 0 || i == 1 || i == 6 || i == 8;
+        cell.index = i;
+        cell.backColor = i;
+        cell.foreColor = dark ? 15 : 0;
+        cell.tabStop = false;
+        cell.container = frame;
+        controls.push_back(std::move(cell));
+    }
+}
+
+std::vector<ControlSpec> Controls() {
+    using enum ControlKind;
+    std::vector<ControlSpec> controls;
+    controls.push_back(Row(kLabel, "lblColorElement", "Screen &Element:", 1, 2, 20, 1));
+    controls.push_back(Row(kListBox, "lstColorElement", "", 2, 1, 23, 8));
+    ControlSpec sample = Row(kLabel, "lblSample", "Sample", 10, 1, 23, 3);
+    sample.alignment = tk::Align::kCenter;
+    sample.border = true;
+    controls.push_back(sample);
+    controls.push_back(Row(kFrame, "fraFC", "&ForeColor", 1, 26, 18, 6));
+    AddPalette(controls, "picFColor", "fraFC");
+    controls.push_back(Row(kFrame, "fraBC", "&BackColor", 7, 26, 18, 6));
+    AddPalette(controls, "picBColor", "fraBC");
+    controls.push_back(Row(kCheckBox, "chkThreeD", "&Three Dimensional", 13, 1, 21, 1));
+    controls.push_back(Row(kCheckBox, "chkShadow", "Window &Shadow", 14, 1, 17, 1));
+    controls.push_back(Row(kLabel, "lblWallpaper", "&Wallpaper:", 13, 26, 11, 1));
+    controls.push_back(Row(kComboBox, "cboWallpaper", "", 13, 37, 18, 1));
+    ControlSpec ok = Row(kCommandButton, "cmdOK", "&OK", 1, 46, 11, 3);
+    ok.isDefault = true;  // Enter; no button answers Esc
+    controls.push_back(ok);
+    controls.push_back(Row(kCommandButton, "cmdCancel", "&Cancel", 4, 46, 11, 3));
+    controls.push_back(Row(kCommandButton, "cmdDefault", "&Default", 7, 46, 11, 3));
+    return controls;
+}
+
+std::vector<tk::Binding> Bindings(ControlPanelState& state) {
+    ControlPanelState* s = &state;
+    using tk::EventArgs;
+    using tk::Form;
+    std::vector<tk::Binding> bindings = {
+        {"frmColors", Event::kLoad, [s](Form& f, EventArgs&) { ControlPanelLoaded(*s, f); }},
+        {"frmColors", Event::kUnload,
+         [s](Form& f, EventArgs& a) { ControlPanelUnloading(*s, f, a.cancel); }},
+        {"lstColorElement", Event::kClick, [s](Form& f, EventArgs&) { RefreshElement(*s, f); }},
+        {"picFColor", Event::kClick,
+         [s](Form& f, EventArgs& a) { ForeCellClicked(*s, f, a.index); }},
+        {"picBColor", Event::kClick,
+         [s](Form& f, EventArgs& a) { BackCellClicked(*s, f, a.index); }},
+        {"chkThreeD", Event::kClick, [s](Form& f, EventArgs&) { ThreeDClicked(*s, f); }},
+        {"chkShadow", Event::kClick, [s](Form& f, EventArgs&) { ShadowClicked(*s, f); }},
+        {"cboWallpaper", Event::kClick, [s](Form& f, EventArgs&) { WallpaperChosen(*s, f); }},
+        {"cmdDefault", Event::kClick, [s](Form& f, EventArgs&) { DefaultClicked(*s, f); }},
+        {"cmdCancel", Event::kClick, [s](Form& f, EventArgs&) { CancelClicked(*s, f); }},
+        {"cmdOK", Event::kClick, [s](Form& f, EventArgs&) { OkClicked(*s, f); }},
+    };
+    for (bool foreground : {true, false}) {
+        std::string palette = foreground ? "picFColor" : "picBColor";
+        bindings.push_back({palette, Event::kKeyDown, [s, foreground](Form& f, EventArgs& a) {
+                                if (a.keyCode == tk::kKeyEscape) {
+                                    CloseOnEscape(f, a);
+                                } else {
+                                    PaletteKeyDown(*s, f, foreground, a.keyCode);
+                                }
+                            }});
+        bindings.push_back({palette, Event::kGotFocus, [foreground](Form& f, EventArgs&) {
+                                PaletteFocusChanged(f, foreground, true);
+                            }});
+        bindings.push_back({palette, Event::kLostFocus, [foreground](Form& f, EventArgs&) {
+                                PaletteFocusChanged(f, foreground, false);
+                            }});
+    }
+    // No button is the cancel button, so Esc is bound on every control that takes the focus.
+    for (const char* control : {"lstColorElement", "chkThreeD", "chkShadow", "cboWallpaper",
+                                "cmdOK", "cmdCancel", "cmdDefault"})
+        bindings.push_back({control, Event::kKeyDown, CloseOnEscape});
+    return bindings;
+}
+
+}  // namespace
+
+tk::FormSpec DescribeControlPanel(ControlPanelState& state) {
+    tk::FormSpec spec;
+    spec.name = "frmColors";
+    spec.caption = "Control Panel";
+    spec.left = 10;
+    spec.top = 3;
+    spec.width = 60;
+    spec.height = 17;
+    spec.frameKind = 5;
+    spec.backColor = 7;
+    spec.foreColor = 0;
+    spec.mousePointer = tk::kPointerDefault;
+    spec.controls = Controls();
+    spec.bindings = Bindings(state);
+    return spec;
+}
+
+}  // namespace vexlan

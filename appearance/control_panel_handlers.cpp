@@ -1,0 +1,218 @@
+#include "appearance/control_panel_handlers.h"
+
+#include "appearance/color_scheme.h"
+#include "appearance/wallpaper.h"
+#include "toolkit/app.h"
+#include "toolkit/input.h"
+
+namespace vexlan {
+namespace {
+
+constexpr int kPaletteCells = 16;
+constexpr int kPaletteRow = 8;
+
+tk::Control& Palette(tk::Form& form, bool foreground, int cell) {
+    return form(foreground ? "picFColor" : "picBColor", cell);
+}
+
+// The corner marks of the cell holding the element's colour; the only tab stop of its palette.
+void Mark(tk::Control& cell) {
+    cell.Cls();
+    cell.Print("\xDA\xBF");
+    cell.Print("\xC0\xD9");
+    cell.SetTabStop(true);
+}
+
+void Unmark(tk::Control& cell) {
+    cell.SetTabStop(false);
+    cell.Cls();
+}
+
+void Centre(tk::Form& form) {
+    tk::App& app = form.Application();
+    form.Move((app.ScreenWidth() - form.Width()) / 2, (app.ScreenHeight() - form.Height()) / 2);
+}
+
+void SetCheckBoxesFromAttributes(tk::Form& form) {
+    tk::App& app = form.Application();
+    form("chkThreeD").SetValue(-app.GetAttr(tk::kAttrThreeD));
+    form("chkShadow").SetValue(-app.GetAttr(tk::kAttrShadow));
+}
+
+int NextCell(int cell, int keyCode) {
+    switch (keyCode) {
+        case tk::kKeyRight:
+            return cell == kPaletteCells - 1 ? 0 : cell + 1;
+        case tk::kKeyLeft:
+            return cell == 0 ? kPaletteCells - 1 : cell - 1;
+        // Up and down both switch to the other row, same column.
+        case tk::kKeyDown:
+            return cell >= kPaletteRow ? cell - kPaletteRow : cell + kPaletteRow;
+        case tk::kKeyUp:
+            return cell < kPaletteRow ? cell + kPaletteRow : cell - kPaletteRow;
+        default:
+            return cell;
+    }
+}
+
+bool IsArrow(int keyCode) {
+    return keyCode >= tk::kKeyLeft && keyCode <= tk::kKeyDown;
+}
+
+// The selected element and the attribute a palette sets for it, or false when
+// there is none (nothing selected, or a background the element does not have).
+bool PaletteAttribute(tk::Form& form, bool foreground, int& attribute) {
+    int element = form("lstColorElement").ListIndex();
+    if (element < 0 || element >= kElementCount) return false;
+    if (!foreground && !ElementHasBack(element)) return false;
+    attribute = ElementForeAttr[static_cast<std::size_t>(element)] - (foreground ? 0 : 1);
+    return true;
+}
+
+// Gives the element colour `cell` from a palette: attribute, sample and mark.
+void SetPaletteColour(ControlPanelState& state, tk::Form& form, bool foreground, int cell,
+                      bool focus) {
+    int attribute = 0;
+    if (!PaletteAttribute(form, foreground, attribute)) return;
+    std::int16_t& marked = foreground ? state.ForeCell : state.BackCell;
+    Unmark(Palette(form, foreground, marked));
+    form.Application().SetAttr(attribute, cell);
+    tk::Control& sample = form("lblSample");
+    if (foreground) {
+        sample.SetForeColor(cell);
+    } else {
+        sample.SetBackColor(cell);
+    }
+    marked = static_cast<std::int16_t>(cell);
+    Mark(Palette(form, foreground, cell));
+    if (focus) Palette(form, foreground, cell).SetFocus();
+    state.SettingsChanged = true;
+}
+
+}  // namespace
+
+void ControlPanelLoaded(ControlPanelState& state, tk::Form& form) {
+    tk::App& app = form.Application();
+    Centre(form);
+    state.Loading = true;
+    tk::Control& wallpaper = form("cboWallpaper");
+    for (const char* name : kWallpaperNames) wallpaper.AddItem(name);
+    ReadSettingsFile(form, state);
+    state.LoadedAttr = app.Attributes().Values();
+    state.LoadedWallpaper = static_cast<std::int16_t>(wallpaper.ListIndex());
+    SetCheckBoxesFromAttributes(form);
+    tk::Control& elements = form("lstColorElement");
+    for (const char* name : kElementNames) elements.AddItem(name);
+    elements.SetListIndex(0);
+    Centre(form);
+    state.SettingsChanged = false;
+    state.Loading = false;
+}
+
+void ControlPanelUnloading(ControlPanelState& state, tk::Form& form, int& cancel) {
+    if (!state.SettingsChanged) return;
+    int answer =
+        form.Application().MsgBox(kSaveQuestionText, tk::kMsgYesNoCancel, kControlPanelTitle);
+    if (answer == tk::kMsgYes) {
+        WriteSettingsFile(form, state);
+    } else if (answer == tk::kMsgNo) {
+        CancelClicked(state, form);
+    } else {
+        cancel = 1;
+    }
+}
+
+void RefreshElement(ControlPanelState& state, tk::Form& form) {
+    int element = form("lstColorElement").ListIndex();
+    if (element < 0 || element >= kElementCount) return;
+    tk::App& app = form.Application();
+    int fore = ElementForeAttr[static_cast<std::size_t>(element)];
+    tk::Control& sample = form("lblSample");
+    int back = 0;
+    if (ElementHasBack(element)) {
+        form("fraBC").SetVisible(true);
+        back = app.GetAttr(fore - 1);
+        sample.SetBackColor(back);
+    } else {
+        form("fraBC").SetVisible(false);
+        sample.SetBackColor(form.BackColor());
+    }
+    int colour = app.GetAttr(fore);
+    sample.SetForeColor(colour);
+
+    Unmark(Palette(form, true, state.ForeCell));
+    Unmark(Palette(form, false, state.BackCell));
+    state.ForeCell = static_cast<std::int16_t>(colour);
+    Mark(Palette(form, true, colour));
+    // A foreground-only element marks cell 0 of the hidden palette.
+    state.BackCell = static_cast<std::int16_t>(back);
+    Mark(Palette(form, false, back));
+}
+
+void ForeCellClicked(ControlPanelState& state, tk::Form& form, int index) {
+    SetPaletteColour(state, form, true, index, false);
+}
+
+void BackCellClicked(ControlPanelState& state, tk::Form& form, int index) {
+    SetPaletteColour(state, form, false, index, false);
+}
+
+void PaletteKeyDown(ControlPanelState& state, tk::Form& form, bool foreground, int keyCode) {
+    if (!IsArrow(keyCode)) return;
+    // The move starts from the marked cell, whichever cell raised the key.
+    int from = foreground ? state.ForeCell : state.BackCell;
+    SetPaletteColour(state, form, foreground, NextCell(from, keyCode), true);
+}
+
+void PaletteFocusChanged(tk::Form& form, bool foreground, bool gotFocus) {
+    const char* caption = foreground ? (gotFocus ? "* &ForeColor" : "&ForeColor")
+                                     : (gotFocus ? "* &BackColor" : "&BackColor");
+    form(foreground ? "fraFC" : "fraBC").SetCaption(caption);
+}
+
+void ThreeDClicked(ControlPanelState& state, tk::Form& form) {
+    state.SettingsChanged = true;
+    form.Application().SetAttr(tk::kAttrThreeD, -form("chkThreeD").Value());
+}
+
+void ShadowClicked(ControlPanelState& state, tk::Form& form) {
+    state.SettingsChanged = true;
+    form.Application().SetAttr(tk::kAttrShadow, -form("chkShadow").Value());
+}
+
+void WallpaperChosen(ControlPanelState& state, tk::Form& form) {
+    tk::Control& wallpaper = form("cboWallpaper");
+    int w = wallpaper.ListIndex();
+    ApplyWallpaper(form.Application(), w);
+    // Drawing hid every window; give the list the focus back once it is on screen.
+    if (w >= kFillWallpaperCount && w < kWallpaperCount && !state.Loading) wallpaper.SetFocus();
+    state.SettingsChanged = true;
+}
+
+void DefaultClicked(ControlPanelState& state, tk::Form& form) {
+    state.SettingsChanged = true;
+    SetAllAttributes(form.Application(), state.FoundAttr);
+    SetCheckBoxesFromAttributes(form);
+    form("cboWallpaper").SetListIndex(0);
+    RefreshElement(state, form);
+}
+
+void CancelClicked(ControlPanelState& state, tk::Form& form) {
+    state.Loading = true;
+    form.Hide();
+    SetAllAttributes(form.Application(), state.LoadedAttr);
+    form("cboWallpaper").SetListIndex(state.LoadedWallpaper);
+    state.SettingsChanged = false;
+    state.Loading = false;
+    form.Unload();
+}
+
+void OkClicked(ControlPanelState& state, tk::Form& form) {
+    WriteSettingsFile(form, state);
+}
+
+void CloseOnEscape(tk::Form& form, const tk::EventArgs& args) {
+    if (args.keyCode == tk::kKeyEscape) form.Unload();
+}
+
+}  // namespace vexlan

@@ -1,0 +1,180 @@
+#include "appearance/settings_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+
+namespace vexlan {
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+bool ParseInt16(std::string_view text, int& value) {
+    if (text.empty()) return false;
+    int parsed = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (error != std::errc() || end != text.data() + text.size()) return false;
+    if (parsed < std::numeric_limits<std::int16_t>::min() ||
+        parsed > std::numeric_limits<std::int16_t>::max())
+        return false;
+    value = parsed;
+    return true;
+}
+
+// Closes the descriptor on every path out.
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return fd_; }
+    bool Valid() const { return fd_ >= 0; }
+    // The close result counts: on some file systems a failed write shows only here.
+    bool Close() {
+        int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+  private:
+    int fd_;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (written == 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// A new file beside the target, created exclusively so nothing else is overwritten.
+FileDescriptor CreateTemporary(const std::filesystem::path& file, std::filesystem::path& temp) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = file;
+        temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0 || errno != EEXIST) return FileDescriptor(fd);
+    }
+    return FileDescriptor(-1);
+}
+
+void SyncDirectory(const std::filesystem::path& file) {
+    std::filesystem::path dir = file.parent_path();
+    if (dir.empty()) dir = ".";
+    FileDescriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // Best effort: the file's data is already on disk and the rename is atomic.
+    if (fd.Valid()) (void)::fsync(fd.Get());
+}
+
+}  // namespace
+
+std::string FormatSettingsValue(int value) {
+    std::string line = value < 0 ? "-" : " ";
+    long long magnitude = value < 0 ? -static_cast<long long>(value) : value;
+    line += std::to_string(magnitude);
+    line += ' ';
+    return line;
+}
+
+std::string FormatSettingsText(const tk::AttributeValues& attributes, int wallpaper) {
+    std::string text;
+    for (std::int16_t value : attributes) text += FormatSettingsValue(value) + "\r\n";
+    text += FormatSettingsValue(wallpaper) + "\r\n";
+    return text;
+}
+
+std::vector<int> ParseSettingsText(std::string_view text) {
+    std::vector<int> values;
+    while (static_cast<int>(values.size()) < kSettingsValueCount && !text.empty()) {
+        std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        int value = 0;
+        if (!ParseInt16(Trimmed(line), value)) break;
+        values.push_back(value);
+    }
+    return values;
+}
+
+std::vector<int> ReadSettingsValues(const std::filesystem::path& file) {
+    // Non-blocking, so a FIFO or device by that name cannot hang the start-up.
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!fd.Valid()) return {};
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+
+    std::string text(kSettingsReadLimit + 1, '\0');
+    std::size_t size = 0;
+    while (size < text.size()) {
+        ssize_t got = ::read(fd.Get(), text.data() + size, text.size() - size);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return {};
+        }
+        if (got == 0) break;
+        size += static_cast<std::size_t>(got);
+    }
+    text.resize(size);
+    if (size > kSettingsReadLimit) {
+        // Cut the line the limit ran into: a line that long is no number anyway.
+        std::size_t lastEnd = text.rfind('\n', kSettingsReadLimit - 1);
+        text.resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
+    }
+    return ParseSettingsText(text);
+}
+
+bool ReplaceSettingsFile(const std::filesystem::path& link, std::string_view bytes) {
+    // A settings file that is a link is rewritten where it points, the link kept.
+    std::filesystem::path file = link;
+    std::error_code error;
+    if (std::filesystem::is_symlink(link, error)) {
+        std::filesystem::path target = std::filesystem::canonical(link, error);
+        if (!error) file = target;
+    }
+    struct stat existing {};
+    bool exists = ::lstat(file.c_str(), &existing) == 0;
+    if (exists) {
+        if (S_ISDIR(existing.st_mode)) return false;
+        // A read-only file stays as it is, as the user set it.
+        if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) return false;
+    }
+
+    std::filesystem::path temp;
+    FileDescriptor fd = CreateTemporary(file, temp);
+    if (!fd.Valid()) return false;
+    if (exists && S_ISREG(existing.st_mode)) (void)::fchmod(fd.Get(), existing.st_mode & 07777);
+
+    bool ok = WriteAll(fd.Get(), bytes) && ::fsync(fd.Get()) == 0;
+    ok = fd.Close() && ok;
+    ok = ok && ::rename(temp.c_str(), file.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    SyncDirectory(file);
+    return true;
+}
+
+}  // namespace vexlan
