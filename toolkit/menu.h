@@ -7,6 +7,7 @@ namespace tk {
 
 class Form;
 class Control;
+class MenuOverlay;
 
 // A window's menu bar: the first row inside its frame. The menus and their
 // items are controls of the window (kinds kMenu and kMenuItem, made from the
@@ -32,6 +33,8 @@ private:
     Form& form_;
     bool open_ = false;
     int openMenu_ = -1;
+    // The open menu, detached from both sides when either goes first.
+    MenuOverlay* overlay_ = nullptr;
 };
 
 }  // namespace tk

@@ -1,0 +1,328 @@
+// The drop-down list: a closed box of one row with an arrow, and its opened
+// list drawn over everything as an overlay. The items, the selected index
+// and its click are the control's own data, shared with list boxes.
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <string>
+
+#include "toolkit/app.h"
+#include "toolkit/controls/behavior.h"
+#include "toolkit/form.h"
+
+namespace tk {
+namespace {
+
+constexpr std::uint8_t kArrowDown = 31;  // ▼
+constexpr std::uint8_t kScrollUp = 24, kScrollDown = 25, kTrack = 176, kThumb = 219;
+constexpr std::uint8_t kHorizontal = 196, kVertical = 179;
+constexpr std::uint8_t kTopLeft = 218, kTopRight = 191, kBottomLeft = 192, kBottomRight = 217;
+constexpr int kMaxListRows = 8;
+
+int ListRows(const Control& combo) {
+    return std::clamp(combo.ListCount(), 1, kMaxListRows);
+}
+
+// The opened list with its frame: below the box, or above it when the
+// screen has no room below.
+Rect ListRect(const Control& combo, int screenRows) {
+    Rect rect;
+    rect.width = std::max(combo.Width(), 4);
+    rect.height = ListRows(combo) + 2;
+    rect.col = std::clamp(combo.ScreenCol(), 0, std::max(0, kScreenColumns - rect.width));
+    rect.row = combo.ScreenRow() + 1;
+    if (rect.row + rect.height > screenRows && combo.ScreenRow() - rect.height >= 0)
+        rect.row = combo.ScreenRow() - rect.height;
+    return rect;
+}
+
+class ComboListOverlay : public Overlay {
+public:
+    explicit ComboListOverlay(Control& combo)
+        : app_(combo.Parent().Application()),
+          form_(&combo.Parent()),
+          formName_(combo.Parent().Name()),
+          name_(combo.Name()),
+          index_(combo.Index()),
+          highlight_(combo.ListCount() > 0 ? std::max(combo.ListIndex(), 0) : -1) {
+        ControlAccess::Dropped(combo) = true;
+        top_ = std::clamp(combo.TopIndex(), 0, std::max(0, combo.ListCount() - ListRows(combo)));
+        ShowHighlight(combo);
+    }
+    ~ComboListOverlay() override { Release(); }
+    ComboListOverlay(const ComboListOverlay&) = delete;
+    ComboListOverlay& operator=(const ComboListOverlay&) = delete;
+
+    void Paint(ScreenBuffer& screen, const ScreenAttributes& attrs) const override {
+        const Control* combo = Resolve();
+        if (combo == nullptr) return;
+        Rect rect = ListRect(*combo, screen.Rows());
+        Painter painter{screen, attrs, Rect{0, 0, screen.Columns(), screen.Rows()}, rect.col,
+                        rect.row};
+        int fore = combo->ForeColor(), back = combo->BackColor();
+        int inner = rect.width - 2, rows = rect.height - 2;
+        painter.Fill(0, 0, rect.width, rect.height, ' ', fore, back);
+        painter.Put(0, 0, kTopLeft, fore, back);
+        painter.Fill(1, 0, inner, 1, kHorizontal, fore, back);
+        painter.Put(rect.width - 1, 0, kTopRight, fore, back);
+        painter.Fill(0, 1, 1, rows, kVertical, fore, back);
+        painter.Fill(rect.width - 1, 1, 1, rows, kVertical, fore, back);
+        painter.Put(0, rows + 1, kBottomLeft, fore, back);
+        painter.Fill(1, rows + 1, inner, 1, kHorizontal, fore, back);
+        painter.Put(rect.width - 1, rows + 1, kBottomRight, fore, back);
+        for (int row = 0; row < rows; ++row) {
+            int position = top_ + row;
+            if (position >= combo->ListCount()) break;
+            bool lit = position == highlight_;
+            int itemFore = lit ? back : fore, itemBack = lit ? fore : back;
+            painter.Fill(1, row + 1, inner, 1, ' ', itemFore, itemBack);
+            painter.Text(1, row + 1, combo->List(position), itemFore, itemBack, inner);
+        }
+        if (Scrolls(*combo)) PaintScrollBar(painter, *combo, rect.width - 1, rows);
+        if (attrs.Get(kAttrShadow) != 0) PaintShadow(screen, rect);
+    }
+
+    bool HandleKey(const KeyEvent& key) override {
+        Control* combo = Resolve();
+        if (combo == nullptr) {
+            Close();
+            return false;
+        }
+        bool alt = (key.shift & kAlt) != 0;
+        int count = combo->ListCount();
+        int page = ListRows(*combo);
+        switch (key.keyCode) {
+            case kKeyEscape:
+                Close();
+                return true;
+            case kKeyTab:
+                Close();
+                return false;  // the window moves the focus on
+            case kKeyEnter:
+            case kKeyF4:
+                Choose();
+                return true;
+            case kKeyUp:
+            case kKeyDown:
+                if (alt) {
+                    Choose();
+                    return true;
+                }
+                MoveTo(*combo, highlight_ + (key.keyCode == kKeyDown ? 1 : -1));
+                return true;
+            case kKeyPageUp:
+                MoveTo(*combo, highlight_ - page);
+                return true;
+            case kKeyPageDown:
+                MoveTo(*combo, highlight_ + page);
+                return true;
+            case kKeyHome:
+                MoveTo(*combo, 0);
+                return true;
+            case kKeyEnd:
+                MoveTo(*combo, count - 1);
+                return true;
+            default:
+                break;
+        }
+        // A letter moves to the next item that starts with it.
+        if (key.ch > 32 && key.ch < 256 && !alt && count > 0) {
+            int letter = std::toupper(key.ch);
+            for (int step = 1; step <= count; ++step) {
+                int at = (std::max(highlight_, 0) + step) % count;
+                const std::string& item = combo->List(at);
+                if (!item.empty() && std::toupper(static_cast<unsigned char>(item[0])) == letter) {
+                    MoveTo(*combo, at);
+                    break;
+                }
+            }
+        }
+        return true;
+    }
+
+    bool HandleMouse(const MouseEvent& mouse) override {
+        Control* combo = Resolve();
+        if (combo == nullptr) {
+            Close();
+            return false;
+        }
+        Rect rect = ListRect(*combo, app_.ScreenHeight());
+        int rows = rect.height - 2;
+        if (mouse.action == MouseEvent::kWheelUp || mouse.action == MouseEvent::kWheelDown) {
+            ScrollBy(*combo, mouse.action == MouseEvent::kWheelDown ? 1 : -1);
+            return true;
+        }
+        Rect box{combo->ScreenCol(), combo->ScreenRow(), combo->Width(), 1};
+        if (box.Contains(mouse.col, mouse.row)) {
+            if (mouse.action == MouseEvent::kPress) Close();  // the box toggles its list
+            return true;
+        }
+        if (!rect.Contains(mouse.col, mouse.row)) {
+            if (mouse.action == MouseEvent::kPress) Close();
+            return true;
+        }
+        int row = mouse.row - rect.row - 1;
+        if (row < 0 || row >= rows) return true;
+        if (mouse.col == rect.col + rect.width - 1) {
+            if (Scrolls(*combo) && mouse.action == MouseEvent::kPress) ScrollBar(*combo, row, rows);
+            return true;
+        }
+        int position = top_ + row;
+        if (position >= combo->ListCount()) return true;
+        highlight_ = position;
+        app_.Invalidate();
+        if (mouse.action == MouseEvent::kRelease) Choose();
+        return true;
+    }
+
+private:
+    // The control, while its window is still the one that opened the list.
+    Control* Resolve() const {
+        Form* form = app_.Find(formName_);
+        if (form != form_ || !form->Has(name_, index_)) return nullptr;
+        return &(*form)(name_, index_);
+    }
+
+    // The box shows closed at once, even while the app keeps this overlay
+    // alive until the running dispatch returns.
+    void Close() {
+        Release();
+        app_.CloseOverlay(this);
+    }
+
+    void Release() {
+        if (released_) return;
+        released_ = true;
+        if (Control* combo = Resolve()) ControlAccess::Dropped(*combo) = false;
+        app_.Invalidate();
+    }
+
+    // Closes the list first, then selects: the click handler sees it closed.
+    void Choose() {
+        Control* combo = Resolve();
+        int chosen = highlight_;
+        Close();  // destroys this overlay
+        if (combo != nullptr && chosen >= 0 && chosen < combo->ListCount())
+            combo->SetListIndex(chosen);
+    }
+
+    static bool Scrolls(const Control& combo) { return combo.ListCount() > kMaxListRows; }
+
+    void PaintScrollBar(const Painter& painter, const Control& combo, int col, int rows) const {
+        int fore = painter.attrs.Get(kAttrScrollFore), back = painter.attrs.Get(kAttrScrollBack);
+        painter.Fill(col, 1, 1, rows, kTrack, fore, back);
+        painter.Put(col, 1, kScrollUp, fore, back);
+        painter.Put(col, rows, kScrollDown, fore, back);
+        int track = rows - 2;
+        int last = combo.ListCount() - rows;
+        if (track > 0 && last > 0)
+            painter.Put(col, 2 + (top_ * (track - 1) + last / 2) / last, kThumb, fore, back);
+    }
+
+    void ScrollBar(const Control& combo, int row, int rows) {
+        if (row == 0)
+            ScrollBy(combo, -1);
+        else if (row == rows - 1)
+            ScrollBy(combo, 1);
+        else
+            ScrollBy(combo, row < rows / 2 ? -rows : rows);
+    }
+
+    void ScrollBy(const Control& combo, int step) {
+        top_ = std::clamp(top_ + step, 0, std::max(0, combo.ListCount() - ListRows(combo)));
+        app_.Invalidate();
+    }
+
+    void MoveTo(const Control& combo, int position) {
+        if (combo.ListCount() == 0) return;
+        highlight_ = std::clamp(position, 0, combo.ListCount() - 1);
+        ShowHighlight(combo);
+        app_.Invalidate();
+    }
+
+    void ShowHighlight(const Control& combo) {
+        int rows = ListRows(combo);
+        if (highlight_ < 0) return;
+        if (highlight_ < top_) top_ = highlight_;
+        if (highlight_ >= top_ + rows) top_ = highlight_ - rows + 1;
+    }
+
+    App& app_;
+    const Form* form_;
+    std::string formName_;
+    std::string name_;
+    int index_;
+    int highlight_;
+    int top_ = 0;
+    bool released_ = false;
+};
+
+void OpenList(Control& combo) {
+    if (ControlAccess::Dropped(combo) || !combo.Enabled()) return;
+    combo.Parent().Application().OpenOverlay(std::make_unique<ComboListOverlay>(combo));
+}
+
+class ComboBoxKind : public ControlBehavior {
+public:
+    void Paint(const Control& combo, const Painter& painter, bool focused) const override {
+        const ScreenAttributes& attrs = painter.attrs;
+        int fore = combo.Enabled() ? combo.ForeColor() : attrs.Get(kAttrDisabledFore);
+        int back = combo.BackColor();
+        // The focused box shows its text highlighted, as a chosen item.
+        if (focused) std::swap(fore, back);
+        int textWidth = std::max(0, combo.Width() - 1);
+        painter.Fill(0, 0, textWidth, 1, ' ', fore, back);
+        if (combo.ListIndex() >= 0)
+            painter.Text(0, 0, combo.List(combo.ListIndex()), fore, back, textWidth);
+        painter.Put(textWidth, 0, kArrowDown, attrs.Get(kAttrScrollFore),
+                    attrs.Get(kAttrScrollBack));
+    }
+
+    bool HandleKey(Control& combo, const KeyEvent& key) const override {
+        bool alt = (key.shift & kAlt) != 0;
+        if (key.keyCode == kKeyF4 || (alt && key.keyCode == kKeyDown)) {
+            OpenList(combo);
+            return true;
+        }
+        int count = combo.ListCount();
+        int at = combo.ListIndex();
+        int target;
+        switch (key.keyCode) {
+            case kKeyUp:
+                target = at - 1;
+                break;
+            case kKeyDown:
+                target = at + 1;
+                break;
+            case kKeyHome:
+                target = 0;
+                break;
+            case kKeyEnd:
+                target = count - 1;
+                break;
+            default:
+                return false;
+        }
+        // Each step is a new selection and runs the click handler.
+        if (count > 0) {
+            target = std::clamp(target, 0, count - 1);
+            if (target != at) combo.SetListIndex(target);
+        }
+        return true;
+    }
+
+    void HandleMouse(Control& combo, const MouseEvent& mouse, int col, int row) const override {
+        (void)col;
+        (void)row;
+        if (mouse.action == MouseEvent::kPress && mouse.button == 0) OpenList(combo);
+    }
+};
+
+}  // namespace
+
+const ControlBehavior& ComboBoxBehavior() {
+    static const ComboBoxKind behavior;
+    return behavior;
+}
+
+}  // namespace tk

@@ -1,0 +1,80 @@
+// App::Shell: the command interpreter, run interactively on the terminal the
+// editor gives back for it. The program is started directly, never through a
+// command string, so the variable can only name a program.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "toolkit/app.h"
+#include "toolkit/cp437.h"
+
+extern char** environ;
+
+namespace tk {
+namespace {
+
+std::string Interpreter() {
+    for (const char* variable : {"COMSPEC", "SHELL"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') return value;
+    }
+    return "/bin/sh";
+}
+
+// Runs the program and waits for it. Returns 0, or the errno of a failed start.
+int RunAndWait(const std::string& program) {
+    // While the interpreter runs, Ctrl+C and Ctrl+\ are its business, not ours.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction oldInt {
+    }, oldQuit{};
+    sigaction(SIGINT, &ignore, &oldInt);
+    sigaction(SIGQUIT, &ignore, &oldQuit);
+
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGQUIT);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
+    std::string argument0 = program;
+    char* argv[] = {argument0.data(), nullptr};
+    pid_t child = 0;
+    int error = posix_spawnp(&child, program.c_str(), nullptr, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    if (error == 0) {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    sigaction(SIGINT, &oldInt, nullptr);
+    sigaction(SIGQUIT, &oldQuit, nullptr);
+    return error;
+}
+
+}  // namespace
+
+void App::Shell() {
+    std::string program = Interpreter();
+    backend_.Suspend();
+    int error = RunAndWait(program);
+    backend_.Resume();
+    Invalidate();
+    if (error != 0) {
+        Form* active = ActiveForm();
+        std::string title = active != nullptr ? Utf8FromCp437(active->Caption()) : std::string();
+        MsgBox("Cannot run the command interpreter " + program + ": " + std::strerror(error),
+               kMsgOkOnly, title);
+    }
+}
+
+}  // namespace tk
