@@ -82,13 +82,16 @@ std::string SlotFileName(int slot);
 // The file of the slot in `dir`: SAVEn.GAM, else the first name (in name order)
 // that matches it without regard to case; empty when there is none.
 std::filesystem::path SlotPath(int slot, const std::filesystem::path& dir = ".");
-// The slot holds a saved game: its file exists and its first word is not zero.
-// Creates, changes and deletes nothing, and leaves no file open.
+// The slot holds a saved game: its file is a regular file whose first word is
+// not zero (missing bytes read as zero). Creates, changes and deletes nothing,
+// leaves no file open, and never blocks on a FIFO or device of that name.
 bool SlotHoldsGame(int slot, const std::filesystem::path& dir = ".");
+
+struct OpenResult;
 
 // The one open saved game; closed when destroyed.
 class SavedGame {
-public:
+  public:
     ~SavedGame();
     SavedGame(const SavedGame&) = delete;
     SavedGame& operator=(const SavedGame&) = delete;
@@ -100,12 +103,13 @@ public:
     std::vector<Colony> ScanColonies(int leader) const;
     ColonyValues ReadColonyValues(std::int64_t recordOffset) const;
     // Writes the eleven words in order, stopping at the first that fails, then
-    // flushes to the operating system. Returns the error, or nothing on success.
+    // flushes them to the disk. Returns the error, or null on success. The word
+    // at +60 is colonists - 1, except that -32768 stays -32768.
     std::unique_ptr<FileError> WriteColonyValues(std::int64_t recordOffset,
                                                  const ColonyValues& values);
 
-private:
-    friend struct OpenResult OpenSlot(int slot, const std::filesystem::path& dir);
+  private:
+    friend OpenResult OpenSlot(int slot, const std::filesystem::path& dir);
     SavedGame(int fd, std::string fileName, bool readOnly);
     std::int16_t ReadWord(std::int64_t offset) const;
     std::string ReadBytes(std::int64_t offset, std::int64_t count) const;
@@ -118,11 +122,13 @@ private:
 
 struct OpenResult {
     std::unique_ptr<SavedGame> game;  // null when the file could not be opened
-    FileError error;
+    FileError error;                  // empty when game is set
 };
 
-// Opens the slot's file for reading and writing, else for reading only. The
-// caller closes any open saved game first (by dropping it).
+// Opens the slot's file for reading and writing, else for reading only. When it
+// cannot be opened at all (missing, no permission, not a regular file) the
+// result holds no game and the error names the file and the reason; nothing
+// is left open then. The caller closes any open saved game first (by dropping it).
 OpenResult OpenSlot(int slot, const std::filesystem::path& dir = ".");
 
 }  // namespace vexlan

@@ -1,0 +1,147 @@
+#include "savegame/fixture.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+#include "tools/sample_layout.h"
+
+namespace vexlan::testing {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "vexlan-savegame-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+Bytes FullSizeImage() {
+    Bytes image(static_cast<std::size_t>(samples::kSaveFileSize));
+    for (std::size_t i = 0; i < image.size(); ++i) image[i] = samples::FillerByte(i);
+    return image;
+}
+
+void PutWord(Bytes& image, std::int64_t offset, std::int16_t value) {
+    const auto bits = static_cast<std::uint16_t>(value);
+    image.at(offset) = static_cast<unsigned char>(bits & 0xFF);
+    image.at(offset + 1) = static_cast<unsigned char>(bits >> 8);
+}
+
+void PutText(Bytes& image, std::int64_t offset, std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        image.at(offset + i) = static_cast<unsigned char>(text[i]);
+    }
+}
+
+std::int16_t WordAt(const Bytes& image, std::int64_t offset) {
+    return static_cast<std::int16_t>(
+        static_cast<std::uint16_t>(image.at(offset) | (image.at(offset + 1) << 8)));
+}
+
+void WriteFile(const fs::path& path, const Bytes& content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(content.data()),
+              static_cast<std::streamsize>(content.size()));
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+Bytes ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path.string());
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int OpenDescriptorCount() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
+std::map<std::string, EntryState> SnapshotDirectory(const fs::path& dir) {
+    std::map<std::string, EntryState> entries;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        struct stat info {};
+        if (::lstat(entry.path().c_str(), &info) != 0) throw std::runtime_error("lstat failed");
+        entries[entry.path().filename().string()] = {
+            entry.symlink_status().type(), static_cast<std::uintmax_t>(info.st_size),
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+    }
+    return entries;
+}
+
+namespace {
+
+bool SetImmutable(const fs::path& path, bool on) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
+bool Writable(const fs::path& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+}  // namespace
+
+ReadOnlyGuard::ReadOnlyGuard(fs::path path) : path_(std::move(path)) {
+    if (::geteuid() == 0) {
+        immutable_ = SetImmutable(path_, true);  // what chattr +i does
+    } else {
+        chmodded_ = ::chmod(path_.c_str(), 0444) == 0;
+    }
+    active_ = (immutable_ || chmodded_) && !Writable(path_);
+    if (!active_) Undo();
+}
+
+ReadOnlyGuard::~ReadOnlyGuard() {
+    Undo();
+}
+
+void ReadOnlyGuard::Undo() {
+    if (immutable_) immutable_ = !SetImmutable(path_, false);
+    if (chmodded_) chmodded_ = ::chmod(path_.c_str(), 0644) != 0;
+}
+
+FileSizeLimit::FileSizeLimit(std::int64_t bytes) {
+    struct rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    oldSoft_ = static_cast<std::uint64_t>(limit.rlim_cur);
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    // Going beyond the limit raises SIGXFSZ, which would end the test program.
+    oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("setrlimit failed");
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    struct rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(oldSoft_);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::signal(SIGXFSZ, oldHandler_);
+}
+
+}  // namespace vexlan::testing

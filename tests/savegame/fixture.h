@@ -1,0 +1,85 @@
+#pragma once
+
+// Small builders and guards for the saved-game tests: temporary directories,
+// whole-file images, directory snapshots and a truly read-only file.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vexlan::testing {
+
+using Bytes = std::vector<unsigned char>;
+
+// A fresh directory under the system's temporary directory, removed afterwards.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// A saved-game image of full size; every byte starts as the sample filler, so
+// no record is owned by any leader and no record stops the scan.
+Bytes FullSizeImage();
+void PutWord(Bytes& image, std::int64_t offset, std::int16_t value);
+void PutText(Bytes& image, std::int64_t offset, std::string_view text);
+std::int16_t WordAt(const Bytes& image, std::int64_t offset);
+
+void WriteFile(const std::filesystem::path& path, const Bytes& content);
+Bytes ReadFile(const std::filesystem::path& path);
+
+// Number of open file descriptors of this process.
+int OpenDescriptorCount();
+
+// Names, kinds, sizes and modification times of a directory's entries.
+struct EntryState {
+    std::filesystem::file_type type;
+    std::uintmax_t size;
+    std::int64_t modifiedNanoseconds;
+    friend bool operator==(const EntryState&, const EntryState&) = default;
+};
+std::map<std::string, EntryState> SnapshotDirectory(const std::filesystem::path& dir);
+
+// Makes a file unwritable even for root (immutable flag), or by its mode for
+// other users; undoes it when destroyed. Active() is false when neither works.
+class ReadOnlyGuard {
+  public:
+    explicit ReadOnlyGuard(std::filesystem::path path);
+    ~ReadOnlyGuard();
+    ReadOnlyGuard(const ReadOnlyGuard&) = delete;
+    ReadOnlyGuard& operator=(const ReadOnlyGuard&) = delete;
+    bool Active() const { return active_; }
+
+  private:
+    void Undo();
+    std::filesystem::path path_;
+    bool immutable_ = false;
+    bool chmodded_ = false;
+    bool active_ = false;
+};
+
+// Limits the size of files this process may write (writes beyond it fail
+// with "File too large") until destroyed.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(std::int64_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    std::uint64_t oldSoft_;
+    void (*oldHandler_)(int);
+};
+
+}  // namespace vexlan::testing

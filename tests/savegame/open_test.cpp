@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "editor/savegame/savegame.h"
+#include "savegame/fixture.h"
+
+namespace vexlan {
+namespace {
+
+using testing::TempDir;
+
+TEST(OpenSlot, OpensForReadingAndWritingAndClosesWhenDropped) {
+    TempDir dir;
+    testing::WriteFile(dir / "save3.gam", testing::FullSizeImage());
+    const int descriptors = testing::OpenDescriptorCount();
+    OpenResult opened = OpenSlot(3, dir.path());
+    ASSERT_NE(opened.game, nullptr) << opened.error.Message();
+    EXPECT_EQ(opened.game->FileName(), "save3.gam");
+    EXPECT_FALSE(opened.game->ReadOnly());
+    EXPECT_EQ(testing::OpenDescriptorCount(), descriptors + 1);
+    opened.game.reset();
+    EXPECT_EQ(testing::OpenDescriptorCount(), descriptors);
+}
+
+TEST(OpenSlot, FailsWithTheFileNameAndReasonAndLeavesNothingOpen) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "SAVE1.GAM");
+    ASSERT_EQ(::mkfifo((dir / "save2.gam").c_str(), 0644), 0);
+    struct Case {
+        int slot;
+        const char* file;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {1, "SAVE1.GAM", std::strerror(EISDIR)},
+        {2, "save2.gam", "not a regular file"},  // a FIFO: must not block either
+        {5, "SAVE5.GAM", std::strerror(ENOENT)},
+    };
+    const int descriptors = testing::OpenDescriptorCount();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        OpenResult opened = OpenSlot(c.slot, dir.path());
+        EXPECT_EQ(opened.game, nullptr);
+        EXPECT_EQ(opened.error.file, c.file);
+        EXPECT_EQ(opened.error.reason, c.reason);
+        EXPECT_EQ(opened.error.Message(), std::string(c.file) + ": " + c.reason);
+        EXPECT_EQ(testing::OpenDescriptorCount(), descriptors);
+    }
+}
+
+TEST(OpenSlot, FileRemovedAfterTheSlotTestIsReportedNotOpened) {
+    TempDir dir;
+    testing::WriteFile(dir / "SAVE6.GAM", testing::FullSizeImage());
+    ASSERT_TRUE(SlotHoldsGame(6, dir.path()));
+    std::filesystem::remove(dir / "SAVE6.GAM");
+    const int descriptors = testing::OpenDescriptorCount();
+    OpenResult opened = OpenSlot(6, dir.path());
+    EXPECT_EQ(opened.game, nullptr);
+    EXPECT_EQ(opened.error.Message(), std::string("SAVE6.GAM: ") + std::strerror(ENOENT));
+    EXPECT_EQ(testing::OpenDescriptorCount(), descriptors);
+}
+
+TEST(OpenSlot, ReadOnlyFileListsButRefusesToWriteAndStaysIdentical) {
+    TempDir dir;
+    testing::Bytes image = testing::FullSizeImage();
+    testing::PutText(image, kLeaderTableOffset, "Ardent         ");
+    testing::PutWord(image, kLeaderTableOffset + kLeaderNameSize, 0);
+    testing::PutText(image, kPlanetRecordSize * 4, "Vega     ");
+    testing::PutWord(image, kPlanetRecordSize * 4 + PlanetRecord::owner, 0);
+    testing::PutWord(image, kPlanetRecordSize * 4 + PlanetRecord::colonists, 42);
+    const auto path = dir / "SAVE1.GAM";
+    testing::WriteFile(path, image);
+
+    testing::ReadOnlyGuard readOnly(path);
+    if (!readOnly.Active()) GTEST_SKIP() << "skipped: cannot make a file read-only as root here";
+
+    OpenResult opened = OpenSlot(1, dir.path());
+    ASSERT_NE(opened.game, nullptr) << opened.error.Message();
+    EXPECT_TRUE(opened.game->ReadOnly());
+    EXPECT_EQ(opened.game->ReadLeaderNames(), std::vector<std::string>{"Ardent"});
+    const std::vector<Colony> colonies = opened.game->ScanColonies(0);
+    ASSERT_EQ(colonies.size(), 1u);
+    EXPECT_EQ(colonies[0].name, "Vega");
+    EXPECT_EQ(opened.game->ReadColonyValues(colonies[0].offset).colonists, 42);
+
+    ColonyValues values;
+    values.colonists = 7;
+    std::unique_ptr<FileError> error = opened.game->WriteColonyValues(colonies[0].offset, values);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->file, "SAVE1.GAM");
+    EXPECT_EQ(error->reason, "the file is read-only");
+    opened.game.reset();
+    EXPECT_EQ(testing::ReadFile(path), image);
+}
+
+}  // namespace
+}  // namespace vexlan

@@ -1,0 +1,207 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "editor/savegame/savegame.h"
+#include "savegame/fixture.h"
+#include "tools/sample_layout.h"
+
+namespace vexlan {
+namespace {
+
+using namespace std::string_literals;
+using testing::Bytes;
+using ::testing::HasSubstr;
+using testing::TempDir;
+
+struct ToolRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+std::string Slurp(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+ToolRun RunTool(const TempDir& scratch, const std::string& arguments) {
+    const std::string tool = VEXLAN_BINARY_DIR "/tools/vexlan-sample-saves";
+    if (!std::filesystem::exists(tool)) {
+        ADD_FAILURE() << "build the vexlan-sample-saves target first: " << tool;
+        return {-1, "", ""};
+    }
+    const auto out = scratch / "tool.out";
+    const auto err = scratch / "tool.err";
+    const std::string command =
+        "'" + tool + "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+}
+
+class SampleTool : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const ToolRun run = RunTool(scratch_, "'" + saves_.string() + "'");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+    }
+    OpenResult Open(int slot) { return OpenSlot(slot, saves_); }
+
+    TempDir scratch_;
+    std::filesystem::path saves_ = scratch_ / "new" / "saves";  // created by the tool
+};
+
+TEST_F(SampleTool, WritesGamesEmptySlotsAndMissingSlots) {
+    struct Expected {
+        int slot;
+        bool present;
+        std::uintmax_t size;
+        bool holdsGame;
+    };
+    const Expected expected[] = {{1, true, 59036, true}, {2, true, 59036, true},
+                                 {3, true, 0, false},    {4, true, 59036, false},
+                                 {5, false, 0, false},   {6, true, 59036, true},
+                                 {7, false, 0, false}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(SlotFileName(e.slot));
+        const auto path = saves_ / SlotFileName(e.slot);
+        ASSERT_EQ(std::filesystem::exists(path), e.present);
+        if (e.present) {
+            EXPECT_EQ(std::filesystem::file_size(path), e.size);
+        }
+        EXPECT_EQ(SlotHoldsGame(e.slot, saves_), e.holdsGame);
+    }
+}
+
+TEST_F(SampleTool, FillsEveryByteTheEditorDoesNotOwnWithThePattern) {
+    for (int slot : {1, 2, 4, 6}) {
+        SCOPED_TRACE(SlotFileName(slot));
+        const Bytes file = testing::ReadFile(saves_ / SlotFileName(slot));
+        std::int64_t wrong = 0;
+        for (std::int64_t i = 0; i < static_cast<std::int64_t>(file.size()); ++i) {
+            if (!samples::EditorOwnsByte(i) && file[i] != samples::FillerByte(i)) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST_F(SampleTool, HoldsLeadersColoniesAndOddCodes) {
+    OpenResult opened = Open(1);
+    ASSERT_NE(opened.game, nullptr) << opened.error.Message();
+    const SavedGame& game = *opened.game;
+    EXPECT_EQ(game.ReadLeaderNames(),
+              (std::vector<std::string>{"Ardent", "Brisa", "Corvan Hale",
+                                        "Dray" + std::string(11, '\0'), "Elthe", "Fenwick"}));
+    const std::vector<Colony> colonies = game.ScanColonies(0);
+    ASSERT_GE(colonies.size(), 2u);
+    EXPECT_EQ(colonies[0].name, "Alara");
+    EXPECT_EQ(colonies[0].offset, 0);
+    EXPECT_TRUE(game.ScanColonies(5).empty());
+
+    // Over all leaders: codes 20 and -1 occur, and the game keeps its copies consistent.
+    bool planetType20 = false, environmentMinus1 = false;
+    for (int leader = 0; leader < kLeaderCount; ++leader) {
+        for (const Colony& colony : game.ScanColonies(leader)) {
+            const ColonyValues v = game.ReadColonyValues(colony.offset);
+            planetType20 |= v.planetType == 20;
+            environmentMinus1 |= v.environment == -1;
+            EXPECT_LE(v.colonists, v.maxPopulation);
+        }
+    }
+    EXPECT_TRUE(planetType20);
+    EXPECT_TRUE(environmentMinus1);
+
+    OpenResult three = Open(6);
+    ASSERT_NE(three.game, nullptr);
+    EXPECT_EQ(three.game->ReadLeaderNames(),
+              (std::vector<std::string>{"Ardent", "Brisa", "Corvan Hale"}));
+}
+
+TEST_F(SampleTool, OneSlotStopsTheScanBeforeTheEnd) {
+    OpenResult full = Open(1);
+    OpenResult stopped = Open(2);
+    ASSERT_NE(full.game, nullptr);
+    ASSERT_NE(stopped.game, nullptr);
+    std::size_t fullCount = 0, stoppedCount = 0;
+    for (int leader = 0; leader < kLeaderCount; ++leader) {
+        fullCount += full.game->ScanColonies(leader).size();
+        for (const Colony& colony : stopped.game->ScanColonies(leader)) {
+            ++stoppedCount;
+            EXPECT_LT(colony.offset, kPlanetRecordSize * 40);
+        }
+    }
+    EXPECT_GT(stoppedCount, 0u);
+    EXPECT_LT(stoppedCount, fullCount);
+}
+
+TEST_F(SampleTool, AWriteLeavesEveryOtherByteAlone) {
+    const Bytes before = testing::ReadFile(saves_ / "SAVE1.GAM");
+    OpenResult opened = Open(1);
+    ASSERT_NE(opened.game, nullptr);
+    const std::int64_t r = opened.game->ScanColonies(1).at(0).offset;
+    ASSERT_EQ(opened.game->WriteColonyValues(r, {111, 22, 13, 3, 6, 99, 44, 5}), nullptr);
+    const Bytes after = testing::ReadFile(saves_ / "SAVE1.GAM");
+    ASSERT_EQ(after.size(), before.size());
+    const std::int64_t written[] = {26, 27, 28, 29, 30, 31, 32, 33, 38, 39, 40,
+                                    41, 52, 53, 58, 59, 60, 61, 62, 63, 94, 95};
+    for (std::int64_t i = 0; i < static_cast<std::int64_t>(after.size()); ++i) {
+        const bool inWrite =
+            i >= r && i < r + kPlanetRecordSize &&
+            std::find(std::begin(written), std::end(written), i - r) != std::end(written);
+        if (!inWrite) {
+            ASSERT_EQ(after[i], before[i]) << "offset " << i;
+        }
+    }
+}
+
+TEST_F(SampleTool, RefusesToOverwriteSavesUnlessForced) {
+    const Bytes first = testing::ReadFile(saves_ / "SAVE1.GAM");
+    testing::WriteFile(saves_ / "SAVE1.GAM", {0x01, 0x02});  // stands for a real saved game
+    const auto before = testing::SnapshotDirectory(saves_);
+
+    const ToolRun refused = RunTool(scratch_, "'" + saves_.string() + "'");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_THAT(refused.err, HasSubstr("--force"));
+    EXPECT_EQ(testing::SnapshotDirectory(saves_), before);
+
+    const ToolRun forced = RunTool(scratch_, "--force '" + saves_.string() + "'");
+    EXPECT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_EQ(testing::ReadFile(saves_ / "SAVE1.GAM"), first);  // the same bytes again
+}
+
+TEST_F(SampleTool, RefusesAnySpellingOfASlotFileAndForceRemovesStrayOnes) {
+    TempDir other;
+    testing::WriteFile(other / "save5.gam", {0x07, 0x00});
+    const ToolRun refused = RunTool(scratch_, "'" + other.path().string() + "'");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_THAT(refused.err, HasSubstr("save5.gam"));
+    EXPECT_EQ(testing::ReadFile(other / "save5.gam"), (Bytes{0x07, 0x00}));
+
+    const ToolRun forced = RunTool(scratch_, "--force '" + other.path().string() + "'");
+    EXPECT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_FALSE(SlotHoldsGame(5, other.path()));
+    EXPECT_TRUE(SlotHoldsGame(1, other.path()));
+}
+
+TEST_F(SampleTool, UsageErrorsExitWithTwoAndHelpDocumentsTheSet) {
+    for (const char* arguments : {"", "a b", "--frobnicate a"}) {
+        SCOPED_TRACE(arguments);
+        const ToolRun run = RunTool(scratch_, arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_THAT(run.err, HasSubstr("usage: vexlan-sample-saves [--force] DIR"));
+    }
+    const ToolRun help = RunTool(scratch_, "--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_THAT(help.out, HasSubstr("SAVE7.GAM"));
+    EXPECT_THAT(help.out, HasSubstr("--force"));
+    EXPECT_THAT(help.out, HasSubstr("59036"));
+}
+
+}  // namespace
+}  // namespace vexlan

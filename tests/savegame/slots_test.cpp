@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "editor/savegame/savegame.h"
+#include "savegame/fixture.h"
+
+namespace vexlan {
+namespace {
+
+using testing::Bytes;
+using testing::TempDir;
+
+TEST(SlotFileName, IsSaveDigitGam) {
+    EXPECT_EQ(SlotFileName(1), "SAVE1.GAM");
+    EXPECT_EQ(SlotFileName(7), "SAVE7.GAM");
+}
+
+struct SlotContentCase {
+    const char* what;
+    Bytes content;
+    bool holdsGame;
+};
+
+TEST(SlotHoldsGame, DependsOnlyOnTheFirstWord) {
+    const SlotContentCase cases[] = {
+        {"empty file", {}, false},
+        {"one zero byte", {0x00}, false},
+        {"one non-zero byte", {0x01}, true},
+        {"two zero bytes and more", {0x00, 0x00, 0x41, 0x42, 0x43}, false},
+        {"low byte set", {0x01, 0x00}, true},
+        {"high byte set", {0x00, 0x01}, true},
+        {"all ones, then zeros", {0xFF, 0xFF, 0x00, 0x00}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        testing::WriteFile(dir / "SAVE2.GAM", c.content);
+        const auto before = testing::SnapshotDirectory(dir.path());
+        const int descriptors = testing::OpenDescriptorCount();
+        EXPECT_EQ(SlotHoldsGame(2, dir.path()), c.holdsGame);
+        EXPECT_EQ(testing::SnapshotDirectory(dir.path()), before);
+        EXPECT_EQ(testing::OpenDescriptorCount(), descriptors);
+    }
+}
+
+TEST(SlotHoldsGame, MissingFileIsNoGameAndNothingIsCreated) {
+    TempDir dir;
+    testing::WriteFile(dir / "SAVE1.GAM", {0x01, 0x00});
+    const auto before = testing::SnapshotDirectory(dir.path());
+    for (int slot = 2; slot <= kLastSlot; ++slot) EXPECT_FALSE(SlotHoldsGame(slot, dir.path()));
+    EXPECT_TRUE(SlotHoldsGame(1, dir.path()));
+    EXPECT_EQ(testing::SnapshotDirectory(dir.path()), before);
+}
+
+TEST(SlotHoldsGame, DirectoryOrFifoIsNoGameAndNeverBlocks) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "SAVE1.GAM");
+    ASSERT_EQ(::mkfifo((dir / "SAVE2.GAM").c_str(), 0644), 0);
+    const auto before = testing::SnapshotDirectory(dir.path());
+    const int descriptors = testing::OpenDescriptorCount();
+    EXPECT_FALSE(SlotHoldsGame(1, dir.path()));
+    EXPECT_FALSE(SlotHoldsGame(2, dir.path()));  // would hang here if it opened the FIFO blocking
+    EXPECT_EQ(testing::OpenDescriptorCount(), descriptors);
+    EXPECT_EQ(testing::SnapshotDirectory(dir.path()), before);
+}
+
+struct LookupCase {
+    const char* what;
+    std::vector<std::string> files;
+    std::string expected;  // file name SlotPath finds for slot 1, empty for none
+};
+
+TEST(SlotPath, PrefersTheExactNameThenTheFirstCaseInsensitiveMatch) {
+    const LookupCase cases[] = {
+        {"exact name", {"SAVE1.GAM"}, "SAVE1.GAM"},
+        {"lower case", {"save1.gam"}, "save1.gam"},
+        {"mixed case", {"Save1.Gam"}, "Save1.Gam"},
+        {"exact name among variants", {"save1.gam", "SAVE1.GAM", "Save1.GAM"}, "SAVE1.GAM"},
+        {"first of several variants", {"save1.gam", "sAVE1.GAM", "Save1.gam"}, "Save1.gam"},
+        {"other slot only", {"SAVE2.GAM", "save2.gam"}, ""},
+        {"longer names", {"SAVE11.GAM", "save1.gam.bak", "xsave1.gam"}, ""},
+        {"empty directory", {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        for (const auto& name : c.files) testing::WriteFile(dir / name, {0x01, 0x00});
+        const std::filesystem::path found = SlotPath(1, dir.path());
+        EXPECT_EQ(found.empty() ? "" : found.filename().string(), c.expected);
+        if (!c.expected.empty()) {
+            EXPECT_EQ(found.parent_path(), dir.path());
+        }
+        EXPECT_EQ(SlotHoldsGame(1, dir.path()), !c.expected.empty());
+    }
+}
+
+TEST(SlotPath, MissingDirectoryFindsNothing) {
+    TempDir dir;
+    EXPECT_TRUE(SlotPath(1, dir / "missing").empty());
+    EXPECT_FALSE(SlotHoldsGame(1, dir / "missing"));
+}
+
+}  // namespace
+}  // namespace vexlan

@@ -1,0 +1,143 @@
+#include "tools/sample_games.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "editor/savegame/savegame.h"
+#include "tools/sample_layout.h"
+
+namespace vexlan::samples {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+struct LeaderEntry {
+    std::string_view name;
+    char padding;
+};
+
+constexpr std::array<LeaderEntry, kLeaderCount> kLeaders = {{
+    {"Ardent", ' '},
+    {"Brisa", ' '},
+    {"Corvan Hale", ' '},
+    {"Dray", '\0'},  // zero-padded: the zero bytes belong to the name
+    {"Elthe", ' '},
+    {"Fenwick", ' '},  // owns no planet
+}};
+
+// 9 x 12 = 108 planet names, one per record.
+constexpr std::array<std::string_view, 9> kNameStarts = {"Al",  "Bel", "Cor", "Dun", "Es",
+                                                         "Fal", "Gor", "Hy",  "Ix"};
+constexpr std::array<std::string_view, 12> kNameEnds = {"ara", "on", "ix", "us", "eth", "ora",
+                                                        "ium", "os", "an", "ek", "or",  "is"};
+
+constexpr std::int16_t kUnowned = -1;
+
+struct GameShape {
+    int leaderCount;      // names before the two zero bytes that end the table
+    int scanStopRecord;   // record holding the scan-stop value, or -1
+    int ownerRotation;    // moves the planets between leaders, so the games differ
+    bool zeroSlotMarker;  // the first word is zero: not a saved game
+};
+
+void PutWord(Bytes& file, std::int64_t offset, std::int16_t value) {
+    const auto bits = static_cast<std::uint16_t>(value);
+    file[offset] = static_cast<unsigned char>(bits & 0xFF);
+    file[offset + 1] = static_cast<unsigned char>(bits >> 8);
+}
+
+void PutText(Bytes& file, std::int64_t offset, std::int64_t size, std::string_view text,
+             char padding) {
+    for (std::int64_t i = 0; i < size; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        file[offset + i] = static_cast<unsigned char>(index < text.size() ? text[index] : padding);
+    }
+}
+
+// Leaders 0 to 4 own planets in a repeating pattern; the rest are unowned.
+std::int16_t OwnerOf(int record, int rotation) {
+    switch ((record + rotation) % 9) {
+        case 0:
+            return 0;
+        case 1:
+            return 1;
+        case 3:
+            return 2;
+        case 5:
+            return 3;
+        case 7:
+            return 4;
+        default:
+            return kUnowned;
+    }
+}
+
+void PutRecord(Bytes& file, int k, const GameShape& shape) {
+    const std::int64_t r = kPlanetRecordSize * k;
+    const std::string name = std::string(kNameStarts[k / 12]) + std::string(kNameEnds[k % 12]);
+    PutText(file, r + PlanetRecord::name, kPlanetNameSize, name, ' ');
+
+    const auto maxPopulation = static_cast<std::int16_t>(20 + (k * 37) % 130);
+    const auto colonists = static_cast<std::int16_t>(maxPopulation * (k % 4 + 1) / 5);
+    std::int16_t planetType = static_cast<std::int16_t>((k + 3 * shape.ownerRotation) % 14);
+    std::int16_t environment = static_cast<std::int16_t>(k % 4);
+    // Codes the editor's lists cannot show as they are.
+    if (k == 9) planetType = 20;
+    if (k == 10) environment = -1;
+
+    PutWord(file, r + PlanetRecord::maxPopulationCopy1, maxPopulation);
+    PutWord(file, r + PlanetRecord::maxPopulationCopy2, maxPopulation);
+    PutWord(file, r + PlanetRecord::maxPopulation, maxPopulation);
+    PutWord(file, r + PlanetRecord::planetType, planetType);
+    PutWord(file, r + PlanetRecord::environment, environment);
+    PutWord(file, r + PlanetRecord::special, static_cast<std::int16_t>((k * 3) % 7));
+    PutWord(file, r + PlanetRecord::pollution, static_cast<std::int16_t>((k * 11) % 50));
+    PutWord(file, r + PlanetRecord::owner, OwnerOf(k, shape.ownerRotation));
+    PutWord(file, r + PlanetRecord::colonists, colonists);
+    PutWord(file, r + PlanetRecord::colonistsMinusOne, static_cast<std::int16_t>(colonists - 1));
+    PutWord(file, r + PlanetRecord::factories, static_cast<std::int16_t>((k * 13) % 200));
+    PutWord(file, r + PlanetRecord::scanStop, k == shape.scanStopRecord ? kScanStopValue : 0);
+    PutWord(file, r + PlanetRecord::bases, static_cast<std::int16_t>(k % 4));
+}
+
+void PutLeaders(Bytes& file, int leaderCount) {
+    for (int i = 0; i < kLeaderCount; ++i) {
+        const std::int64_t entry = kLeaderTableOffset + kLeaderNameSize * i;
+        PutText(file, entry, kLeaderNameSize, kLeaders[i].name, kLeaders[i].padding);
+        // Later entries keep their names; the zero bytes hide them.
+        if (i == leaderCount)
+            PutText(file, entry, kLeaderNameSize, std::string_view("\0\0", 2), ' ');
+    }
+}
+
+Bytes BuildGame(const GameShape& shape) {
+    Bytes file(static_cast<std::size_t>(kSaveFileSize));
+    for (std::int64_t offset = 0; offset < kSaveFileSize; ++offset) {
+        file[offset] = EditorOwnsByte(offset) ? 0 : FillerByte(offset);
+    }
+    for (int k = 0; k < kPlanetRecordCount; ++k) PutRecord(file, k, shape);
+    PutLeaders(file, shape.leaderCount);
+    if (shape.zeroSlotMarker) PutWord(file, 0, 0);
+    return file;
+}
+
+}  // namespace
+
+std::vector<SampleSlot> BuildSampleSet() {
+    return {
+        {1, true, "a game: six leaders, Fenwick without planets, codes 20 and -1 on records 9, 10",
+         BuildGame({kLeaderCount, -1, 0, false})},
+        {2, true, "a game like slot 1 with other owners; the scan stops at record 40",
+         BuildGame({kLeaderCount, 40, 1, false})},
+        {3, true, "an empty file (0 bytes): no saved game", {}},
+        {4, true, "a full-size file whose first word is zero: no saved game",
+         BuildGame({kLeaderCount, -1, 0, true})},
+        {5, false, "no file", {}},
+        {6, true, "a game with three leaders (the table ends at entry 3)",
+         BuildGame({3, -1, 2, false})},
+        {7, false, "no file", {}},
+    };
+}
+
+}  // namespace vexlan::samples
