@@ -1,0 +1,28 @@
+#pragma once
+
+// The handlers of frmMain, bound to its controls by DescribeMainWindow.
+
+#include "editor/main_window.h"
+#include "toolkit/form.h"
+
+namespace vexlan {
+
+constexpr const char* kMainWindowTitle = "Vexlan Editor";
+
+// Reading: start-up, slots, leaders, colonies.
+void MainWindowLoaded(MainWindowState& state, tk::Form& form);
+void OpenSlotChosen(MainWindowState& state, tk::Form& form, int slot);
+void LeaderSelected(MainWindowState& state, tk::Form& form);
+void ColonySelected(MainWindowState& state, tk::Form& form);
+
+// Editing and writing.
+void ValueBoxKeyPress(tk::Form& form, tk::EventArgs& args);
+void ValueBoxGotFocus(tk::Form& form, int index);
+void ValueBoxLostFocus(tk::Form& form, int index);
+void WriteChangesClicked(MainWindowState& state, tk::Form& form);
+
+// The menus.
+void FileMenuChosen(MainWindowState& state, tk::Form& form, int index);
+void AboutMenuChosen(const MainWindowState& state, tk::Form& form, int index);
+
+}  // namespace vexlan

@@ -1,0 +1,112 @@
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "editor/busy_pointer.h"
+#include "editor/main_window_handlers.h"
+#include "editor/value_text.h"
+#include "toolkit/app.h"
+
+namespace vexlan {
+namespace {
+
+constexpr int kValueBoxes[] = {0, 1, 3, 4, 5};
+constexpr int kCodeLists[] = {2, 3, 4};
+
+template <std::size_t N>
+void FillList(tk::Control& list, const std::array<const char*, N>& texts) {
+    for (const char* text : texts) list.AddItem(text);
+}
+
+// No values of another colony or saved game may stay on screen.
+void ClearColonyView(MainWindowState& state, tk::Form& form) {
+    form("List1", 1).Clear();
+    state.colonyOffsets.clear();
+    for (int box : kValueBoxes) form("Text1", box).SetText("");
+    for (int list : kCodeLists) form("List1", list).SetListIndex(-1);
+    form("Command1").SetEnabled(false);
+}
+
+// A code the list cannot show: above the range it stands for its replacement,
+// below -1 for no selection.
+int ShownCode(int code, std::size_t count, int replacement) {
+    if (code >= static_cast<int>(count)) return replacement;
+    return std::max(code, -1);
+}
+
+}  // namespace
+
+void MainWindowLoaded(MainWindowState& state, tk::Form& form) {
+    tk::App& app = form.Application();
+    form.Move((app.ScreenWidth() - form.Width()) / 2, (app.ScreenHeight() - form.Height()) / 2);
+    for (int slot = kFirstSlot; slot <= kLastSlot; ++slot)
+        if (!SlotHoldsGame(slot, state.directory)) form("mnuFileSub1", slot).SetEnabled(false);
+    form("Command1").SetEnabled(false);
+    // Loading the Control Panel applies the stored colour scheme before the
+    // main window is first drawn.
+    if (state.withControlPanel) app.Load("frmColors");
+    FillList(form("List1", 2), kPlanetTypeNames);
+    FillList(form("List1", 3), kEnvironmentNames);
+    FillList(form("List1", 4), kSpecialNames);
+}
+
+void OpenSlotChosen(MainWindowState& state, tk::Form& form, int slot) {
+    form("Command1").SetEnabled(false);
+    state.game.reset();
+    OpenResult opened = OpenSlot(slot, state.directory);
+    tk::Control& leaders = form("List1", 0);
+    {
+        BusyPointer busy(form);
+        leaders.Clear();
+        if (opened.game) {
+            state.game = std::move(opened.game);
+            for (const std::string& name : state.game->ReadLeaderNames()) leaders.AddItem(name);
+        }
+        if (leaders.ListCount() == 0) ClearColonyView(state, form);
+    }
+    if (!state.game) {
+        form.Application().MsgBox(
+            "Cannot open " + opened.error.file + ": " + opened.error.reason + ".", tk::kMsgOkOnly,
+            kMainWindowTitle);
+        return;
+    }
+    if (leaders.ListCount() > 0) leaders.SetListIndex(0);
+}
+
+void LeaderSelected(MainWindowState& state, tk::Form& form) {
+    tk::Control& colonies = form("List1", 1);
+    {
+        BusyPointer busy(form);
+        colonies.Clear();
+        state.colonyOffsets.clear();
+        int leader = form("List1", 0).ListIndex();
+        if (state.game && leader >= 0) {
+            for (const Colony& colony : state.game->ScanColonies(leader)) {
+                state.colonyOffsets.push_back(colony.offset);
+                colonies.AddItem(colony.name);
+            }
+        }
+        form("Command1").SetEnabled(colonies.ListCount() > 0);
+    }
+    if (colonies.ListCount() > 0) colonies.SetListIndex(0);
+}
+
+void ColonySelected(MainWindowState& state, tk::Form& form) {
+    int position = form("List1", 1).ListIndex();
+    if (!state.game || position < 0 || position >= static_cast<int>(state.colonyOffsets.size()))
+        return;
+    BusyPointer busy(form);
+    ColonyValues values =
+        state.game->ReadColonyValues(state.colonyOffsets[static_cast<std::size_t>(position)]);
+    form("Text1", 0).SetText(ValueText(values.maxPopulation));
+    form("Text1", 1).SetText(ValueText(values.pollution));
+    form("List1", 2).SetListIndex(ShownCode(values.planetType, kPlanetTypeNames.size(), 13));
+    form("List1", 3).SetListIndex(ShownCode(values.environment, kEnvironmentNames.size(), 1));
+    form("List1", 4).SetListIndex(ShownCode(values.special, kSpecialNames.size(), 2));
+    form("Text1", 3).SetText(ValueText(values.colonists));
+    form("Text1", 4).SetText(ValueText(values.factories));
+    form("Text1", 5).SetText(ValueText(values.bases));
+}
+
+}  // namespace vexlan

@@ -1,0 +1,88 @@
+#pragma once
+
+// The real frmMain on the headless backend, over saved games in a fresh
+// directory.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "about/about_box.h"
+#include "editor/main_window.h"
+#include "editor/save_builder.h"
+#include "toolkit/app.h"
+#include "toolkit/form.h"
+#include "toolkit/headless/headless.h"
+
+namespace vexlan::test {
+
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vexlan-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+class EditorTest : public ::testing::Test {
+  protected:
+    // Loads and shows frmMain as the program does; frmColors is not registered.
+    void Start() {
+        state.directory = dir.Path();
+        app = std::make_unique<tk::App>(backend);
+        app->Register([this] { return DescribeMainWindow(state); });
+        app->Register([] { return DescribeAboutBox(); });
+        app->Load("frmMain");
+        app->Show("frmMain");
+        main = app->Find("frmMain");
+        ASSERT_NE(main, nullptr);
+    }
+
+    tk::Control& Ctl(const char* name, int index = tk::kNoIndex) { return (*main)(name, index); }
+
+    // Chooses a menu item as a click on it does.
+    void Choose(const char* item, int index) {
+        tk::EventArgs args;
+        args.index = index;
+        main->Raise(&Ctl(item, index), tk::Event::kClick, args);
+    }
+    void OpenSlot(int slot) { Choose("mnuFileSub1", slot); }
+
+    // Feeds the scripted input to the windows, one event at a time.
+    void Pump() {
+        while (!backend.ScriptDone()) app->Dispatch(backend.WaitEvent());
+    }
+    void Type(const std::string& keys) {
+        backend.Type(keys);
+        Pump();
+    }
+    void Key(int keyCode, int shift = tk::kShiftNone) {
+        backend.Key(keyCode, shift);
+        Pump();
+    }
+
+    std::string Save(int slot) const { return ReadFile(dir / SlotFileName(slot)); }
+
+    TempDir dir;
+    tk::HeadlessBackend backend{25};
+    MainWindowState state;  // outlives the windows that use it
+    std::unique_ptr<tk::App> app;
+    tk::Form* main = nullptr;
+};
+
+}  // namespace vexlan::test

@@ -1,0 +1,142 @@
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "editor/editor_fixture.h"
+
+namespace vexlan::test {
+namespace {
+
+bool OnScreen(const tk::HeadlessBackend& backend, const std::string& text) {
+    return backend.Dump().find(text) != std::string::npos;
+}
+
+// Makes a file unwritable for as long as it lives: read-only for a user,
+// immutable for root, whom permissions do not stop.
+class ReadOnly {
+  public:
+    explicit ReadOnly(const std::filesystem::path& file) : file_(file) {
+        if (geteuid() == 0) {
+            done_ = Run("chattr +i");
+        } else {
+            std::filesystem::permissions(file_, std::filesystem::perms::owner_read);
+            done_ = true;
+        }
+    }
+    ~ReadOnly() {
+        if (!done_) return;
+        if (geteuid() == 0)
+            Run("chattr -i");
+        else
+            std::filesystem::permissions(file_, std::filesystem::perms::owner_all);
+    }
+    bool Done() const { return done_; }
+
+  private:
+    bool Run(const std::string& command) const {
+        std::string line = command + " '" + file_.string() + "' 2>/dev/null";
+        return std::system(line.c_str()) == 0;
+    }
+    std::filesystem::path file_;
+    bool done_ = false;
+};
+
+using Files = EditorTest;
+
+TEST_F(Files, AReadOnlySaveIsShownButAFailedWriteIsReported) {
+    SampleGame().WriteTo(dir / "SAVE3.GAM");
+    ReadOnly locked(dir / "SAVE3.GAM");
+    if (!locked.Done())
+        GTEST_SKIP() << "chattr +i is not possible here, so the file stays writable";
+    std::string before = Save(3);
+    Start();
+    OpenSlot(3);
+    ASSERT_EQ(Ctl("List1", 1).ListCount(), 3);
+    EXPECT_EQ(Ctl("Text1", 0).Text(), "300");
+    Ctl("Text1", 0).SetText("1");
+
+    bool reported = false;
+    backend.Then([&] {
+        tk::Form* box = app->ActiveForm();
+        ASSERT_NE(box, nullptr);
+        EXPECT_NE(box, main);
+        EXPECT_EQ(box->Caption(), "Vexlan Editor");
+        EXPECT_TRUE(OnScreen(backend, "SAVE3.GAM")) << backend.Dump();
+        EXPECT_TRUE(OnScreen(backend, "completely")) << backend.Dump();
+        reported = true;
+    });
+    backend.Key(tk::kKeyEnter);
+    tk::EventArgs args;
+    main->Raise(&Ctl("Command1"), tk::Event::kClick, args);
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(app->ActiveForm(), main);
+    EXPECT_EQ(main->MousePointer(), tk::kPointerDefault);
+    EXPECT_EQ(Save(3), before);
+}
+
+TEST_F(Files, ASaveThatVanishedIsReportedAndNothingStaysShown) {
+    SampleGame().WriteTo(dir / "SAVE3.GAM");
+    SampleGame().WriteTo(dir / "SAVE4.GAM");
+    Start();
+    OpenSlot(4);
+    ASSERT_TRUE(Ctl("Command1").Enabled());
+    std::filesystem::remove(dir / "SAVE3.GAM");
+
+    bool reported = false;
+    backend.Then([&] {
+        ASSERT_NE(app->ActiveForm(), main);
+        EXPECT_EQ(app->ActiveForm()->Caption(), "Vexlan Editor");
+        EXPECT_TRUE(OnScreen(backend, "SAVE3.GAM")) << backend.Dump();
+        reported = true;
+    });
+    backend.Key(tk::kKeyEnter);
+    OpenSlot(3);
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(state.game, nullptr);
+    EXPECT_EQ(Ctl("List1", 0).ListCount(), 0);
+    EXPECT_EQ(Ctl("List1", 1).ListCount(), 0);
+    EXPECT_EQ(Ctl("Text1", 0).Text(), "");
+    EXPECT_EQ(Ctl("List1", 2).ListIndex(), -1);
+    EXPECT_FALSE(Ctl("Command1").Enabled());
+    EXPECT_EQ(main->MousePointer(), tk::kPointerDefault);
+}
+
+TEST_F(Files, ExitEndsAtOnceWithoutWriting) {
+    SampleGame().WriteTo(dir / "SAVE3.GAM");
+    std::string before = Save(3);
+    Start();
+    OpenSlot(3);
+    Ctl("Text1", 3).SetFocus();
+    backend.Type("999").Key('F', tk::kAlt).Type("x");
+    backend.Then([] { ADD_FAILURE() << "the loop went on after Exit"; });
+    app->Run();
+    EXPECT_TRUE(app->Ended());
+    EXPECT_EQ(state.game, nullptr);
+    EXPECT_EQ(Save(3), before);
+}
+
+TEST_F(Files, TheShellReturnsToTheSameWindow) {
+    SampleGame().WriteTo(dir / "SAVE3.GAM");
+    const char* previous = std::getenv("COMSPEC");
+    std::string saved = previous ? previous : "";
+    setenv("COMSPEC", "/bin/true", 1);
+    Start();
+    OpenSlot(3);
+    Ctl("List1", 0).SetListIndex(2);
+    Choose("mnuFileSub1", 9);
+    if (previous)
+        setenv("COMSPEC", saved.c_str(), 1);
+    else
+        unsetenv("COMSPEC");
+    EXPECT_EQ(backend.Suspends(), 1);
+    EXPECT_EQ(backend.Resumes(), 1);
+    EXPECT_NE(state.game, nullptr);
+    EXPECT_EQ(Ctl("List1", 0).ListIndex(), 2);
+    EXPECT_EQ(Ctl("List1", 1).ListCount(), 2);
+}
+
+}  // namespace
+}  // namespace vexlan::test
