@@ -1,0 +1,99 @@
+#include "terminal/emulator.h"
+
+#include <vterm.h>
+
+#include "toolkit/cp437.h"
+
+namespace tk::terminal::testing {
+namespace {
+
+int PaletteIndex(const VTermColor& color, bool foreground) {
+    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&color) : VTERM_COLOR_IS_DEFAULT_BG(&color))
+        return -1;
+    if (VTERM_COLOR_IS_INDEXED(&color)) return color.indexed.idx;
+    return -2;  // an RGB colour: never sent by the writer
+}
+
+}  // namespace
+
+Emulator::Emulator(int rows, int columns) : rows_(rows), columns_(columns) {
+    vt_ = vterm_new(rows, columns);
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    vterm_screen_enable_altscreen(screen_, 1);
+    static VTermScreenCallbacks callbacks{};
+    callbacks.settermprop = [](VTermProp prop, VTermValue* value, void* self) {
+        return OnProp(prop, value, self);
+    };
+    callbacks.bell = [](void* self) { return OnBell(self); };
+    vterm_screen_set_callbacks(screen_, &callbacks, this);
+    vterm_screen_reset(screen_, 1);
+}
+
+Emulator::~Emulator() { vterm_free(vt_); }
+
+int Emulator::OnProp(int prop, const void* value, void* self) {
+    auto* emulator = static_cast<Emulator*>(self);
+    const auto* v = static_cast<const VTermValue*>(value);
+    if (prop == VTERM_PROP_CURSORVISIBLE) emulator->cursorVisible_ = v->boolean;
+    if (prop == VTERM_PROP_ALTSCREEN) emulator->altScreen_ = v->boolean;
+    if (prop == VTERM_PROP_MOUSE) emulator->mouseMode_ = v->number;
+    return 1;
+}
+
+int Emulator::OnBell(void* self) {
+    ++static_cast<Emulator*>(self)->bells_;
+    return 1;
+}
+
+void Emulator::Feed(std::string_view bytes) {
+    vterm_input_write(vt_, bytes.data(), bytes.size());
+    vterm_screen_flush_damage(screen_);
+}
+
+void Emulator::Resize(int rows, int columns) {
+    rows_ = rows;
+    columns_ = columns;
+    vterm_set_size(vt_, rows, columns);
+}
+
+Emulator::Shown Emulator::At(int col, int row) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell);
+    Shown shown;
+    shown.glyph = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+    shown.fore = PaletteIndex(cell.fg, true);
+    shown.back = PaletteIndex(cell.bg, false);
+    shown.bold = cell.attrs.bold;
+    shown.blink = cell.attrs.blink;
+    return shown;
+}
+
+std::string Emulator::Row(int row) const {
+    std::string text;
+    for (int col = 0; col < columns_; ++col) AppendUtf8(text, At(col, row).glyph);
+    return text;
+}
+
+std::string Emulator::Text() const {
+    std::string text;
+    for (int row = 0; row < rows_; ++row) {
+        if (row > 0) text += '\n';
+        text += Row(row);
+    }
+    return text;
+}
+
+int Emulator::CursorCol() const {
+    VTermPos pos;
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return pos.col;
+}
+
+int Emulator::CursorRow() const {
+    VTermPos pos;
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return pos.row;
+}
+
+}  // namespace tk::terminal::testing

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace tk::terminal::testing {
+
+// A terminal emulator (libvterm) to read back what was sent to a terminal.
+class Emulator {
+public:
+    Emulator(int rows, int columns);
+    ~Emulator();
+    Emulator(const Emulator&) = delete;
+    Emulator& operator=(const Emulator&) = delete;
+
+    void Feed(std::string_view bytes);
+    void Resize(int rows, int columns);
+
+    struct Shown {
+        char32_t glyph = U' ';
+        int fore = -1;  // palette index 0-15, -1 the terminal's default
+        int back = -1;
+        bool bold = false;
+        bool blink = false;
+    };
+    Shown At(int col, int row) const;
+    // A row's glyphs as UTF-8, trailing blanks kept.
+    std::string Row(int row) const;
+    // Every row joined by '\n'.
+    std::string Text() const;
+
+    int Rows() const { return rows_; }
+    int Columns() const { return columns_; }
+    bool CursorVisible() const { return cursorVisible_; }
+    bool AltScreen() const { return altScreen_; }
+    int MouseMode() const { return mouseMode_; }  // libvterm's VTERM_PROP_MOUSE_*
+    int Bells() const { return bells_; }
+    int CursorCol() const;
+    int CursorRow() const;
+
+private:
+    static int OnProp(int prop, const void* value, void* self);
+    static int OnBell(void* self);
+
+    VTerm* vt_;
+    VTermScreen* screen_;
+    int rows_;
+    int columns_;
+    bool cursorVisible_ = true;
+    bool altScreen_ = false;
+    int mouseMode_ = 0;
+    int bells_ = 0;
+};
+
+}  // namespace tk::terminal::testing

@@ -1,0 +1,259 @@
+#include "toolkit/terminal/frame_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "terminal/emulator.h"
+#include "toolkit/cp437.h"
+
+namespace tk::terminal {
+namespace {
+
+using testing::Emulator;
+
+// PC colour (blue is 1) as the ANSI palette index the terminal shows (red is 1).
+int AnsiIndex(int pc) {
+    constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    return kAnsi[pc & 7] + (pc & 8);
+}
+
+// Every glyph and every attribute somewhere on the grid.
+ScreenBuffer Sampler(int rows) {
+    ScreenBuffer frame(rows);
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < frame.Columns(); ++col) {
+            int n = row * frame.Columns() + col;
+            frame.At(col, row) = Cell{static_cast<std::uint8_t>(n % 256),
+                                      static_cast<std::uint8_t>((n * 7 + row) % 256)};
+        }
+    return frame;
+}
+
+// Compares every grid cell with what the emulator shows at the placement.
+void ExpectShows(const Emulator& terminal, const ScreenBuffer& frame, const Placement& where,
+                 const std::string& context) {
+    int mismatches = 0;
+    for (int row = 0; row < frame.Rows(); ++row)
+        for (int col = 0; col < frame.Columns(); ++col) {
+            const Cell& cell = frame.At(col, row);
+            Emulator::Shown shown = terminal.At(where.originCol + col, where.originRow + row);
+            bool same = shown.glyph == Cp437ToUnicode(cell.ch) &&
+                        shown.fore == AnsiIndex(cell.Fore()) &&
+                        shown.back == AnsiIndex(cell.Back());
+            if (!same && ++mismatches <= 5)
+                ADD_FAILURE() << context << ": cell " << col << "," << row << " code "
+                              << int(cell.ch) << " attr " << int(cell.attr) << " shows U+"
+                              << std::hex << int(shown.glyph) << std::dec << " fore "
+                              << shown.fore << " back " << shown.back;
+        }
+    EXPECT_EQ(mismatches, 0) << context;
+}
+
+TEST(FrameWriter, FullFrameShowsEveryGlyphAndColour) {
+    for (int rows : {25, 43, 50}) {
+        ScreenBuffer frame = Sampler(rows);
+        Placement where = PlaceGrid(80, rows, rows);
+        FrameWriter writer;
+        Emulator terminal(rows, 80);
+        terminal.Feed(writer.Render(frame, where));
+        ExpectShows(terminal, frame, where, std::to_string(rows) + " rows");
+    }
+}
+
+TEST(FrameWriter, GridIsCentredWithBlankMargins) {
+    ScreenBuffer frame = Sampler(25);
+    Placement where = PlaceGrid(101, 30, 25);
+    ASSERT_EQ(where.originCol, 10);
+    ASSERT_EQ(where.originRow, 2);
+    Emulator terminal(30, 101);
+    terminal.Feed("\x1b[44mgarbage everywhere\x1b[2J");
+    FrameWriter writer;
+    terminal.Feed(writer.Render(frame, where));
+    ExpectShows(terminal, frame, where, "centred");
+    for (auto [col, row] : {std::pair{0, 0}, {9, 10}, {90, 10}, {100, 29}, {50, 1}, {50, 27}}) {
+        Emulator::Shown margin = terminal.At(col, row);
+        EXPECT_EQ(margin.glyph, U' ') << col << "," << row;
+        EXPECT_EQ(margin.back, -1) << col << "," << row;
+    }
+}
+
+TEST(FrameWriter, SecondFrameSendsOnlyTheChangedCells) {
+    ScreenBuffer first = Sampler(25);
+    Placement where = PlaceGrid(80, 25, 25);
+    FrameWriter writer;
+    Emulator terminal(25, 80);
+    std::string full = writer.Render(first, where);
+    terminal.Feed(full);
+
+    ScreenBuffer second = first;
+    second.At(3, 2) = Cell{'X', MakeAttr(kYellow, kBlue)};
+    second.At(40, 12) = Cell{0xB0, MakeAttr(kWhite, kRed)};
+    second.At(79, 24) = Cell{'Z', MakeAttr(kBlack, kCyan)};
+    std::string change = writer.Render(second, where);
+    terminal.Feed(change);
+    ExpectShows(terminal, second, where, "after the change");
+    // A cursor move, an SGR and a glyph each: far below a redraw.
+    EXPECT_LT(change.size(), 3u * 25u) << "sent " << change.size() << " bytes for 3 cells";
+    EXPECT_GT(full.size(), 4000u);
+
+    EXPECT_EQ(writer.Render(second, where), "") << "an unchanged frame sends nothing";
+}
+
+TEST(FrameWriter, AttributeIsSentOnlyWhereItChanges) {
+    ScreenBuffer frame(25);
+    frame.Fill(Cell{0xB1, MakeAttr(kLightCyan, kBlue)});
+    frame.Fill(Rect{10, 5, 30, 10}, Cell{' ', MakeAttr(kBlack, kWhite)});
+    FrameWriter writer;
+    std::string bytes = writer.Render(frame, PlaceGrid(80, 25, 25));
+    std::size_t sgr = 0;
+    for (std::size_t at = bytes.find("\x1b["); at != std::string::npos;
+         at = bytes.find("\x1b[", at + 1)) {
+        std::size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+        if (end != std::string::npos && bytes[end] == 'm') ++sgr;
+    }
+    // The reset before clearing, the first colour, then into and out of the box on its ten rows.
+    EXPECT_EQ(sgr, 2u + 2u * 10u);
+}
+
+// Random small changes: the emulator must always show the latest frame, which
+// proves the cursor moves, gap rewrites and wrap handling.
+TEST(FrameWriter, ManyIncrementalFramesStayExact) {
+    std::mt19937 random(1234);
+    for (int columns : {80, 83}) {
+        Placement where = PlaceGrid(columns, 26, 25);
+        ScreenBuffer frame = Sampler(25);
+        FrameWriter writer;
+        Emulator terminal(26, columns);
+        terminal.Feed(writer.Render(frame, where));
+        for (int step = 0; step < 300; ++step) {
+            int changes = 1 + static_cast<int>(random() % 40);
+            for (int i = 0; i < changes; ++i) {
+                int col = static_cast<int>(random() % 80);
+                int row = static_cast<int>(random() % 25);
+                // Runs along a row, so gaps between changed cells occur.
+                for (int run = 0; run < 1 + static_cast<int>(random() % 6) && col + run < 80; ++run)
+                    frame.At(col + run, row) = Cell{static_cast<std::uint8_t>(random() % 256),
+                                                    static_cast<std::uint8_t>(random() % 4 == 0
+                                                                                  ? random() % 256
+                                                                                  : 0x1F)};
+            }
+            frame.cursorVisible = random() % 2 == 0;
+            frame.cursorCol = static_cast<int>(random() % 80);
+            frame.cursorRow = static_cast<int>(random() % 25);
+            terminal.Feed(writer.Render(frame, where));
+            ExpectShows(terminal, frame, where, "step " + std::to_string(step));
+            EXPECT_EQ(terminal.CursorVisible(), frame.cursorVisible) << step;
+            if (frame.cursorVisible) {
+                EXPECT_EQ(terminal.CursorCol(), where.originCol + frame.cursorCol) << step;
+                EXPECT_EQ(terminal.CursorRow(), where.originRow + frame.cursorRow) << step;
+            }
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
+}
+
+TEST(FrameWriter, CaretShowsTheTerminalCursorThere) {
+    ScreenBuffer frame(25);
+    Placement where = PlaceGrid(90, 27, 25);
+    FrameWriter writer;
+    Emulator terminal(27, 90);
+    frame.cursorVisible = true;
+    frame.cursorCol = 12;
+    frame.cursorRow = 7;
+    terminal.Feed(writer.Render(frame, where));
+    EXPECT_TRUE(terminal.CursorVisible());
+    EXPECT_EQ(terminal.CursorCol(), 5 + 12);
+    EXPECT_EQ(terminal.CursorRow(), 1 + 7);
+    frame.cursorVisible = false;
+    terminal.Feed(writer.Render(frame, where));
+    EXPECT_FALSE(terminal.CursorVisible());
+}
+
+TEST(FrameWriter, LinuxConsoleUsesBoldAndBlinkForBrightColours) {
+    ScreenBuffer frame(25);
+    for (int fore = 0; fore < 16; ++fore)
+        for (int back = 0; back < 16; ++back)
+            frame.At(fore * 5 + back % 5, back) = Cell{'#', MakeAttr(fore, back)};
+    FrameWriter writer(WriterOptions{true, ColorMode::kLinuxConsole});
+    Emulator terminal(25, 80);
+    terminal.Feed(writer.Render(frame, PlaceGrid(80, 25, 25)));
+    for (int row = 0; row < 25; ++row)
+        for (int col = 0; col < 80; ++col) {
+            const Cell& cell = frame.At(col, row);
+            Emulator::Shown shown = terminal.At(col, row);
+            ASSERT_EQ(shown.fore, AnsiIndex(cell.Fore() & 7)) << col << "," << row;
+            ASSERT_EQ(shown.back, AnsiIndex(cell.Back() & 7)) << col << "," << row;
+            ASSERT_EQ(shown.bold, (cell.Fore() & 8) != 0) << col << "," << row;
+            ASSERT_EQ(shown.blink, (cell.Back() & 8) != 0) << col << "," << row;
+        }
+}
+
+TEST(FrameWriter, AsciiTableKeepsTheScreenReadable) {
+    const GlyphTable& ascii = GlyphTable::Ascii();
+    for (int code = 0; code < 256; ++code) {
+        std::string_view glyph = ascii[static_cast<std::uint8_t>(code)];
+        ASSERT_EQ(glyph.size(), 1u) << code;
+        EXPECT_TRUE(glyph[0] >= 0x20 && glyph[0] < 0x7F) << code;
+    }
+    struct Expected {
+        int code;
+        char glyph;
+    };
+    for (auto [code, glyph] : {Expected{0xC4, '-'}, {0xCD, '-'}, {0xB3, '|'}, {0xBA, '|'},
+                               {0xDA, '+'}, {0xBB, '+'}, {0xC5, '+'}, {0xB0, '#'}, {0xB1, '#'},
+                               {0xB2, '#'}, {0xDB, '#'}, {'A', 'A'}, {0x82, 'e'}, {0, ' '},
+                               {0xFF, ' '}})
+        EXPECT_EQ(ascii[static_cast<std::uint8_t>(code)], std::string(1, glyph)) << code;
+
+    ScreenBuffer frame(25);
+    frame.Fill(Cell{0xCD, 0x1F});
+    FrameWriter writer(WriterOptions{false, ColorMode::kSixteen});
+    std::string bytes = writer.Render(frame, PlaceGrid(80, 25, 25));
+    for (char byte : bytes) ASSERT_LT(static_cast<unsigned char>(byte), 0x80);
+}
+
+TEST(FrameWriter, NoCellCanSendAControlByte) {
+    const GlyphTable& utf8 = GlyphTable::Utf8();
+    for (int code = 0; code < 256; ++code) {
+        std::string_view glyph = utf8[static_cast<std::uint8_t>(code)];
+        ASSERT_FALSE(glyph.empty()) << code;
+        for (char byte : glyph) {
+            auto b = static_cast<unsigned char>(byte);
+            EXPECT_FALSE(b < 0x20 || b == 0x7F) << "code " << code;
+        }
+    }
+    EXPECT_EQ(utf8[1], "\u263A");
+    EXPECT_EQ(utf8[127], "\u2302");
+    EXPECT_EQ(utf8[0], " ");
+    EXPECT_EQ(utf8[255], " ");
+}
+
+TEST(FrameWriter, NoticeThenFrameRedrawsEverything) {
+    ScreenBuffer frame = Sampler(25);
+    Placement where = PlaceGrid(80, 25, 25);
+    FrameWriter writer;
+    Emulator terminal(25, 80);
+    terminal.Feed(writer.Render(frame, where));
+    Placement small = PlaceGrid(60, 20, 25);
+    terminal.Feed(writer.RenderNotice(TooSmallNotice(small)));
+    EXPECT_EQ(terminal.Row(0).substr(0, 31), "Please enlarge the terminal to ");
+    EXPECT_EQ(terminal.At(0, 5).glyph, U' ') << "the old frame is gone";
+    terminal.Feed(writer.Render(frame, where));
+    ExpectShows(terminal, frame, where, "after the notice");
+}
+
+TEST(FrameWriter, InvalidateSendsTheWholeFrameAgain) {
+    ScreenBuffer frame = Sampler(25);
+    Placement where = PlaceGrid(80, 25, 25);
+    FrameWriter writer;
+    ASSERT_FALSE(writer.Render(frame, where).empty());
+    writer.Invalidate();
+    Emulator terminal(25, 80);
+    terminal.Feed("\x1b[31mdisturbed");
+    terminal.Feed(writer.Render(frame, where));
+    ExpectShows(terminal, frame, where, "after invalidate");
+}
+
+}  // namespace
+}  // namespace tk::terminal

@@ -1,0 +1,114 @@
+#include "toolkit/terminal/traits.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "toolkit/terminal/sequences.h"
+
+namespace tk::terminal {
+namespace {
+
+using namespace std::chrono_literals;
+using Variables = std::map<std::string, std::string>;
+
+Environment From(const Variables& variables) {
+    return [variables](const char* name) -> const char* {
+        auto found = variables.find(name);
+        return found == variables.end() ? nullptr : found->second.c_str();
+    };
+}
+
+TEST(Traits, TermRulesOutUnsetAndDumb) {
+    EXPECT_TRUE(UnusableTerminal(From({})).has_value());
+    EXPECT_TRUE(UnusableTerminal(From({{"TERM", ""}})).has_value());
+    EXPECT_TRUE(UnusableTerminal(From({{"TERM", "dumb"}})).has_value());
+    EXPECT_FALSE(UnusableTerminal(From({{"TERM", "xterm-256color"}})).has_value());
+    EXPECT_FALSE(UnusableTerminal(From({{"TERM", "linux"}})).has_value());
+}
+
+TEST(Traits, ColoursAndGlyphsFollowTermAndLocale) {
+    struct Case {
+        Variables env;
+        ColorMode colors;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {{{"TERM", "xterm-256color"}, {"LANG", "en_US.UTF-8"}}, ColorMode::kSixteen, true},
+        {{{"TERM", "tmux-256color"}, {"LC_ALL", "C.utf8"}}, ColorMode::kSixteen, true},
+        {{{"TERM", "screen"}, {"LANG", "de_DE.UTF-8"}, {"LC_ALL", "C"}}, ColorMode::kSixteen, false},
+        {{{"TERM", "linux"}, {"LC_CTYPE", "en_GB.UTF-8"}, {"LANG", "C"}}, ColorMode::kLinuxConsole, true},
+        {{{"TERM", "linux"}}, ColorMode::kLinuxConsole, false},
+        {{{"TERM", "xterm"}, {"LANG", "fr_FR.ISO-8859-1"}}, ColorMode::kSixteen, false},
+    };
+    for (const Case& c : cases) {
+        TerminalTraits traits = DetectTraits(From(c.env));
+        EXPECT_EQ(traits.writer.colors, c.colors) << c.env.at("TERM");
+        EXPECT_EQ(traits.writer.utf8, c.utf8) << c.env.at("TERM");
+    }
+}
+
+TEST(Traits, EscDelayIsShortLongerOverSshAndOverridable) {
+    Variables local{{"TERM", "xterm"}};
+    Variables remote{{"TERM", "xterm"}, {"SSH_TTY", "/dev/pts/3"}};
+    auto local_delay = DetectTraits(From(local)).escDelay;
+    auto remote_delay = DetectTraits(From(remote)).escDelay;
+    EXPECT_GE(local_delay, 10ms);
+    EXPECT_LT(local_delay, 100ms);
+    EXPECT_GT(remote_delay, local_delay);
+
+    struct Case {
+        const char* value;
+        std::chrono::milliseconds expected;
+    };
+    for (auto [value, expected] : {Case{"5", 5ms}, {"0", 0ms}, {"300", 300ms},
+                                   {"abc", local_delay}, {"-5", local_delay},
+                                   {"999999", local_delay}, {"", local_delay}}) {
+        Variables env = local;
+        env[kEscDelayVariable] = value;
+        EXPECT_EQ(DetectTraits(From(env)).escDelay, expected) << value;
+    }
+}
+
+TEST(Traits, PointerShapeOnlyWhereKnownToWork) {
+    struct Case {
+        Variables env;
+        std::string busy;
+    };
+    const Case cases[] = {
+        {{{"TERM", "xterm"}, {"XTERM_VERSION", "XTerm(379)"}}, "watch"},
+        {{{"TERM", "xterm-kitty"}}, "wait"},
+        {{{"TERM", "foot"}}, "wait"},
+        {{{"TERM", "xterm-256color"}}, ""},
+        {{{"TERM", "tmux-256color"}, {"XTERM_VERSION", "XTerm(379)"}, {"TMUX", "/tmp/x,1,0"}}, ""},
+        {{{"TERM", "linux"}}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DetectTraits(From(c.env)).busyPointer, c.busy) << c.env.at("TERM");
+}
+
+TEST(Traits, RestoreUndoesTheSetupInOrder) {
+    TerminalTraits traits = DetectTraits(From({{"TERM", "xterm"}}));
+    session::Sequences sequences = TerminalSequences(traits);
+    for (const char* mode : {"\x1b[?1049h", "\x1b[?1000h", "\x1b[?1002h", "\x1b[?1006h",
+                             "\x1b[?2004h"})
+        EXPECT_NE(sequences.setup.find(mode), std::string::npos) << mode + 1;
+    EXPECT_EQ(sequences.setup.find("\x1b[?1003h"), std::string::npos) << "no plain motion";
+
+    const std::string& restore = sequences.restore;
+    std::size_t mouse = restore.find("\x1b[?1000l");
+    std::size_t paste = restore.find("\x1b[?2004l");
+    std::size_t sgr = restore.find("\x1b[0m");
+    std::size_t cursor = restore.find("\x1b[?25h");
+    std::size_t screen = restore.find("\x1b[?1049l");
+    ASSERT_NE(screen, std::string::npos);
+    EXPECT_LT(mouse, paste);
+    EXPECT_LT(paste, sgr);
+    EXPECT_LT(sgr, cursor);
+    EXPECT_LT(cursor, screen);
+    EXPECT_LT(restore.find("\x1b[?1002l"), paste);
+    EXPECT_LT(restore.find("\x1b[?1006l"), paste);
+}
+
+}  // namespace
+}  // namespace tk::terminal

@@ -1,0 +1,54 @@
+#include "toolkit/terminal/glyphs.h"
+
+#include "toolkit/cp437.h"
+
+namespace tk::terminal {
+namespace {
+
+// Look-alikes for 0-31 (the pictures), then 127, then 128-255.
+constexpr std::string_view kAsciiLow = " oo*****#o#oo***><|!PS_|^v><L-^v";
+constexpr char kAsciiHouse = '^';
+constexpr std::string_view kAsciiHigh =
+    "CueaaaaceeeiiiAA"   // 128 accented letters
+    "EaAooouuyOUcLYPf"   // 144
+    "aiounNao?--%%!<>"   // 160
+    "###|++++++|+++++"   // 176 shades, single and double lines
+    "++++-++++++++-++"   // 192
+    "+++++++++++#####"   // 208 corners, then the block elements
+    "aBGpSsutFOOd8fen"   // 224 Greek and mathematics
+    "=+><||/~o..vn2# ";  // 240
+
+}  // namespace
+
+const GlyphTable& GlyphTable::Utf8() {
+    static const GlyphTable table = [] {
+        GlyphTable built;
+        for (int code = 0; code < 256; ++code)
+            AppendUtf8(built.glyphs_[code], Cp437ToUnicode(static_cast<std::uint8_t>(code)));
+        return built;
+    }();
+    return table;
+}
+
+const GlyphTable& GlyphTable::Ascii() {
+    static_assert(kAsciiLow.size() == 32 && kAsciiHigh.size() == 128);
+    static const GlyphTable table = [] {
+        GlyphTable built;
+        for (int code = 0; code < 256; ++code) {
+            char glyph;
+            if (code < 32)
+                glyph = kAsciiLow[code];
+            else if (code == 127)
+                glyph = kAsciiHouse;
+            else if (code < 128)
+                glyph = static_cast<char>(code);
+            else
+                glyph = kAsciiHigh[code - 128];
+            built.glyphs_[code] = std::string(1, glyph);
+        }
+        return built;
+    }();
+    return table;
+}
+
+}  // namespace tk::terminal

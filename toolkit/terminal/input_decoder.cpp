@@ -1,0 +1,320 @@
+#include "toolkit/terminal/input_decoder.h"
+
+#include "toolkit/cp437.h"
+#include "toolkit/terminal/key_tables.h"
+#include "toolkit/terminal/mouse_report.h"
+
+namespace tk::terminal {
+namespace {
+
+constexpr char kEsc = '\x1b';
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+constexpr int kPasteStartNumber = 200;
+constexpr int kPasteEndNumber = 201;
+// Longer than any key or mouse report; a run this long without a final byte is noise.
+constexpr std::size_t kMaxSequence = 64;
+
+// One step of decoding: either more bytes are needed, or `used` bytes gave
+// at most one token.
+struct Step {
+    enum Token { kNothing, kEvent, kPasteStart, kPasteEnd };
+    bool needMore = false;
+    std::size_t used = 0;
+    Token token = kNothing;
+    InputEvent event;
+};
+
+Step NeedMore() {
+    Step step;
+    step.needMore = true;
+    return step;
+}
+
+Step Skip(std::size_t used) {
+    Step step;
+    step.used = used;
+    return step;
+}
+
+Step Emit(std::size_t used, const InputEvent& event) {
+    Step step;
+    step.used = used;
+    step.token = Step::kEvent;
+    step.event = event;
+    return step;
+}
+
+Step Emit(std::size_t used, const std::optional<InputEvent>& event) {
+    return event ? Emit(used, *event) : Skip(used);
+}
+
+Step Marker(std::size_t used, Step::Token token) {
+    Step step;
+    step.used = used;
+    step.token = token;
+    return step;
+}
+
+unsigned char Byte(std::string_view s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
+
+// A printable code page 437 character as a key press: letters carry their
+// capital as the key code, digits and the space themselves.
+InputEvent CharacterKey(int code) {
+    int keyCode = kKeyNone;
+    int shift = kShiftNone;
+    if (code >= 'a' && code <= 'z') {
+        keyCode = code - 'a' + 'A';
+    } else if (code >= 'A' && code <= 'Z') {
+        keyCode = code;
+        shift = kShift;
+    } else if ((code >= '0' && code <= '9') || code == ' ') {
+        keyCode = code;
+    }
+    return InputEvent::Key(keyCode, code, shift);
+}
+
+std::optional<InputEvent> ControlKey(unsigned char byte) {
+    switch (byte) {
+        case 0: return InputEvent::Key(kKeySpace, 0, kCtrl);
+        case 0x08:
+        case 0x7F: return InputEvent::Key(kKeyBackspace, 8);
+        case '\t': return InputEvent::Key(kKeyTab);
+        case '\n':
+        case '\r': return InputEvent::Key(kKeyEnter);
+        case kEsc: return InputEvent::Key(kKeyEscape);
+        default: break;
+    }
+    if (byte <= 26) return InputEvent::Key('A' + byte - 1, byte, kCtrl);
+    return std::nullopt;
+}
+
+// Alt+key as the terminal sends it, Esc first; a key without a code has no Alt form.
+std::optional<InputEvent> WithAlt(std::optional<InputEvent> event) {
+    if (!event || event->key.keyCode == kKeyNone) return std::nullopt;
+    event->key.shift |= kAlt;
+    event->key.ch = 0;
+    return event;
+}
+
+std::optional<InputEvent> KeyFromUnicode(char32_t ch) {
+    int code = UnicodeToCp437(ch);
+    // The pictures of 1-31 and 127 stand for control codes in a key event.
+    if (code < 32 || code == 127) return std::nullopt;
+    return CharacterKey(code);
+}
+
+// A character that is not a control: ASCII, or UTF-8 (Latin-1) mapped to code page 437.
+Step ParseCharacter(std::string_view s, bool final, bool utf8) {
+    unsigned char lead = Byte(s, 0);
+    if (lead < 0x80) return Emit(1, CharacterKey(lead));
+    if (!utf8) return Emit(1, KeyFromUnicode(lead));
+
+    std::size_t length;
+    char32_t ch;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        ch = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        ch = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        ch = lead & 0x07;
+    } else {
+        return Skip(1);
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i >= s.size()) return final ? Skip(1) : NeedMore();
+        unsigned char next = Byte(s, i);
+        if ((next & 0xC0) != 0x80) return Skip(i);
+        ch = (ch << 6) | (next & 0x3F);
+    }
+    constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (ch < kShortest[length] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF))
+        return Skip(length);
+    return Emit(length, KeyFromUnicode(ch));
+}
+
+// Numbers of a parameter string "1;5"; nothing when it holds anything else.
+std::optional<std::vector<int>> Numbers(std::string_view params) {
+    std::vector<int> numbers{0};
+    for (char c : params) {
+        if (c == ';') {
+            numbers.push_back(0);
+        } else if (c >= '0' && c <= '9') {
+            if (numbers.back() > 99999) return std::nullopt;
+            numbers.back() = numbers.back() * 10 + (c - '0');
+        } else {
+            return std::nullopt;
+        }
+    }
+    return numbers;
+}
+
+Step SgrMouse(std::size_t used, std::string_view params, char final) {
+    auto numbers = Numbers(params);
+    if (!numbers || numbers->size() != 3) return Skip(used);
+    const std::vector<int>& n = *numbers;
+    return Emit(used, MouseReport(n[0], n[1] - 1, n[2] - 1, final == 'm', false));
+}
+
+// CSI followed by its parameters and final byte.
+Step InterpretCsi(std::size_t used, std::string_view params, char final) {
+    if (!params.empty() && params[0] == '<' && (final == 'M' || final == 'm'))
+        return SgrMouse(used, params.substr(1), final);
+    auto numbers = Numbers(params);
+    if (!numbers) return Skip(used);
+    const std::vector<int>& n = *numbers;
+    int modifiers = n.size() > 1 ? XtermModifiers(n[1]) : kShiftNone;
+
+    if (final == '~' && n[0] == kPasteStartNumber) return Marker(used, Step::kPasteStart);
+    if (final == '~' && n[0] == kPasteEndNumber) return Marker(used, Step::kPasteEnd);
+    std::optional<SequenceKey> key = TildeKey(n[0], final);
+    if (!key) key = CsiLetterKey(final);
+    if (!key) return Skip(used);
+    return Emit(used, InputEvent::Key(key->keyCode, 0, key->shift | modifiers));
+}
+
+// After ESC [: the Linux console's F-keys, an X10 mouse report, or a control sequence.
+Step ParseCsi(std::string_view s) {
+    constexpr std::size_t start = 2;
+    if (s.size() <= start) return NeedMore();
+    if (s[start] == '[') {
+        if (s.size() <= start + 1) return NeedMore();
+        std::optional<SequenceKey> key = LinuxConsoleKey(s[start + 1]);
+        if (!key) return Skip(start + 2);
+        return Emit(start + 2, InputEvent::Key(key->keyCode));
+    }
+    if (s[start] == 'M') {
+        if (s.size() < start + 4) return NeedMore();
+        int bits = Byte(s, start + 1) - 32;
+        int col = Byte(s, start + 2) - 33;
+        int row = Byte(s, start + 3) - 33;
+        return Emit(start + 4, MouseReport(bits, col, row, false, true));
+    }
+    std::size_t end = start;
+    while (end < s.size() && s[end] >= 0x30 && s[end] <= 0x3F) ++end;
+    // rxvt ends its shifted keys with '$', which is otherwise an intermediate byte.
+    if (end < s.size() && s[end] == '$') return InterpretCsi(end + 1, s.substr(start, end - start), '$');
+    while (end < s.size() && s[end] >= 0x20 && s[end] <= 0x2F) ++end;
+    if (end >= s.size()) return end > kMaxSequence ? Skip(end) : NeedMore();
+    if (s[end] < 0x40 || s[end] > 0x7E) return Skip(end);
+    return InterpretCsi(end + 1, s.substr(start, end - start), s[end]);
+}
+
+// After ESC O: application-mode keys, possibly with an old-style modifier digit.
+Step ParseSs3(std::string_view s) {
+    constexpr std::size_t start = 2;
+    std::size_t end = start;
+    while (end < s.size() && s[end] >= '0' && s[end] <= '9') ++end;
+    if (end >= s.size()) return end > kMaxSequence ? Skip(end) : NeedMore();
+    auto numbers = Numbers(s.substr(start, end - start));
+    int modifiers = numbers ? XtermModifiers(numbers->front()) : kShiftNone;
+    std::optional<SequenceKey> key = Ss3Key(s[end]);
+    if (!key) return Skip(end + 1);
+    return Emit(end + 1, InputEvent::Key(key->keyCode, 0, key->shift | modifiers));
+}
+
+Step ParseText(std::string_view s, bool final, bool utf8) {
+    unsigned char lead = Byte(s, 0);
+    if (lead < 0x20 || lead == 0x7F) return Emit(1, ControlKey(lead));
+    return ParseCharacter(s, final, utf8);
+}
+
+// Alt+ the single byte after an Esc.
+Step AltKey(std::string_view s, bool final, bool utf8) {
+    // Alt with a non-ASCII character is Esc, then the character.
+    if (Byte(s, 1) >= 0x80) return Emit(1, InputEvent::Key(kKeyEscape));
+    Step inner = ParseText(s.substr(1), final, utf8);
+    return Emit(1 + inner.used, WithAlt(inner.token == Step::kEvent
+                                            ? std::optional<InputEvent>(inner.event)
+                                            : std::nullopt));
+}
+
+Step ParseKeys(std::string_view s, bool final, bool utf8) {
+    if (s[0] != kEsc) return ParseText(s, final, utf8);
+    if (s.size() == 1) return final ? Emit(1, InputEvent::Key(kKeyEscape)) : NeedMore();
+    char next = s[1];
+    if (next == '[' || next == 'O') {
+        Step step = next == '[' ? ParseCsi(s) : ParseSs3(s);
+        if (!step.needMore || !final) return step;
+        // Time is up: Alt+[ or Alt+O typed alone, or a sequence cut short.
+        return s.size() == 2 ? AltKey(s, final, utf8) : Skip(s.size());
+    }
+    if (next == kEsc) {
+        if (s.size() == 2) return final ? Emit(1, InputEvent::Key(kKeyEscape)) : NeedMore();
+        if (s[2] != '[' && s[2] != 'O') return Emit(1, InputEvent::Key(kKeyEscape));
+        // Some terminals send Alt with a special key as Esc before its sequence.
+        Step inner = ParseKeys(s.substr(1), final, utf8);
+        if (inner.needMore) return inner;
+        inner.used += 1;
+        if (inner.token == Step::kEvent && inner.event.type == InputEvent::kKey)
+            inner.event.key.shift |= kAlt;
+        return inner;
+    }
+    return AltKey(s, final, utf8);
+}
+
+Step ParsePaste(std::string_view s, bool final, bool utf8) {
+    unsigned char lead = Byte(s, 0);
+    if (lead == kEsc) {
+        if (s.starts_with(kPasteEnd)) return Marker(kPasteEnd.size(), Step::kPasteEnd);
+        if (!final && kPasteEnd.starts_with(s)) return NeedMore();
+        return Skip(1);
+    }
+    // Pasted line ends and tabs are keys; other controls are dropped, not obeyed.
+    if (lead == '\r' || lead == '\n') return Emit(1, InputEvent::Key(kKeyEnter));
+    if (lead == '\t') return Emit(1, InputEvent::Key(kKeyTab));
+    if (lead < 0x20 || lead == 0x7F) return Skip(1);
+    return ParseCharacter(s, final, utf8);
+}
+
+}  // namespace
+
+InputDecoder::InputDecoder(DecoderOptions options) : options_(options) {}
+
+std::vector<InputEvent> InputDecoder::Feed(std::string_view bytes, Clock::time_point now) {
+    std::vector<InputEvent> events = Expire(now);
+    pending_.append(bytes);
+    lastInput_ = now;
+    Drain(false, events);
+    return events;
+}
+
+std::optional<Clock::time_point> InputDecoder::Deadline() const {
+    if (pending_.empty()) return std::nullopt;
+    return lastInput_ + options_.escDelay;
+}
+
+std::vector<InputEvent> InputDecoder::Expire(Clock::time_point now) {
+    std::vector<InputEvent> events;
+    std::optional<Clock::time_point> deadline = Deadline();
+    if (deadline && now >= *deadline) Drain(true, events);
+    return events;
+}
+
+void InputDecoder::Drain(bool final, std::vector<InputEvent>& out) {
+    std::string_view rest = pending_;
+    while (!rest.empty()) {
+        Step step = pasting_ ? ParsePaste(rest, final, options_.utf8)
+                             : ParseKeys(rest, final, options_.utf8);
+        if (step.needMore) break;
+        bool lineFeedAfterCr = pasting_ && pasteAfterCr_ && rest[0] == '\n';
+        if (pasting_) pasteAfterCr_ = rest[0] == '\r';
+        rest.remove_prefix(step.used);
+        switch (step.token) {
+            case Step::kEvent:
+                if (!lineFeedAfterCr) out.push_back(step.event);
+                break;
+            case Step::kPasteStart:
+                pasting_ = true;
+                pasteAfterCr_ = false;
+                break;
+            case Step::kPasteEnd: pasting_ = false; break;
+            case Step::kNothing: break;
+        }
+    }
+    pending_.erase(0, pending_.size() - rest.size());
+}
+
+}  // namespace tk::terminal

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/input.h"
+
+namespace tk::terminal {
+
+using Clock = std::chrono::steady_clock;
+
+struct DecoderOptions {
+    // How long a lone Esc waits for the rest of a sequence before it counts as the Esc key.
+    std::chrono::milliseconds escDelay{40};
+    // The terminal sends UTF-8; otherwise bytes above 127 are Latin-1.
+    bool utf8 = true;
+};
+
+// Turns the bytes a terminal sends into key and mouse events: a state machine
+// of bytes and time, with no I/O of its own. Bytes that may begin a longer
+// sequence are held back until the rest arrives or their delay has passed,
+// so a sequence split across reads still decodes.
+class InputDecoder {
+public:
+    explicit InputDecoder(DecoderOptions options = {});
+
+    // The events these bytes, read at `now`, complete.
+    std::vector<InputEvent> Feed(std::string_view bytes, Clock::time_point now);
+    // When the held-back bytes must be taken as they are; nothing when none are held.
+    std::optional<Clock::time_point> Deadline() const;
+    // Takes the held-back bytes as they are when their deadline has passed.
+    std::vector<InputEvent> Expire(Clock::time_point now);
+    // Inside a bracketed paste.
+    bool Pasting() const { return pasting_; }
+
+private:
+    void Drain(bool final, std::vector<InputEvent>& out);
+
+    DecoderOptions options_;
+    std::string pending_;
+    Clock::time_point lastInput_{};
+    bool pasting_ = false;
+    bool pasteAfterCr_ = false;
+};
+
+}  // namespace tk::terminal

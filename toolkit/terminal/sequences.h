@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "toolkit/terminal/session.h"
+#include "toolkit/terminal/traits.h"
+
+namespace tk::terminal {
+
+// What the terminal is sent on taking it (alternate screen, hidden cursor, mouse
+// modes 1000/1002/1006, bracketed paste) and on giving it back, in reverse:
+// mouse modes off, bracketed paste off, SGR reset, cursor shown, alternate screen left.
+session::Sequences TerminalSequences(const TerminalTraits& traits);
+
+// OSC 22 with a pointer name.
+std::string PointerShapeSequence(std::string_view name);
+
+}  // namespace tk::terminal

@@ -1,0 +1,239 @@
+#include "toolkit/terminal/session.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+namespace tk::terminal::session {
+namespace {
+
+constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kNoticeSignals[] = {SIGWINCH, SIGCONT, SIGTSTP};
+constexpr int kSignalSlots = 65;
+constexpr std::size_t kMaxRestoreBytes = 256;
+// Room for the handlers when a stack overflow is what went wrong.
+constexpr std::size_t kAlternateStackBytes = 64 * 1024;
+
+struct termios g_saved;
+struct termios g_raw;
+int g_in = -1;
+int g_out = -1;
+char g_restore[kMaxRestoreBytes];
+std::size_t g_restoreLength = 0;
+std::string g_setup;
+int g_pipe[2] = {-1, -1};
+struct sigaction g_previous[kSignalSlots];
+bool g_installed[kSignalSlots];
+std::terminate_handler g_previousTerminate = nullptr;
+alignas(16) char g_alternateStack[kAlternateStackBytes];
+
+std::atomic<bool> g_taken{false};
+std::atomic<bool> g_active{false};
+std::atomic<bool> g_shellRunning{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void WriteAll(int fd, const char* bytes, std::size_t length) {
+    while (length > 0) {
+        ssize_t written = write(fd, bytes, length);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+    }
+}
+
+void Reinstall(int sig) {
+    if (sig < kSignalSlots && g_installed[sig]) sigaction(sig, &g_previous[sig], nullptr);
+}
+
+void OnTermination(int sig) {
+    int savedErrno = errno;
+    if ((sig == SIGINT || sig == SIGQUIT) && g_shellRunning.load()) {
+        errno = savedErrno;
+        return;
+    }
+    Restore();
+    // The signal is blocked while this runs: it arrives again, to the previous action, on return.
+    Reinstall(sig);
+    raise(sig);
+    errno = savedErrno;
+}
+
+void OnCrash(int sig, siginfo_t* info, void*) {
+    Restore();
+    Reinstall(sig);
+    // A fault happens again when the instruction is retried, now to the previous
+    // action with its own details; a signal that was sent has to be sent again.
+    if (info == nullptr || info->si_code <= 0) raise(sig);
+}
+
+void StopNow() {
+    struct sigaction ours;
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    sigaction(SIGTSTP, &standard, &ours);
+    sigset_t stop;
+    sigset_t before;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, &before);
+    raise(SIGTSTP);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    sigaction(SIGTSTP, &ours, nullptr);
+}
+
+void OnNotice(int sig) {
+    int savedErrno = errno;
+    if (sig == SIGTSTP && !g_active.load()) {
+        // The terminal is already given back (the interpreter runs): just stop.
+        StopNow();
+    } else if (g_pipe[1] >= 0) {
+        char note = sig == SIGWINCH ? 'W' : sig == SIGCONT ? 'C' : 'T';
+        ssize_t ignored = write(g_pipe[1], &note, 1);
+        (void)ignored;
+    }
+    errno = savedErrno;
+}
+
+[[noreturn]] void OnTerminate() {
+    Restore();
+    if (g_previousTerminate) g_previousTerminate();
+    std::abort();
+}
+
+void Install(int sig, struct sigaction action, bool keepIgnored) {
+    struct sigaction previous;
+    if (sigaction(sig, nullptr, &previous) != 0) return;
+    // A signal ignored by whoever started us (nohup) stays ignored.
+    if (keepIgnored && !(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_IGN) return;
+    sigfillset(&action.sa_mask);
+    action.sa_flags |= SA_RESTART | SA_ONSTACK;
+    if (sigaction(sig, &action, nullptr) != 0) return;
+    g_previous[sig] = previous;
+    g_installed[sig] = true;
+}
+
+void EnsureAlternateStack() {
+    stack_t current;
+    if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
+    stack_t ours{};
+    ours.ss_sp = g_alternateStack;
+    ours.ss_size = sizeof g_alternateStack;
+    sigaltstack(&ours, nullptr);
+}
+
+void InstallHandlers() {
+    EnsureAlternateStack();
+    struct sigaction termination {};
+    termination.sa_handler = OnTermination;
+    struct sigaction crash {};
+    crash.sa_sigaction = OnCrash;
+    crash.sa_flags = SA_SIGINFO;
+    struct sigaction notice {};
+    notice.sa_handler = OnNotice;
+    for (int sig : kTerminationSignals) Install(sig, termination, true);
+    for (int sig : kCrashSignals) Install(sig, crash, false);
+    for (int sig : kNoticeSignals) Install(sig, notice, false);
+    g_previousTerminate = std::set_terminate(OnTerminate);
+}
+
+void RemoveHandlers() {
+    for (int sig = 0; sig < kSignalSlots; ++sig) {
+        if (!g_installed[sig]) continue;
+        sigaction(sig, &g_previous[sig], nullptr);
+        g_installed[sig] = false;
+    }
+    std::set_terminate(g_previousTerminate);
+    g_previousTerminate = nullptr;
+}
+
+struct termios RawModes(struct termios modes) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                            ICRNL | IXON);
+    modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    // No ISIG: Ctrl+C and Ctrl+Z arrive as keys.
+    modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    modes.c_cflag |= CS8;
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    return modes;
+}
+
+}  // namespace
+
+bool Take(int inFd, int outFd, const Sequences& sequences, std::string& whyNot) {
+    if (g_taken.load()) {
+        whyNot = "the terminal is already in use";
+        return false;
+    }
+    if (sequences.restore.size() > kMaxRestoreBytes) {
+        whyNot = "the terminal's restore sequence is too long";
+        return false;
+    }
+    if (tcgetattr(inFd, &g_saved) != 0) {
+        whyNot = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
+        return false;
+    }
+    if (pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        whyNot = std::string("cannot create a pipe: ") + std::strerror(errno);
+        return false;
+    }
+    g_raw = RawModes(g_saved);
+    g_in = inFd;
+    g_out = outFd;
+    std::memcpy(g_restore, sequences.restore.data(), sequences.restore.size());
+    g_restoreLength = sequences.restore.size();
+    g_setup = sequences.setup;
+    g_taken = true;
+    InstallHandlers();
+    Reenter();
+    return true;
+}
+
+void Release() {
+    if (!g_taken.load()) return;
+    Restore();
+    RemoveHandlers();
+    for (int& fd : g_pipe) {
+        if (fd >= 0) close(fd);
+        fd = -1;
+    }
+    g_shellRunning = false;
+    g_taken = false;
+}
+
+void Restore() {
+    if (!g_active.exchange(false)) return;
+    WriteAll(g_out, g_restore, g_restoreLength);
+    tcsetattr(g_in, TCSAFLUSH, &g_saved);
+}
+
+void Reenter() {
+    if (!g_taken.load()) return;
+    // Active first, so a signal from here on restores.
+    g_active = true;
+    tcsetattr(g_in, TCSADRAIN, &g_raw);
+    WriteAll(g_out, g_setup.data(), g_setup.size());
+}
+
+bool Active() { return g_active.load(); }
+
+int WakeFd() { return g_pipe[0]; }
+
+void StopProcess() { StopNow(); }
+
+void SetShellRunning(bool running) { g_shellRunning = running; }
+
+}  // namespace tk::terminal::session

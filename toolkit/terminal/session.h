@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+// The process-wide hold on the terminal: its saved modes, raw mode, and the
+// signal and terminate handlers that give it back whatever way the program
+// ends. Handlers do only async-signal-safe work: they send a byte string
+// prepared in advance and call tcsetattr.
+namespace tk::terminal::session {
+
+struct Sequences {
+    std::string setup;    // sent on taking the terminal and on every return to it
+    std::string restore;  // sent on giving it back, before the saved modes
+};
+
+// Saves the terminal's modes, installs the handlers, enters raw mode and
+// sends the setup. False (with the reason) when that is not possible.
+bool Take(int inFd, int outFd, const Sequences& sequences, std::string& whyNot);
+// Gives the terminal back for good and removes the handlers.
+void Release();
+
+// Gives the terminal back: the restore bytes, then the saved modes. Does
+// nothing when it is already given back. Safe in a signal handler.
+void Restore();
+// Raw mode and the setup again, after a Restore or after the process was
+// stopped and continued by someone else.
+void Reenter();
+bool Active();
+
+// The read end of the pipe the handlers write to: 'W' resized, 'C' continued, 'T' asked to stop.
+int WakeFd();
+// Stops the process as a suspend key does, returning once it is continued.
+// The caller gives the terminal back first.
+void StopProcess();
+// While the command interpreter runs, interrupt and quit belong to it.
+void SetShellRunning(bool running);
+
+}  // namespace tk::terminal::session

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "toolkit/backend.h"
+
+namespace tk::terminal {
+
+// Takes the controlling terminal (raw mode, alternate screen, mouse, bracketed paste,
+// signal and crash handlers that restore it). Returns nullptr and a one-line reason
+// when there is no usable terminal (stdin/stdout not a tty, TERM unset or "dumb").
+std::unique_ptr<tk::Backend> Open(std::string& whyNot);
+
+// Restores the terminal now (idempotent; what the destructor and the handlers call).
+void Restore();
+
+}  // namespace tk::terminal

@@ -1,0 +1,230 @@
+#include "toolkit/terminal/terminal_backend.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "toolkit/terminal/sequences.h"
+#include "toolkit/terminal/session.h"
+#include "toolkit/terminal/terminal.h"
+
+namespace tk::terminal {
+namespace {
+
+constexpr int kBusyPointer = 4;
+constexpr std::size_t kReadChunk = 4096;
+
+bool IsSuspendKey(const InputEvent& event) {
+    return event.type == InputEvent::kKey && event.key.keyCode == 'Z' &&
+           event.key.shift == kCtrl;
+}
+
+int MillisecondsUntil(Clock::time_point deadline) {
+    auto left = deadline - Clock::now();
+    if (left <= Clock::duration::zero()) return 0;
+    // Round up, so the wait never ends just before the deadline and spins.
+    auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    return static_cast<int>(std::min<long long>(ms, 60'000));
+}
+
+}  // namespace
+
+TerminalBackend::TerminalBackend(int inFd, int outFd, TerminalTraits traits)
+    : in_(inFd),
+      out_(outFd),
+      traits_(std::move(traits)),
+      writer_(traits_.writer),
+      decoder_(DecoderOptions{traits_.escDelay, traits_.writer.utf8}) {}
+
+TerminalBackend::~TerminalBackend() {
+    if (started_) session::Release();
+}
+
+bool TerminalBackend::Start(std::string& whyNot) {
+    MeasureTerminal();
+    rows_ = ChooseGridRows(placement_.terminalRows);
+    placement_ = PlaceGrid(placement_.terminalColumns, placement_.terminalRows, rows_);
+    last_ = ScreenBuffer(rows_);
+    if (!session::Take(in_, out_, TerminalSequences(traits_), whyNot)) return false;
+    started_ = true;
+    Redraw();
+    return true;
+}
+
+void TerminalBackend::Write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = write(out_, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return;  // the terminal is gone; the input side reports it
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+void TerminalBackend::MeasureTerminal() {
+    struct winsize size {};
+    int columns = kScreenColumns;
+    int rows = 25;
+    if (ioctl(out_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+        columns = size.ws_col;
+        rows = size.ws_row;
+    }
+    placement_ = PlaceGrid(columns, rows, rows_);
+}
+
+void TerminalBackend::Redraw() {
+    writer_.Invalidate();
+    if (!placement_.fits)
+        Write(writer_.RenderNotice(TooSmallNotice(placement_)));
+    else if (haveFrame_)
+        Write(writer_.Render(last_, placement_));
+}
+
+void TerminalBackend::Present(const ScreenBuffer& frame) {
+    last_ = frame;
+    haveFrame_ = true;
+    if (suspended_ || !placement_.fits) return;
+    Write(writer_.Render(frame, placement_));
+}
+
+void TerminalBackend::Beep() {
+    if (!suspended_) Write("\a");
+}
+
+void TerminalBackend::SetPointerShape(int shape) {
+    if (traits_.busyPointer.empty() || suspended_ || shape == pointerShape_) return;
+    pointerShape_ = shape;
+    Write(PointerShapeSequence(shape == kBusyPointer ? traits_.busyPointer
+                                                     : traits_.normalPointer));
+}
+
+void TerminalBackend::Suspend() {
+    if (suspended_ || !started_) return;
+    session::SetShellRunning(true);
+    session::Restore();
+    suspended_ = true;
+}
+
+void TerminalBackend::Resume() {
+    if (!suspended_) return;
+    suspended_ = false;
+    session::SetShellRunning(false);
+    ReturnToTerminal();
+}
+
+// Sets the terminal up again after it was given back, redraws everything and
+// tells the toolkit the screen was disturbed.
+void TerminalBackend::ReturnToTerminal() {
+    session::Reenter();
+    pointerShape_ = -1;
+    MeasureTerminal();
+    Redraw();
+    queue_.push_back(InputEvent::Of(InputEvent::kRedraw));
+}
+
+void TerminalBackend::StopAndContinue() {
+    session::Restore();
+    session::StopProcess();
+    // Being continued queued a note of its own; this return covers it.
+    char notes[64];
+    while (read(session::WakeFd(), notes, sizeof notes) > 0) {
+    }
+    ReturnToTerminal();
+}
+
+void TerminalBackend::Accept(const std::vector<InputEvent>& events) {
+    for (const InputEvent& event : events) {
+        if (IsSuspendKey(event)) {
+            StopAndContinue();
+        } else if (event.type == InputEvent::kMouse) {
+            if (auto mouse = MouseOnGrid(event.mouse, placement_)) {
+                InputEvent moved = event;
+                moved.mouse = *mouse;
+                queue_.push_back(moved);
+            }
+        } else {
+            queue_.push_back(event);
+        }
+    }
+}
+
+void TerminalBackend::ReadNotices() {
+    char notes[64];
+    bool resized = false;
+    bool continued = false;
+    bool stopAsked = false;
+    ssize_t count;
+    while ((count = read(session::WakeFd(), notes, sizeof notes)) > 0) {
+        for (ssize_t i = 0; i < count; ++i) {
+            resized |= notes[i] == 'W';
+            continued |= notes[i] == 'C';
+            stopAsked |= notes[i] == 'T';
+        }
+    }
+    if (stopAsked) {
+        StopAndContinue();
+    } else if (continued) {
+        // Stopped by someone else: whoever had the terminal meanwhile may have changed it.
+        ReturnToTerminal();
+    } else if (resized) {
+        MeasureTerminal();
+        Redraw();
+        queue_.push_back(InputEvent::Of(InputEvent::kResize));
+    }
+}
+
+void TerminalBackend::ReadInput() {
+    char bytes[kReadChunk];
+    ssize_t count = read(in_, bytes, sizeof bytes);
+    if (count > 0) {
+        Accept(decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)),
+                             Clock::now()));
+    } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+        closed_ = true;
+    }
+}
+
+InputEvent TerminalBackend::WaitEvent() {
+    for (;;) {
+        if (!queue_.empty()) {
+            InputEvent event = queue_.front();
+            queue_.pop_front();
+            return event;
+        }
+        if (closed_ || !started_) return InputEvent::Of(InputEvent::kClosed);
+
+        std::optional<Clock::time_point> deadline = decoder_.Deadline();
+        pollfd watched[2] = {{in_, POLLIN, 0}, {session::WakeFd(), POLLIN, 0}};
+        int ready = poll(watched, 2, deadline ? MillisecondsUntil(*deadline) : -1);
+        if (ready < 0 && errno != EINTR) {
+            closed_ = true;
+            continue;
+        }
+        if (ready > 0 && (watched[1].revents & POLLIN)) ReadNotices();
+        if (ready > 0 && (watched[0].revents & (POLLIN | POLLHUP | POLLERR))) ReadInput();
+        Accept(decoder_.Expire(Clock::now()));
+    }
+}
+
+std::unique_ptr<tk::Backend> Open(std::string& whyNot) {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        whyNot = "standard input and output are not a terminal";
+        return nullptr;
+    }
+    Environment env = [](const char* name) { return std::getenv(name); };
+    if (auto reason = UnusableTerminal(env)) {
+        whyNot = *reason;
+        return nullptr;
+    }
+    auto backend = std::make_unique<TerminalBackend>(STDIN_FILENO, STDOUT_FILENO, DetectTraits(env));
+    if (!backend->Start(whyNot)) return nullptr;
+    return backend;
+}
+
+void Restore() { session::Restore(); }
+
+}  // namespace tk::terminal

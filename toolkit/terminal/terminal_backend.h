@@ -1,0 +1,62 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "toolkit/backend.h"
+#include "toolkit/terminal/frame_writer.h"
+#include "toolkit/terminal/input_decoder.h"
+#include "toolkit/terminal/layout.h"
+#include "toolkit/terminal/traits.h"
+
+namespace tk::terminal {
+
+// The toolkit's backend on a real terminal: frames out through the writer,
+// keys and mouse in through the decoder, and the terminal's life (resize,
+// suspend, give-back) through the session.
+class TerminalBackend final : public Backend {
+public:
+    TerminalBackend(int inFd, int outFd, TerminalTraits traits);
+    ~TerminalBackend() override;
+    TerminalBackend(const TerminalBackend&) = delete;
+    TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+    // Takes the terminal; false with the reason when it cannot.
+    bool Start(std::string& whyNot);
+
+    int Rows() const override { return rows_; }
+    void Present(const ScreenBuffer& frame) override;
+    InputEvent WaitEvent() override;
+    void Beep() override;
+    void Suspend() override;
+    void Resume() override;
+    void SetPointerShape(int shape) override;
+
+private:
+    void Write(std::string_view bytes);
+    void MeasureTerminal();
+    void Redraw();
+    void ReadInput();
+    void ReadNotices();
+    void Accept(const std::vector<InputEvent>& events);
+    void StopAndContinue();
+    void ReturnToTerminal();
+
+    int in_;
+    int out_;
+    TerminalTraits traits_;
+    int rows_ = 25;
+    Placement placement_;
+    FrameWriter writer_;
+    InputDecoder decoder_;
+    ScreenBuffer last_;
+    bool haveFrame_ = false;
+    bool started_ = false;
+    bool suspended_ = false;
+    bool closed_ = false;
+    int pointerShape_ = -1;  // as last sent; -1 unknown
+    std::deque<InputEvent> queue_;
+};
+
+}  // namespace tk::terminal

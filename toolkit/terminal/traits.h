@@ -1,0 +1,32 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "toolkit/terminal/frame_writer.h"
+
+namespace tk::terminal {
+
+// Reads an environment variable: nullptr when it is not set.
+using Environment = std::function<const char*(const char*)>;
+
+// What the environment tells about the terminal the program runs in.
+struct TerminalTraits {
+    WriterOptions writer;
+    std::chrono::milliseconds escDelay{40};
+    // OSC 22 pointer names for busy and normal; no busy name: the terminal is not sent any.
+    std::string busyPointer;
+    std::string normalPointer;
+};
+
+// Why TERM rules the terminal out (unset, empty or "dumb"); nothing when it is usable.
+std::optional<std::string> UnusableTerminal(const Environment& env);
+
+TerminalTraits DetectTraits(const Environment& env);
+
+// The variable that sets the Esc delay in milliseconds.
+inline constexpr const char* kEscDelayVariable = "VEXLAN_ESC_DELAY";
+
+}  // namespace tk::terminal
