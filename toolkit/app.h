@@ -98,6 +98,30 @@ private:
     void OnAttributeChanged(int index, int oldValue);
     void Remove(Form& form);
 
+    // Input routing (app_input.cpp).
+    void DispatchKey(const KeyEvent& key);
+    void DispatchMouse(const MouseEvent& mouse);
+    void BringToFront(Form& form);
+    // Destroys the unloaded windows and closed overlays no running code can still use.
+    void ReleaseFinished();
+    void ReleaseAll();
+
+    // Unloaded windows and closed overlays live on until the dispatch that
+    // let them go has returned, so the code that called a handler stays safe.
+    struct UnloadedForm {
+        int depth;
+        std::unique_ptr<Form> form;
+    };
+    struct ClosedOverlay {
+        int depth;
+        std::unique_ptr<Overlay> overlay;
+    };
+    std::vector<UnloadedForm> unloadedForms_;
+    std::vector<ClosedOverlay> closedOverlays_;
+    int dispatchDepth_ = 0;
+    // The control that took a mouse press gets the drags and the release.
+    Control* mouseCapture_ = nullptr;
+
     Backend& backend_;
     ScreenAttributes attributes_;
     std::map<std::string, std::function<FormSpec()>, std::less<>> registry_;

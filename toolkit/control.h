@@ -83,7 +83,7 @@ public:
     bool HasFocus() const;
     // Enabled, visible, in a visible container, and of a kind that takes the focus.
     bool CanTakeFocus() const;
-    // Row and column of this control's client origin on the screen.
+    // Screen column and row of this control's top-left cell.
     int ScreenCol() const;
     int ScreenRow() const;
 
@@ -119,6 +119,7 @@ private:
     int selStart_ = 0;
     int selLength_ = 0;
     int scrollOffset_ = 0;  // text box: first text column shown
+    bool caretAtStart_ = false;  // text box: a selection made leftwards keeps the caret first
     int value_ = 0;
     bool checked_ = false;
     std::vector<std::string> items_;
@@ -146,6 +147,8 @@ struct ControlAccess {
     static bool& Dropped(Control& c) { return c.dropped_; }
     static bool Dropped(const Control& c) { return c.dropped_; }
     static int& TopIndex(Control& c) { return c.topIndex_; }
+    static bool& CaretAtStart(Control& c) { return c.caretAtStart_; }
+    static bool CaretAtStart(const Control& c) { return c.caretAtStart_; }
 };
 
 }  // namespace tk

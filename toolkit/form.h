@@ -49,6 +49,8 @@ public:
     int ClientRow() const;
 
     bool Visible() const { return visible_; }
+    // False once the window was unloaded: a handler that unloaded it must not touch it again.
+    bool IsLoaded() const { return !unloaded_; }
     void Show();       // modeless
     void ShowModal();  // returns once this window is hidden or unloaded
     void Hide();
@@ -81,6 +83,8 @@ private:
     int mousePointer_;
     std::vector<std::unique_ptr<Control>> controls_;
     Control* focused_ = nullptr;
+    Control* announced_ = nullptr;  // the control whose got-focus handler ran last
+    int busy_ = 0;                  // handlers or a modal loop of this window running
     std::unique_ptr<MenuBar> menuBar_;
 };
 

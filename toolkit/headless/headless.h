@@ -30,7 +30,8 @@ public:
     HeadlessBackend& Type(std::string_view cp437);  // each byte a character key; '\b' Backspace
     HeadlessBackend& Click(int col, int row, int button = 0);  // press and release
     HeadlessBackend& Send(const InputEvent& event);
-    HeadlessBackend& Then(std::function<void()> step);  // runs when the loop asks for input here
+    // Runs when the loop asks for input here; the loop then sees a kRedraw event.
+    HeadlessBackend& Then(std::function<void()> step);
     bool ScriptDone() const { return script_.empty(); }
 
     // The last frame presented.

@@ -1,0 +1,209 @@
+#include "toolkit/app.h"
+
+#include <algorithm>
+
+#include "toolkit/controls/behavior.h"
+#include "toolkit/error.h"
+#include "toolkit/window_paint.h"
+
+namespace tk {
+
+App::App(Backend& backend)
+    : backend_(backend),
+      frame_(backend.Rows()),
+      bare_(backend.Rows()),
+      picture_(backend.Rows()) {
+    attributes_.onChange = [this](int index, int oldValue) { OnAttributeChanged(index, oldValue); };
+}
+
+App::~App() {
+    attributes_.onChange = nullptr;
+    ReleaseAll();
+}
+
+void App::Register(std::function<FormSpec()> describe) {
+    std::string name = describe().name;
+    if (registry_.count(name) != 0) throw RuntimeError("Window " + name + " is registered twice");
+    registry_.emplace(std::move(name), std::move(describe));
+}
+
+Form& App::Load(std::string_view name) {
+    if (Form* loaded = Find(name)) return *loaded;
+    auto found = registry_.find(name);
+    if (found == registry_.end())
+        throw RuntimeError("There is no window named " + std::string(name));
+    return LoadSpec(found->second());
+}
+
+Form& App::LoadSpec(FormSpec spec) {
+    if (Find(spec.name) != nullptr) throw RuntimeError(spec.name + " is already loaded");
+    if (spec.frameKind < 0 || spec.frameKind > 6)
+        throw RuntimeError("Frame kind " + std::to_string(spec.frameKind) + " of " + spec.name +
+                           " is outside 0-6");
+    auto form = std::make_unique<Form>(*this, std::move(spec));
+    Form& loaded = *form;
+    loaded_.push_back(std::move(form));
+    zOrder_.push_back(&loaded);
+    Invalidate();
+    EventArgs args;
+    loaded.RaiseForm(Event::kLoad, args);
+    return loaded;
+}
+
+void App::Show(std::string_view name, ShowMode mode) {
+    Form& form = Load(name);
+    if (!form.IsLoaded()) return;  // its load handler unloaded it again
+    if (mode == ShowMode::kModal)
+        form.ShowModal();
+    else
+        form.Show();
+}
+
+void App::Unload(std::string_view name) {
+    if (Form* form = Find(name)) form->Unload();
+}
+
+Form* App::Find(std::string_view name) const {
+    for (const auto& form : loaded_)
+        if (form->Name() == name) return form.get();
+    return nullptr;
+}
+
+Form* App::ActiveForm() const {
+    for (auto it = modalStack_.rbegin(); it != modalStack_.rend(); ++it)
+        if ((*it)->Visible()) return *it;
+    for (auto it = zOrder_.rbegin(); it != zOrder_.rend(); ++it)
+        if ((*it)->Visible()) return *it;
+    return nullptr;
+}
+
+void App::BringToFront(Form& form) {
+    auto found = std::find(zOrder_.begin(), zOrder_.end(), &form);
+    if (found == zOrder_.end() || found + 1 == zOrder_.end()) return;
+    zOrder_.erase(found);
+    zOrder_.push_back(&form);
+    Invalidate();
+}
+
+void App::Run() {
+    if (ended_) return;
+    try {
+        RunUntil([this] { return loaded_.empty(); });
+    } catch (const ProgramEnd&) {
+    }
+    ReleaseAll();
+}
+
+void App::RunUntil(const std::function<bool()>& done) {
+    while (!done()) {
+        Present();
+        InputEvent event = backend_.WaitEvent();
+        if (event.type == InputEvent::kClosed) End();
+        Dispatch(event);
+    }
+}
+
+void App::End() {
+    ended_ = true;
+    throw ProgramEnd{};
+}
+
+void App::OpenOverlay(std::unique_ptr<Overlay> overlay) {
+    overlays_.push_back(std::move(overlay));
+    Invalidate();
+}
+
+void App::CloseOverlay(const Overlay* overlay) {
+    auto found = std::find_if(overlays_.begin(), overlays_.end(),
+                              [&](const auto& open) { return open.get() == overlay; });
+    if (found == overlays_.end()) return;
+    closedOverlays_.push_back({dispatchDepth_, std::move(*found)});
+    overlays_.erase(found);
+    Invalidate();
+}
+
+const ScreenBuffer& App::Compose() {
+    if (frame_.Rows() != ScreenHeight()) frame_ = ScreenBuffer(ScreenHeight());
+    PaintDesktop(frame_);
+    frame_.cursorVisible = false;
+    if (allHidden_) return frame_;
+    Form* active = ActiveForm();
+    for (Form* form : zOrder_)
+        if (form->Visible()) PaintWindow(*form, frame_, attributes_, form == active);
+    for (const auto& overlay : overlays_) overlay->Paint(frame_, attributes_);
+    if (active != nullptr && overlays_.empty()) PlaceCaret(*active, frame_);
+    return frame_;
+}
+
+void App::Present() {
+    if (!dirty_) return;
+    dirty_ = false;
+    backend_.Present(Compose());
+}
+
+void App::Dispatch(const InputEvent& event) {
+    struct Depth {
+        App& app;
+        explicit Depth(App& a) : app(a) { ++app.dispatchDepth_; }
+        ~Depth() {
+            --app.dispatchDepth_;
+            app.ReleaseFinished();
+        }
+        Depth(const Depth&) = delete;
+        Depth& operator=(const Depth&) = delete;
+    } depth(*this);
+    dirty_ = true;
+    switch (event.type) {
+        case InputEvent::kKey:
+            DispatchKey(event.key);
+            break;
+        case InputEvent::kMouse:
+            DispatchMouse(event.mouse);
+            break;
+        case InputEvent::kResize:
+        case InputEvent::kRedraw:
+            break;
+        case InputEvent::kClosed:
+            End();
+    }
+}
+
+void App::Remove(Form& form) {
+    auto found = std::find_if(loaded_.begin(), loaded_.end(),
+                              [&](const auto& loaded) { return loaded.get() == &form; });
+    if (found == loaded_.end()) return;
+    std::unique_ptr<Form> owned = std::move(*found);
+    loaded_.erase(found);
+    std::erase(zOrder_, &form);
+    std::erase(modalStack_, &form);
+    if (mouseCapture_ != nullptr && &mouseCapture_->Parent() == &form) mouseCapture_ = nullptr;
+    // Open menus and lists belong to the windows that are left; none may outlive its window.
+    while (!overlays_.empty()) CloseOverlay(overlays_.back().get());
+    unloadedForms_.push_back({dispatchDepth_, std::move(owned)});
+    Invalidate();
+}
+
+void App::ReleaseFinished() {
+    std::erase_if(closedOverlays_,
+                  [this](const ClosedOverlay& closed) { return closed.depth > dispatchDepth_; });
+    std::erase_if(unloadedForms_, [this](const UnloadedForm& unloaded) {
+        return unloaded.depth > dispatchDepth_ && unloaded.form->busy_ == 0;
+    });
+}
+
+void App::ReleaseAll() {
+    mouseCapture_ = nullptr;
+    overlays_.clear();
+    closedOverlays_.clear();
+    for (auto& form : loaded_) {
+        form->unloaded_ = true;
+        form->visible_ = false;
+    }
+    modalStack_.clear();
+    zOrder_.clear();
+    unloadedForms_.clear();
+    loaded_.clear();
+    Invalidate();
+}
+
+}  // namespace tk

@@ -1,0 +1,118 @@
+#include <algorithm>
+
+#include "toolkit/app.h"
+#include "toolkit/controls/behavior.h"
+#include "toolkit/controls/look.h"
+#include "toolkit/form.h"
+#include "toolkit/window_paint.h"
+
+namespace tk {
+namespace {
+
+constexpr std::uint8_t kFocusLeft = 16;   // a pointer to the caption from the left
+constexpr std::uint8_t kFocusRight = 17;  // and from the right
+constexpr std::uint8_t kUpperHalf = 223;
+
+void Press(Control& button) {
+    EventArgs args;
+    button.Parent().Raise(&button, Event::kClick, args);
+}
+
+// A box whose top and left edges catch the light and whose bottom and right
+// edges lie in shadow; swapped, it looks pushed in.
+void PaintBevel(const Painter& p, int width, int height, const BoxChars& box, int light,
+                int dark, int back) {
+    int right = width - 1;
+    int bottom = height - 1;
+    p.Put(0, 0, box.topLeft, light, back);
+    p.Fill(1, 0, width - 2, 1, box.top, light, back);
+    p.Put(right, 0, box.topRight, light, back);
+    p.Fill(0, 1, 1, height - 2, box.side, light, back);
+    p.Fill(right, 1, 1, height - 2, box.side, dark, back);
+    p.Put(0, bottom, box.bottomLeft, dark, back);
+    p.Fill(1, bottom, width - 2, 1, box.bottom, dark, back);
+    p.Put(right, bottom, box.bottomRight, dark, back);
+}
+
+class CommandButton : public ControlBehavior {
+public:
+    void Paint(const Control& button, const Painter& painter, bool focused) const override {
+        int width = button.Width();
+        int height = button.Height();
+        int back = button.BackColor();
+        int fore = painter.attrs.Get(kAttrButtonFore);
+        int lineFore = button.Enabled() ? fore : painter.attrs.Get(kAttrDisabledFore);
+        bool threeD = painter.attrs.Get(kAttrThreeD) != 0;
+        bool pressed = ControlAccess::Pressed(button);
+        painter.Fill(0, 0, width, height, ' ', fore, back);
+
+        int inner = std::max(0, width - 2);
+        int shown = std::min(ShownWidth(button.Caption()), inner);
+        int col = 1 + (inner - shown) / 2 + (pressed && shown < inner ? 1 : 0);
+        if (height >= 3) {
+            int light = threeD && button.Enabled() ? kBrightWhite : lineFore;
+            int dark = threeD ? kBlack : lineFore;
+            if (pressed) std::swap(light, dark);
+            PaintBevel(painter, width, height, focused ? kDoubleBox : kSingleBox, light, dark,
+                       back);
+            painter.Caption(col, height / 2, button.Caption(), fore, back, button.Enabled(), inner);
+            return;
+        }
+        painter.Caption(col, 0, button.Caption(), fore, back, button.Enabled(), inner);
+        int light = threeD ? kBrightWhite : lineFore;
+        int dark = threeD ? kBlack : lineFore;
+        if (pressed) std::swap(light, dark);
+        painter.Put(0, 0, focused ? kFocusLeft : '[', focused ? lineFore : light, back);
+        painter.Put(width - 1, 0, focused ? kFocusRight : ']', focused ? lineFore : dark, back);
+        if (height == 2 && threeD && !pressed)
+            painter.Fill(1, 1, width - 1, 1, kUpperHalf, kBlack, ContainerBack(button));
+        else if (height == 2)
+            painter.Fill(0, 1, width, 1, ' ', fore, ContainerBack(button));
+    }
+
+    bool HandleKey(Control& button, const KeyEvent& key) const override {
+        bool plain = (key.shift & (kAlt | kCtrl)) == 0;
+        if ((key.keyCode == kKeyEnter && plain) || key.ch == ' ') {
+            Press(button);
+            return true;
+        }
+        return false;
+    }
+
+    bool UsesEnter(const Control&) const override { return true; }
+
+    // Pressed while the mouse is held on it; clicked when released there.
+    void HandleMouse(Control& button, const MouseEvent& mouse, int col, int row) const override {
+        bool inside = col >= 0 && row >= 0 && col < button.Width() && row < button.Height();
+        bool& pressed = ControlAccess::Pressed(button);
+        button.Parent().Application().Invalidate();
+        switch (mouse.action) {
+            case MouseEvent::kPress:
+                pressed = true;
+                break;
+            case MouseEvent::kDrag:
+                pressed = inside;
+                break;
+            case MouseEvent::kRelease:
+                pressed = false;
+                if (inside) Press(button);
+                break;
+            default:
+                break;
+        }
+    }
+
+    void Accessed(Control& button) const override {
+        if (button.CanTakeFocus()) button.Parent().Focus(&button);
+        if (button.Parent().IsLoaded()) Press(button);
+    }
+};
+
+}  // namespace
+
+const ControlBehavior& CommandButtonBehavior() {
+    static const CommandButton behavior;
+    return behavior;
+}
+
+}  // namespace tk

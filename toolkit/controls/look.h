@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/control.h"
+#include "toolkit/paint.h"
+
+namespace tk {
+
+// The colours of what a control stands on: its frame or its window.
+int ContainerBack(const Control& control);
+int ContainerFore(const Control& control);
+
+// A caption broken into lines of at most `width` shown cells, at spaces where
+// it can be; "&" markers stay in the lines. A line break in the caption ends a line.
+std::vector<std::string> WrapCaption(std::string_view caption, int width, int maxLines);
+
+// Shown cells of a caption ("&" markers do not count).
+int ShownWidth(std::string_view caption);
+
+// Focus moves to the first control from `from` on (wrapping) that Tab could reach.
+void FocusFirstTabStop(Form& form, int from, const Control* inside = nullptr);
+
+}  // namespace tk

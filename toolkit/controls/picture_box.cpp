@@ -1,0 +1,44 @@
+#include "toolkit/controls/behavior.h"
+#include "toolkit/form.h"
+
+namespace tk {
+namespace {
+
+class PictureBox : public ControlBehavior {
+public:
+    void Paint(const Control& picture, const Painter& painter, bool) const override {
+        const auto& cells = ControlAccess::Picture(picture);
+        int width = picture.Width();
+        for (int row = 0; row < picture.Height(); ++row) {
+            for (int col = 0; col < width; ++col) {
+                const auto& cell = cells[static_cast<std::size_t>(row * width + col)];
+                if (cell.printed)
+                    painter.Put(col, row, cell.ch, cell.fore, cell.back);
+                else
+                    painter.Put(col, row, ' ', picture.ForeColor(), picture.BackColor());
+            }
+        }
+    }
+
+    // The cursor on its first cell shows where the keyboard is.
+    bool Caret(const Control& picture, int& col, int& row) const override {
+        col = 0;
+        row = 0;
+        return picture.Width() > 0 && picture.Height() > 0;
+    }
+
+    void HandleMouse(Control& picture, const MouseEvent& mouse, int, int) const override {
+        if (mouse.action != MouseEvent::kPress) return;
+        EventArgs args;
+        picture.Parent().Raise(&picture, Event::kClick, args);
+    }
+};
+
+}  // namespace
+
+const ControlBehavior& PictureBoxBehavior() {
+    static const PictureBox behavior;
+    return behavior;
+}
+
+}  // namespace tk

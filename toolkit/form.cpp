@@ -1,0 +1,233 @@
+#include "toolkit/form.h"
+
+#include <algorithm>
+#include <string>
+
+#include "toolkit/app.h"
+#include "toolkit/cp437.h"
+#include "toolkit/error.h"
+#include "toolkit/menu.h"
+
+namespace tk {
+namespace {
+
+std::string FullName(std::string_view name, int index) {
+    std::string full(name);
+    if (index != kNoIndex) full += "(" + std::to_string(index) + ")";
+    return full;
+}
+
+ControlSpec MenuControlSpec(ControlKind kind, const std::string& name, int index,
+                            const std::string& caption) {
+    ControlSpec spec;
+    spec.kind = kind;
+    spec.name = name;
+    spec.index = index;
+    spec.caption = caption;
+    spec.tabStop = false;
+    return spec;
+}
+
+// Keeps a window alive (not destroyed, though maybe unloaded) while its code runs.
+struct BusyGuard {
+    explicit BusyGuard(int& count) : count_(count) { ++count_; }
+    ~BusyGuard() { --count_; }
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+    int& count_;
+};
+
+}  // namespace
+
+Form::Form(App& app, FormSpec spec)
+    : app_(&app),
+      spec_(std::move(spec)),
+      caption_(Cp437FromUtf8(spec_.caption)),
+      left_(spec_.left),
+      top_(spec_.top),
+      mousePointer_(spec_.mousePointer) {
+    for (const ControlSpec& c : spec_.controls) {
+        if (Has(c.name, c.index))
+            throw RuntimeError("Control " + FullName(c.name, c.index) + " appears twice in " +
+                               spec_.name);
+        controls_.push_back(std::make_unique<Control>(*this, c));
+    }
+    for (const MenuSpec& menu : spec_.menus) {
+        controls_.push_back(std::make_unique<Control>(
+            *this, MenuControlSpec(ControlKind::kMenu, menu.name, kNoIndex, menu.caption)));
+        for (const MenuItemSpec& item : menu.items)
+            controls_.push_back(std::make_unique<Control>(
+                *this, MenuControlSpec(ControlKind::kMenuItem, item.name, item.index,
+                                       item.caption)));
+    }
+    for (auto& control : controls_) {
+        const std::string& container = control->Spec().container;
+        if (container.empty()) continue;
+        auto found = std::find_if(controls_.begin(), controls_.end(), [&](const auto& c) {
+            return c->Name() == container && c->Kind() == ControlKind::kFrame;
+        });
+        if (found == controls_.end())
+            throw RuntimeError("Frame " + container + " holding " +
+                               FullName(control->Name(), control->Index()) +
+                               " does not exist in " + spec_.name);
+        control->container_ = found->get();
+    }
+    // A frame that holds itself, directly or not, would have no place on screen.
+    for (auto& control : controls_) {
+        int depth = 0;
+        for (Control* c = control->container_; c != nullptr; c = c->container_)
+            if (++depth > static_cast<int>(controls_.size()))
+                throw RuntimeError("Frame " + control->Spec().container + " holds itself");
+    }
+    if (!spec_.menus.empty()) menuBar_ = std::make_unique<MenuBar>(*this);
+}
+
+Form::~Form() = default;
+
+Control& Form::operator()(std::string_view name, int index) {
+    for (auto& control : controls_)
+        if (control->Name() == name && control->Index() == index) return *control;
+    throw RuntimeError("Control " + FullName(name, index) + " does not exist in " + spec_.name);
+}
+
+const Control& Form::operator()(std::string_view name, int index) const {
+    return const_cast<Form&>(*this)(name, index);
+}
+
+bool Form::Has(std::string_view name, int index) const {
+    return std::any_of(controls_.begin(), controls_.end(), [&](const auto& c) {
+        return c->Name() == name && c->Index() == index;
+    });
+}
+
+void Form::SetCaption(std::string caption) {
+    caption_ = std::move(caption);
+    app_->Invalidate();
+}
+
+void Form::Move(int left, int top) {
+    left_ = left;
+    top_ = top;
+    app_->Invalidate();
+}
+
+int Form::ClientCol() const { return left_ + (spec_.frameKind != 0 ? 1 : 0); }
+
+int Form::ClientRow() const {
+    return top_ + (spec_.frameKind != 0 ? 1 : 0) + (HasMenuBar() ? 1 : 0);
+}
+
+void Form::Show() {
+    if (unloaded_) throw RuntimeError(spec_.name + " is not loaded");
+    visible_ = true;
+    app_->BringToFront(*this);
+    app_->Invalidate();
+    if (focused_ == nullptr || !focused_->CanTakeFocus()) FocusNext();
+}
+
+void Form::ShowModal() {
+    if (std::find(app_->modalStack_.begin(), app_->modalStack_.end(), this) !=
+        app_->modalStack_.end())
+        throw RuntimeError(spec_.name + " is already shown modally");
+    BusyGuard busy(busy_);
+    Show();
+    if (unloaded_ || !visible_) return;  // a got-focus handler closed it again
+    app_->modalStack_.push_back(this);
+    struct Leave {
+        App& app;
+        Form* form;
+        ~Leave() {
+            auto& stack = app.modalStack_;
+            auto found = std::find(stack.rbegin(), stack.rend(), form);
+            if (found != stack.rend()) stack.erase(std::next(found).base());
+            app.Invalidate();
+        }
+    } leave{*app_, this};
+    app_->RunUntil([this] { return unloaded_ || !visible_; });
+}
+
+void Form::Hide() {
+    if (!visible_) return;
+    visible_ = false;
+    if (app_->mouseCapture_ != nullptr && &app_->mouseCapture_->Parent() == this)
+        app_->mouseCapture_ = nullptr;
+    app_->Invalidate();
+}
+
+void Form::Unload() {
+    if (unloaded_ || unloading_) return;
+    EventArgs args;
+    unloading_ = true;
+    try {
+        RaiseForm(Event::kUnload, args);
+    } catch (...) {
+        unloading_ = false;
+        throw;
+    }
+    unloading_ = false;
+    if (args.cancel != 0 || unloaded_) return;
+    unloaded_ = true;
+    visible_ = false;
+    app_->Remove(*this);
+}
+
+void Form::SetMousePointer(int shape) {
+    mousePointer_ = shape;
+    Form* active = app_->ActiveForm();
+    if (active == this || active == nullptr) app_->GetBackend().SetPointerShape(shape);
+}
+
+void Form::Focus(Control* control) {
+    if (control != nullptr && &control->Parent() != this)
+        throw RuntimeError(control->Name() + " is not a control of " + spec_.name);
+    if (control == focused_) return;
+    focused_ = control;
+    app_->Invalidate();
+    BusyGuard busy(busy_);
+    Control* previous = announced_;
+    if (previous != nullptr && previous != control) {
+        announced_ = nullptr;
+        EventArgs args;
+        Raise(previous, Event::kLostFocus, args);
+    }
+    // A lost-focus handler may have moved the focus on already.
+    if (control != nullptr && focused_ == control && announced_ != control && !unloaded_) {
+        announced_ = control;
+        EventArgs args;
+        Raise(control, Event::kGotFocus, args);
+    }
+}
+
+void Form::FocusNext(bool backwards) {
+    int count = static_cast<int>(controls_.size());
+    int start = backwards ? count : -1;
+    for (int i = 0; i < count; ++i)
+        if (controls_[static_cast<std::size_t>(i)].get() == focused_) start = i;
+    int step = backwards ? -1 : 1;
+    for (int n = 1; n <= count; ++n) {
+        int i = ((start + step * n) % count + count) % count;
+        Control* candidate = controls_[static_cast<std::size_t>(i)].get();
+        if (candidate->TabStop() && candidate->CanTakeFocus()) {
+            Focus(candidate);
+            return;
+        }
+    }
+    if (focused_ != nullptr && !focused_->CanTakeFocus()) Focus(nullptr);
+}
+
+bool Form::Raise(const Control* control, Event event, EventArgs& args) {
+    if (unloaded_) return false;
+    const std::string& name = control != nullptr ? control->Name() : spec_.name;
+    for (const Binding& binding : spec_.bindings) {
+        if (binding.event != event || binding.control != name || !binding.handler) continue;
+        if (control != nullptr) args.index = control->Index();
+        BusyGuard busy(busy_);
+        binding.handler(*this, args);
+        return true;
+    }
+    return false;
+}
+
+bool Form::RaiseForm(Event event, EventArgs& args) { return Raise(nullptr, event, args); }
+
+}  // namespace tk

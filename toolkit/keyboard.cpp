@@ -1,0 +1,115 @@
+#include "toolkit/keyboard.h"
+
+#include <vector>
+
+#include "toolkit/controls/behavior.h"
+#include "toolkit/menu.h"
+#include "toolkit/paint.h"
+
+namespace tk {
+namespace {
+
+bool IsAccessCode(int code) {
+    return (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9');
+}
+
+// Characters a key-press handler sees: printable ones and Backspace.
+bool IsKeyPressCharacter(int ch) { return ch == kKeyBackspace || (ch >= 32 && ch <= 255 && ch != 127); }
+
+int AccessCodeOfCharacter(int ch) {
+    if (ch >= 'a' && ch <= 'z') return ch - 'a' + 'A';
+    return IsAccessCode(ch) ? ch : 0;
+}
+
+bool Usable(const Control& control) {
+    for (const Control* c = &control; c != nullptr; c = c->Container())
+        if (!c->Visible() || !c->Enabled()) return false;
+    return true;
+}
+
+bool IsMenuKind(ControlKind kind) {
+    return kind == ControlKind::kMenu || kind == ControlKind::kMenuItem;
+}
+
+}  // namespace
+
+bool PressAccessKey(Form& form, int key) {
+    const auto& controls = form.Controls();
+    int focusAt = -1;
+    std::vector<int> candidates;
+    for (int i = 0; i < static_cast<int>(controls.size()); ++i) {
+        const Control& c = *controls[static_cast<std::size_t>(i)];
+        if (&c == form.ActiveControl()) focusAt = i;
+        if (IsMenuKind(c.Kind()) || !Usable(c)) continue;
+        if (AccessKey(c.Caption()) == key) candidates.push_back(i);
+    }
+    if (candidates.empty()) return false;
+    int chosen = candidates.front();
+    for (int i : candidates) {
+        if (i > focusAt) {
+            chosen = i;
+            break;
+        }
+    }
+    Control& target = *controls[static_cast<std::size_t>(chosen)];
+    BehaviorOf(target.Kind()).Accessed(target);
+    return true;
+}
+
+bool PressDefaultButton(Form& form, bool cancel) {
+    for (const auto& control : form.Controls()) {
+        const ControlSpec& spec = control->Spec();
+        if (control->Kind() != ControlKind::kCommandButton) continue;
+        if (!(cancel ? spec.isCancel : spec.isDefault) || !Usable(*control)) continue;
+        EventArgs args;
+        form.Raise(control.get(), Event::kClick, args);
+        return true;
+    }
+    return false;
+}
+
+void RouteKey(Form& form, KeyEvent key) {
+    if (MenuBar* bar = form.Menus(); bar != nullptr && bar->HandleKey(key)) return;
+    bool alt = (key.shift & kAlt) != 0;
+    bool ctrl = (key.shift & kCtrl) != 0;
+    if (key.keyCode == kKeyTab && !alt && !ctrl) {
+        form.FocusNext((key.shift & kShift) != 0);
+        return;
+    }
+    if (alt && IsAccessCode(key.keyCode)) {
+        PressAccessKey(form, key.keyCode);
+        return;
+    }
+
+    Control* control = form.ActiveControl();
+    if (control != nullptr) {
+        EventArgs down;
+        down.keyCode = key.keyCode;
+        down.shift = key.shift;
+        form.Raise(control, Event::kKeyDown, down);
+        // A handler that closed the window or moved the focus has taken the key.
+        if (!form.IsLoaded() || form.ActiveControl() != control || down.keyCode == 0) return;
+        if (IsKeyPressCharacter(key.ch)) {
+            EventArgs press;
+            press.keyAscii = key.ch;
+            form.Raise(control, Event::kKeyPress, press);
+            if (!form.IsLoaded() || form.ActiveControl() != control) return;
+            key.ch = press.keyAscii >= 0 && press.keyAscii <= 255 ? press.keyAscii : 0;
+        }
+        const ControlBehavior& behavior = BehaviorOf(control->Kind());
+        bool used = behavior.HandleKey(*control, key);
+        if (!form.IsLoaded() || used) return;
+        if (key.keyCode == kKeyEnter && behavior.UsesEnter(*control)) return;
+        if (behavior.TakesCharacters(*control) && key.ch != 0) return;
+    }
+    if (alt || ctrl) return;
+    if (key.keyCode == kKeyEnter) {
+        PressDefaultButton(form, false);
+    } else if (key.keyCode == kKeyEscape) {
+        PressDefaultButton(form, true);
+    } else if (int code = AccessCodeOfCharacter(key.ch); code != 0) {
+        PressAccessKey(form, code);
+    }
+}
+
+}  // namespace tk

@@ -1,0 +1,109 @@
+#include "toolkit/paint.h"
+
+#include <algorithm>
+
+namespace tk {
+
+Painter Painter::At(int col, int row) const {
+    Painter moved = *this;
+    moved.originCol += col;
+    moved.originRow += row;
+    return moved;
+}
+
+Painter Painter::Clipped(const Rect& area) const {
+    Painter clipped = *this;
+    clipped.clip = clip.Intersect(
+        Rect{originCol + area.col, originRow + area.row, area.width, area.height});
+    return clipped;
+}
+
+void Painter::Put(int col, int row, std::uint8_t ch, int fore, int back) const {
+    int c = originCol + col;
+    int r = originRow + row;
+    if (!clip.Contains(c, r) || !screen.Inside(c, r)) return;
+    screen.At(c, r) = Cell{ch, MakeAttr(fore, back)};
+}
+
+void Painter::Fill(int col, int row, int width, int height, std::uint8_t ch, int fore,
+                   int back) const {
+    Rect area = clip.Intersect(Rect{originCol + col, originRow + row, width, height})
+                    .Intersect(Rect{0, 0, screen.Columns(), screen.Rows()});
+    Cell cell{ch, MakeAttr(fore, back)};
+    for (int r = area.row; r < area.row + area.height; ++r)
+        for (int c = area.col; c < area.col + area.width; ++c) screen.At(c, r) = cell;
+}
+
+void Painter::Text(int col, int row, std::string_view text, int fore, int back, int width) const {
+    int count = static_cast<int>(text.size());
+    if (width >= 0) count = std::min(count, width);
+    for (int i = 0; i < count; ++i)
+        Put(col + i, row, static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]), fore,
+            back);
+}
+
+int Painter::Caption(int col, int row, std::string_view caption, int fore, int back, bool enabled,
+                     int width) const {
+    int textFore = enabled ? fore : attrs.Get(kAttrDisabledFore);
+    int keyFore = enabled ? attrs.Get(kAttrAccessKeyFore) : textFore;
+    bool keyShown = false;
+    int used = 0;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (width >= 0 && used >= width) break;
+        char ch = caption[i];
+        bool isKey = false;
+        if (ch == '&' && i + 1 < caption.size()) {
+            ch = caption[++i];
+            isKey = ch != '&' && !keyShown;
+            keyShown = keyShown || isKey;
+        } else if (ch == '&') {
+            continue;  // a lone marker at the end shows nothing
+        }
+        Put(col + used, row, static_cast<std::uint8_t>(ch), isKey ? keyFore : textFore, back);
+        ++used;
+    }
+    return used;
+}
+
+char AccessKey(std::string_view caption) {
+    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        char next = caption[i + 1];
+        if (next == '&') {
+            ++i;
+            continue;
+        }
+        if (next >= 'a' && next <= 'z') return static_cast<char>(next - 'a' + 'A');
+        return next;
+    }
+    return 0;
+}
+
+std::string ShownCaption(std::string_view caption) {
+    std::string shown;
+    shown.reserve(caption.size());
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&') {
+            if (i + 1 >= caption.size()) break;
+            ++i;
+        }
+        shown.push_back(caption[i]);
+    }
+    return shown;
+}
+
+void PaintShadow(ScreenBuffer& screen, const Rect& window) {
+    constexpr std::uint8_t kShadowAttr = MakeAttr(kGrey, kBlack);
+    auto darken = [&](int col, int row) {
+        if (screen.Inside(col, row)) screen.At(col, row).attr = kShadowAttr;
+    };
+    int right = window.col + window.width;
+    int bottom = window.row + window.height;
+    for (int row = window.row + 1; row <= bottom; ++row) {
+        darken(right, row);
+        darken(right + 1, row);
+    }
+    for (int col = window.col + 2; col < right; ++col) darken(col, bottom);
+}
+
+}  // namespace tk
