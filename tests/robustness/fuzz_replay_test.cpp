@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "fuzz/fuzz_targets.h"
+
+namespace vexlan {
+namespace {
+
+namespace fs = std::filesystem;
+using Check = std::string (*)(const std::uint8_t*, std::size_t);
+
+std::vector<fs::path> CorpusFiles(const std::string& target) {
+    const fs::path dir = fs::path(VEXLAN_SOURCE_DIR) / "tests/fuzz/corpus" / target;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<std::uint8_t> Contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Replay(const std::string& target, Check check) {
+    const std::vector<fs::path> files = CorpusFiles(target);
+    ASSERT_FALSE(files.empty()) << "no kept inputs for " << target;
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        const std::vector<std::uint8_t> input = Contents(file);
+        EXPECT_EQ(check(input.data(), input.size()), "");
+    }
+}
+
+TEST(FuzzCorpus, SavedGameReadingHoldsForEveryKeptInput) {
+    Replay("savegame_reading", fuzz::CheckSaveGameReading);
+}
+
+}  // namespace
+}  // namespace vexlan
