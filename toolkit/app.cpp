@@ -87,10 +87,12 @@ void App::BringToFront(Form& form) {
 
 void App::Run() {
     if (ended_) return;
+    running_ = true;
     try {
         RunUntil([this] { return loaded_.empty(); });
     } catch (const ProgramEnd&) {
     }
+    running_ = false;
     ReleaseAll();
 }
 
@@ -98,7 +100,10 @@ void App::RunUntil(const std::function<bool()>& done) {
     while (!done()) {
         Present();
         InputEvent event = backend_.WaitEvent();
-        if (event.type == InputEvent::kClosed) End();
+        if (event.type == InputEvent::kClosed) {
+            if (running_) End();
+            return;  // a modal loop run on its own (a test) just returns
+        }
         Dispatch(event);
     }
 }
@@ -164,8 +169,10 @@ void App::Dispatch(const InputEvent& event) {
         case InputEvent::kRedraw:
             break;
         case InputEvent::kClosed:
-            End();
+            if (running_) End();
+            return;
     }
+    Present();
 }
 
 void App::Remove(Form& form) {

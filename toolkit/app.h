@@ -85,7 +85,7 @@ public:
     const ScreenBuffer& Compose();
     // Asks for a repaint before the next input is read.
     void Invalidate() { dirty_ = true; }
-    // Dispatches one input event as the loop does (tests, benchmarks).
+    // Dispatches one input event as the loop does, then presents the frame (tests, benchmarks).
     void Dispatch(const InputEvent& event);
     Backend& GetBackend() const { return backend_; }
 
@@ -119,6 +119,7 @@ private:
     std::vector<UnloadedForm> unloadedForms_;
     std::vector<ClosedOverlay> closedOverlays_;
     int dispatchDepth_ = 0;
+    bool running_ = false;  // inside Run closed input ends the program; outside, the loop
     // The control that took a mouse press gets the drags and the release.
     Control* mouseCapture_ = nullptr;
 

@@ -88,7 +88,8 @@ void RouteKey(Form& form, KeyEvent key) {
         down.shift = key.shift;
         form.Raise(control, Event::kKeyDown, down);
         // A handler that closed the window or moved the focus has taken the key.
-        if (!form.IsLoaded() || form.ActiveControl() != control || down.keyCode == 0) return;
+        if (!form.IsLoaded() || form.ActiveControl() != control) return;
+        if (key.keyCode != kKeyNone && down.keyCode == kKeyNone) return;  // discarded
         if (IsKeyPressCharacter(key.ch)) {
             EventArgs press;
             press.keyAscii = key.ch;
