@@ -8,7 +8,6 @@
 #include "toolkit/app.h"
 #include "toolkit/cp437.h"
 #include "toolkit/error.h"
-#include "toolkit/paint.h"
 
 namespace tk {
 namespace {
@@ -43,37 +42,33 @@ ButtonSet ButtonsOf(int buttons) {
 
 // Breaks code page 437 text into lines of at most `width` cells: at line
 // ends first, then between words; a word longer than a line is cut.
-std::vector<std::string> WrapText(const std::string& text, int width) {
+std::vector<std::string> WrapText(std::string_view text, int width) {
     std::vector<std::string> lines;
+    auto limit = static_cast<size_t>(width);
     size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string paragraph = text.substr(start, end - start);
-        if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
+    while (true) {
+        size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view paragraph = text.substr(start, end - start);
         std::string line;
         size_t at = 0;
         while (at < paragraph.size()) {
-            size_t wordEnd = paragraph.find(' ', at);
-            if (wordEnd == std::string::npos) wordEnd = paragraph.size();
-            std::string word = paragraph.substr(at, wordEnd - at);
+            size_t wordEnd = std::min(paragraph.find_first_of(" \r", at), paragraph.size());
+            std::string_view word = paragraph.substr(at, wordEnd - at);
             at = wordEnd + 1;
-            while (static_cast<int>(word.size()) > width) {
-                if (!line.empty()) lines.push_back(line);
-                lines.push_back(word.substr(0, static_cast<size_t>(width)));
-                word.erase(0, static_cast<size_t>(width));
+            if (word.empty()) continue;
+            if (!line.empty() && line.size() + 1 + word.size() > limit) {
+                lines.push_back(line);
                 line.clear();
             }
-            if (line.empty()) {
-                line = word;
-            } else if (static_cast<int>(line.size() + 1 + word.size()) <= width) {
-                line += ' ' + word;
-            } else {
-                lines.push_back(line);
-                line = word;
+            while (word.size() > limit) {
+                lines.emplace_back(word.substr(0, limit));
+                word.remove_prefix(limit);
             }
+            if (!line.empty()) line += ' ';
+            line += word;
         }
         lines.push_back(line);
+        if (end >= text.size()) break;
         start = end + 1;
     }
     return lines;
@@ -166,23 +161,6 @@ int App::MsgBox(std::string_view text, int buttons, std::string_view title) {
              *answer = results.at(static_cast<size_t>(args.index));
              form.Unload();
          }});
-    // Plain letters answer too, whichever button has the focus.
-    std::vector<char> keys;
-    for (const Answer& a : set.answers) keys.push_back(AccessKey(a.caption));
-    spec.bindings.push_back(
-        {kButtonName, Event::kKeyPress, [answer, results, keys](Form& form, EventArgs& args) {
-             int letter =
-                 args.keyAscii >= 'a' && args.keyAscii <= 'z' ? args.keyAscii - 32 : args.keyAscii;
-             for (size_t i = 0; i < keys.size(); ++i) {
-                 if (keys[i] != 0 && keys[i] == letter) {
-                     args.keyAscii = 0;
-                     *answer = results[i];
-                     form.Unload();
-                     return;
-                 }
-             }
-         }});
-
     std::string name = spec.name;
     Form& form = LoadSpec(std::move(spec));
     form.ShowModal();

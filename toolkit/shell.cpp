@@ -72,7 +72,7 @@ void App::Shell() {
     if (error != 0) {
         Form* active = ActiveForm();
         std::string title = active != nullptr ? Utf8FromCp437(active->Caption()) : std::string();
-        MsgBox("Cannot run the command interpreter " + program + ": " + std::strerror(error),
+        MsgBox("Cannot run the command interpreter " + program + ":\n" + std::strerror(error),
                kMsgOkOnly, title);
     }
 }

@@ -1,0 +1,226 @@
+// The drop-down list on the headless backend: the closed box, arrow changes,
+// opening, choosing and cancelling by keyboard and mouse.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "toolkit/app.h"
+#include "toolkit/cp437.h"
+#include "toolkit/form.h"
+#include "toolkit/headless/headless.h"
+
+namespace tk {
+namespace {
+
+// A control row of a window description.
+ControlSpec Row(ControlKind kind, const char* name, int top, int left, int width, int height = 1,
+                const char* caption = "") {
+    ControlSpec spec;
+    spec.kind = kind;
+    spec.name = name;
+    spec.top = top;
+    spec.left = left;
+    spec.width = width;
+    spec.height = height;
+    spec.caption = caption;
+    return spec;
+}
+
+// frmCombo at (0, 0) with a frame: the closed box is screen row 2, columns
+// 3-14 (arrow in 14); the opened list's frame starts on row 3, its items on
+// rows 4 onwards from column 4.
+constexpr int kBoxRow = 2, kBoxCol = 3, kArrowCol = 14;
+constexpr int kItemCol = 4;
+int ItemRow(int position) {
+    return 4 + position;
+}
+
+class ComboBoxTest : public ::testing::Test {
+protected:
+    ComboBoxTest() : app(backend) {
+        FormSpec spec;
+        spec.name = "frmCombo";
+        spec.caption = "Combo";
+        spec.width = 40;
+        spec.height = 16;
+        spec.controls = {Row(ControlKind::kComboBox, "cboPick", 1, 2, 12),
+                         Row(ControlKind::kTextBox, "txtOther", 12, 2, 10)};
+        spec.bindings = {{"cboPick", Event::kClick, [this](Form& f, EventArgs&) {
+                              clicks.push_back(f("cboPick").ListIndex());
+                              openInHandler = f.Application().HasOverlay();
+                          }}};
+        form = &app.LoadSpec(spec);
+        for (const char* item : {"Alpha", "Beta", "Gamma"}) Combo().AddItem(item);
+        form->Show();
+        Combo().SetFocus();
+    }
+
+    Control& Combo() { return (*form)("cboPick"); }
+    void Key(int keyCode, int ch = 0, int shift = kShiftNone) {
+        app.Dispatch(InputEvent::Key(keyCode, ch, shift));
+    }
+    void Click(int col, int row) {
+        app.Dispatch(InputEvent::Mouse(MouseEvent::kPress, col, row));
+        app.Dispatch(InputEvent::Mouse(MouseEvent::kRelease, col, row));
+    }
+    std::string Text(int col, int row, int length) {
+        const ScreenBuffer& screen = app.Compose();
+        std::string text;
+        for (int i = 0; i < length; ++i)
+            AppendUtf8(text, Cp437ToUnicode(screen.At(col + i, row).ch));
+        return text;
+    }
+
+    HeadlessBackend backend;
+    App app;
+    Form* form = nullptr;
+    std::vector<int> clicks;
+    bool openInHandler = true;
+};
+
+TEST_F(ComboBoxTest, ClosedBoxShowsTheSelectionAndAnArrow) {
+    EXPECT_EQ(Text(kBoxCol, kBoxRow, 12), "           ▼");
+    Combo().SetListIndex(2);
+    EXPECT_EQ(Text(kBoxCol, kBoxRow, 12), "Gamma      ▼");
+    EXPECT_EQ(app.Compose().At(kArrowCol, kBoxRow).attr,
+              MakeAttr(app.GetAttr(kAttrScrollFore), app.GetAttr(kAttrScrollBack)));
+}
+
+TEST_F(ComboBoxTest, ArrowsOnTheClosedBoxChangeTheSelectionOneClickEach) {
+    struct Case {
+        const char* name;
+        int start;
+        std::vector<int> keys;
+        std::vector<int> clicks;
+    };
+    const std::vector<Case> cases = {
+        {"Down from no selection", -1, {kKeyDown}, {0}},
+        {"Down twice", 0, {kKeyDown, kKeyDown}, {1, 2}},
+        {"Down at the last item", 2, {kKeyDown}, {}},
+        {"Up at the first item", 0, {kKeyUp}, {}},
+        {"Up", 2, {kKeyUp}, {1}},
+        {"End then Home", 1, {kKeyEnd, kKeyHome}, {2, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Combo().SetListIndex(c.start);
+        clicks.clear();
+        for (int key : c.keys) Key(key);
+        EXPECT_EQ(clicks, c.clicks);
+        EXPECT_FALSE(app.HasOverlay());
+    }
+}
+
+TEST_F(ComboBoxTest, KeyboardOpensChoosesAndCancels) {
+    struct Case {
+        const char* name;
+        std::vector<InputEvent> keys;
+        int listIndex;
+        std::vector<int> clicks;
+    };
+    const std::vector<Case> cases = {
+        {"F4, Down, Enter chooses",
+         {InputEvent::Key(kKeyF4), InputEvent::Key(kKeyDown), InputEvent::Key(kKeyEnter)},
+         1,
+         {1}},
+        {"Alt+Down opens, End, Enter",
+         {InputEvent::Key(kKeyDown, 0, kAlt), InputEvent::Key(kKeyEnd), InputEvent::Key(kKeyEnter)},
+         2,
+         {2}},
+        {"Esc keeps the selection",
+         {InputEvent::Key(kKeyF4), InputEvent::Key(kKeyDown), InputEvent::Key(kKeyEscape)},
+         0,
+         {}},
+        {"Enter on the selected item runs nothing",
+         {InputEvent::Key(kKeyF4), InputEvent::Key(kKeyEnter)},
+         0,
+         {}},
+        {"a letter moves to the item it starts",
+         {InputEvent::Key(kKeyF4), InputEvent::Key('G', 'g'), InputEvent::Key(kKeyEnter)},
+         2,
+         {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Combo().SetListIndex(0);
+        clicks.clear();
+        openInHandler = false;
+        for (const InputEvent& key : c.keys) app.Dispatch(key);
+        EXPECT_EQ(Combo().ListIndex(), c.listIndex);
+        EXPECT_EQ(clicks, c.clicks);
+        EXPECT_FALSE(openInHandler);
+        EXPECT_FALSE(app.HasOverlay());
+        EXPECT_NE(Text(kItemCol, ItemRow(0), 5), "Alpha");  // the closed list left nothing
+    }
+}
+
+TEST_F(ComboBoxTest, OpenListShowsItemsOverTheWindowWithTheHighlight) {
+    Combo().SetListIndex(1);
+    Key(kKeyF4);
+    ASSERT_TRUE(app.HasOverlay());
+    EXPECT_EQ(Text(kBoxCol, ItemRow(-1), 12), "┌──────────┐");
+    EXPECT_EQ(Text(kItemCol, ItemRow(0), 5), "Alpha");
+    EXPECT_EQ(Text(kItemCol, ItemRow(2), 5), "Gamma");
+    EXPECT_EQ(Text(kBoxCol, ItemRow(3), 12), "└──────────┘");
+    const ScreenBuffer& screen = app.Compose();
+    EXPECT_EQ(screen.At(kItemCol, ItemRow(1)).attr,
+              MakeAttr(Combo().BackColor(), Combo().ForeColor()));
+    EXPECT_EQ(screen.At(kItemCol, ItemRow(0)).attr,
+              MakeAttr(Combo().ForeColor(), Combo().BackColor()));
+}
+
+TEST_F(ComboBoxTest, MouseOpensChoosesAndCancels) {
+    Click(kArrowCol, kBoxRow);
+    ASSERT_TRUE(app.HasOverlay());
+    Click(kItemCol + 1, ItemRow(2));
+    EXPECT_FALSE(app.HasOverlay());
+    EXPECT_EQ(Combo().ListIndex(), 2);
+    EXPECT_EQ(clicks, std::vector<int>{2});
+    EXPECT_FALSE(openInHandler);
+
+    // A click elsewhere closes without a change; a click on the box closes too.
+    Click(kBoxCol, kBoxRow);
+    Click(30, 12);
+    EXPECT_FALSE(app.HasOverlay());
+    Click(kBoxCol, kBoxRow);
+    Click(kBoxCol, kBoxRow);
+    EXPECT_FALSE(app.HasOverlay());
+    EXPECT_EQ(Combo().ListIndex(), 2);
+    EXPECT_EQ(clicks, std::vector<int>{2});
+}
+
+TEST_F(ComboBoxTest, TabClosesTheListAndMovesOn) {
+    Key(kKeyF4);
+    Key(kKeyDown);
+    Key(kKeyTab);
+    EXPECT_FALSE(app.HasOverlay());
+    EXPECT_EQ(Combo().ListIndex(), -1);
+    EXPECT_EQ(form->ActiveControl(), &(*form)("txtOther"));
+}
+
+TEST_F(ComboBoxTest, ALongListScrollsToKeepTheHighlightShown) {
+    Combo().Clear();
+    for (int i = 0; i < 12; ++i) Combo().AddItem("Item " + std::to_string(i));
+    Key(kKeyF4);
+    EXPECT_EQ(Text(kItemCol, ItemRow(7), 6), "Item 7");
+    Key(kKeyEnd);
+    EXPECT_EQ(Text(kItemCol, ItemRow(7), 7), "Item 11");
+    EXPECT_EQ(Text(kItemCol, ItemRow(0), 6), "Item 4");
+    Key(kKeyEnter);
+    EXPECT_EQ(Combo().ListIndex(), 11);
+}
+
+TEST_F(ComboBoxTest, AnEmptyListOpensAndClosesWithoutASelection) {
+    Combo().Clear();
+    Key(kKeyF4);
+    EXPECT_TRUE(app.HasOverlay());
+    Key(kKeyDown);
+    Key(kKeyEnter);
+    EXPECT_FALSE(app.HasOverlay());
+    EXPECT_EQ(Combo().ListIndex(), -1);
+    EXPECT_TRUE(clicks.empty());
+}
+
+}  // namespace
+}  // namespace tk

@@ -1,0 +1,186 @@
+// Message boxes on the headless backend: the answer of every key, the look of
+// the box, and showing one from inside handlers and other message boxes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "toolkit/app.h"
+#include "toolkit/error.h"
+#include "toolkit/form.h"
+#include "toolkit/headless/headless.h"
+
+namespace tk {
+namespace {
+
+// A control row of a window description.
+ControlSpec Row(ControlKind kind, const char* name, int top, int left, int width, int height = 1,
+                const char* caption = "") {
+    ControlSpec spec;
+    spec.kind = kind;
+    spec.name = name;
+    spec.top = top;
+    spec.left = left;
+    spec.width = width;
+    spec.height = height;
+    spec.caption = caption;
+    return spec;
+}
+
+class MessageBoxTest : public ::testing::Test {
+protected:
+    MessageBoxTest() : app(backend) {}
+
+    // The first message box's button `index`, as a screen cell inside it.
+    void ClickButton(int index) {
+        Form* box = app.Find("MsgBox#1");
+        ASSERT_NE(box, nullptr);
+        const Control& button = (*box)("cmdAnswer", index);
+        backend.Click(button.ScreenCol() + 2, button.ScreenRow() + 1);
+    }
+
+    HeadlessBackend backend;
+    App app;
+};
+
+TEST_F(MessageBoxTest, EveryKeyGivesItsAnswer) {
+    struct Case {
+        const char* name;
+        int buttons;
+        std::vector<InputEvent> keys;
+        int answer;
+    };
+    const std::vector<Case> cases = {
+        {"OK: Enter", kMsgOkOnly, {InputEvent::Key(kKeyEnter)}, kMsgOk},
+        {"OK: Esc", kMsgOkOnly, {InputEvent::Key(kKeyEscape)}, kMsgOk},
+        {"OK: Space", kMsgOkOnly, {InputEvent::Key(kKeySpace, ' ')}, kMsgOk},
+        {"Yes/No/Cancel: Enter presses Yes, the first",
+         kMsgYesNoCancel,
+         {InputEvent::Key(kKeyEnter)},
+         kMsgYes},
+        {"Yes/No/Cancel: Esc", kMsgYesNoCancel, {InputEvent::Key(kKeyEscape)}, kMsgCancel},
+        {"Yes/No/Cancel: Tab, Enter",
+         kMsgYesNoCancel,
+         {InputEvent::Key(kKeyTab), InputEvent::Key(kKeyEnter)},
+         kMsgNo},
+        {"Yes/No/Cancel: Tab, Tab, Enter",
+         kMsgYesNoCancel,
+         {InputEvent::Key(kKeyTab), InputEvent::Key(kKeyTab), InputEvent::Key(kKeyEnter)},
+         kMsgCancel},
+        {"Yes/No/Cancel: Shift+Tab, Enter",
+         kMsgYesNoCancel,
+         {InputEvent::Key(kKeyTab, 0, kShift), InputEvent::Key(kKeyEnter)},
+         kMsgCancel},
+        {"Yes/No/Cancel: Alt+N", kMsgYesNoCancel, {InputEvent::Key('N', 0, kAlt)}, kMsgNo},
+        {"Yes/No/Cancel: y", kMsgYesNoCancel, {InputEvent::Key('Y', 'y')}, kMsgYes},
+        {"Yes/No/Cancel: N", kMsgYesNoCancel, {InputEvent::Key('N', 'N', kShift)}, kMsgNo},
+        {"Yes/No/Cancel: a letter of no button",
+         kMsgYesNoCancel,
+         {InputEvent::Key('Q', 'q'), InputEvent::Key(kKeyEscape)},
+         kMsgCancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const InputEvent& key : c.keys) backend.Send(key);
+        EXPECT_EQ(app.MsgBox("Question?", c.buttons, "Title"), c.answer);
+        EXPECT_TRUE(backend.ScriptDone());
+        EXPECT_FALSE(app.IsLoaded("MsgBox#1"));
+    }
+}
+
+TEST_F(MessageBoxTest, ClickingAButtonAnswers) {
+    for (int index : {0, 1, 2}) {
+        SCOPED_TRACE(index);
+        backend.Then([this, index] { ClickButton(index); });
+        int expected[] = {kMsgYes, kMsgNo, kMsgCancel};
+        EXPECT_EQ(app.MsgBox("Save?", kMsgYesNoCancel, "Title"), expected[index]);
+    }
+}
+
+TEST_F(MessageBoxTest, ABoxIsCentredWithItsTitleTextAndButtons) {
+    backend.Then([this] {
+        Form* box = app.Find("MsgBox#1");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->Left(), (80 - box->Width()) / 2);
+        EXPECT_EQ(box->Top(), (25 - box->Height()) / 2);
+        std::string screen = backend.Dump();
+        EXPECT_NE(screen.find("Control Panel"), std::string::npos);
+        EXPECT_NE(screen.find("Save current settings & go?"), std::string::npos);
+        EXPECT_NE(screen.find("Yes"), std::string::npos);
+        EXPECT_NE(screen.find("Cancel"), std::string::npos);
+    });
+    backend.Key(kKeyEscape);
+    app.MsgBox("Save current settings & go?", kMsgYesNoCancel, "Control Panel");
+}
+
+TEST_F(MessageBoxTest, LongTextsWrapByWords) {
+    std::string paragraph;
+    for (int i = 0; i < 30; ++i) paragraph += "word" + std::to_string(i) + " ";
+    backend.Then([&] {
+        Form* box = app.Find("MsgBox#1");
+        ASSERT_NE(box, nullptr);
+        EXPECT_LE(box->Width(), 66);
+        std::vector<std::string> lines;
+        for (int i = 0; box->Has("lblText", i); ++i)
+            lines.push_back((*box)("lblText", i).Caption());
+        ASSERT_GE(lines.size(), 4u);
+        EXPECT_EQ(lines.back(), "last");
+        // Lines break between words only: joined again they give the paragraph back.
+        std::string joined;
+        for (size_t i = 0; i + 1 < lines.size(); ++i) {
+            EXPECT_LE(lines[i].size(), 60u);
+            if (i + 2 < lines.size()) {
+                EXPECT_GT(lines[i].size(), 50u);  // filled up
+            }
+            joined += lines[i] + " ";
+        }
+        EXPECT_EQ(joined, paragraph);
+    });
+    backend.Key(kKeyEnter);
+    app.MsgBox(paragraph + "\nlast", kMsgOkOnly, "Wrap");
+}
+
+TEST_F(MessageBoxTest, BoxesNestWithinBoxes) {
+    int inner = 0;
+    backend.Then([&] {
+        backend.Key(kKeyTab).Key(kKeyEnter);
+        inner = app.MsgBox("Inner", kMsgYesNoCancel, "Inner");
+        EXPECT_TRUE(app.IsLoaded("MsgBox#1"));
+        EXPECT_FALSE(app.IsLoaded("MsgBox#2"));
+        backend.Key(kKeyEscape);
+    });
+    EXPECT_EQ(app.MsgBox("Outer", kMsgYesNoCancel, "Outer"), kMsgCancel);
+    EXPECT_EQ(inner, kMsgNo);
+}
+
+// The save question of a window that is about to be unloaded.
+TEST_F(MessageBoxTest, AnUnloadHandlerCanAskAndCancel) {
+    app.Register([] {
+        FormSpec spec;
+        spec.name = "frmAsk";
+        spec.width = 30;
+        spec.height = 8;
+        spec.controls = {Row(ControlKind::kCommandButton, "cmdClose", 1, 1, 10, 3, "&Close")};
+        spec.bindings = {
+            {"cmdClose", Event::kClick, [](Form& f, EventArgs&) { f.Unload(); }},
+            {"frmAsk", Event::kUnload, [](Form& f, EventArgs& args) {
+                 if (f.Application().MsgBox("Save?", kMsgYesNoCancel, "Ask") == kMsgCancel)
+                     args.cancel = 1;
+             }}};
+        return spec;
+    });
+    // Close, answer Cancel: the window stays; close again, answer No: it goes.
+    backend.Key('C', kAlt).Key(kKeyEscape);
+    backend.Then([this] { EXPECT_TRUE(app.IsLoaded("frmAsk")); });
+    backend.Key('C', kAlt).Type("n");
+    app.Show("frmAsk", ShowMode::kModal);
+    EXPECT_FALSE(app.IsLoaded("frmAsk"));
+    EXPECT_TRUE(backend.ScriptDone());
+}
+
+TEST_F(MessageBoxTest, AnUnknownButtonSetIsARunTimeError) {
+    EXPECT_THROW(app.MsgBox("Text", 7, "Title"), RuntimeError);
+}
+
+}  // namespace
+}  // namespace tk

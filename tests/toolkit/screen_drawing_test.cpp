@@ -1,0 +1,225 @@
+// The desktop and the whole-screen drawing calls: fill character, picture
+// desktop, printing without scrolling, and windows coming back over it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "toolkit/app.h"
+#include "toolkit/error.h"
+#include "toolkit/form.h"
+#include "toolkit/headless/headless.h"
+
+namespace tk {
+namespace {
+
+// A control row of a window description.
+ControlSpec Row(ControlKind kind, const char* name, int top, int left, int width, int height = 1,
+                const char* caption = "") {
+    ControlSpec spec;
+    spec.kind = kind;
+    spec.name = name;
+    spec.top = top;
+    spec.left = left;
+    spec.width = width;
+    spec.height = height;
+    spec.caption = caption;
+    return spec;
+}
+
+// frmFront covers columns 30-49, rows 5-12.
+FormSpec FrontWindow() {
+    FormSpec spec;
+    spec.name = "frmFront";
+    spec.caption = "Front";
+    spec.left = 30;
+    spec.top = 5;
+    spec.width = 20;
+    spec.height = 8;
+    spec.controls = {Row(ControlKind::kTextBox, "txtField", 1, 1, 10)};
+    return spec;
+}
+
+class ScreenDrawingTest : public ::testing::Test {
+protected:
+    explicit ScreenDrawingTest(int rows = 25) : backend(rows), app(backend) {}
+
+    const Cell& At(int col, int row) { return app.Compose().At(col, row); }
+    // Draws "AB" at row 3, column 5 (1-based) in yellow on blue on a red screen.
+    void DrawPicture(std::string_view text = "AB") {
+        app.HideAll();
+        app.SetColor(kBlack, kRed);
+        app.Cls();
+        app.SetColor(kYellow, kBlue);
+        app.Locate(3, 5);
+        app.Print(text);
+    }
+
+    HeadlessBackend backend;
+    App app;
+};
+
+TEST_F(ScreenDrawingTest, TheDesktopIsTheFillCharacterInTheDesktopColours) {
+    app.SetAttr(kAttrDesktopChar, 177);
+    app.SetAttr(kAttrDesktopFore, kYellow);
+    app.SetAttr(kAttrDesktopBack, kBlue);
+    const ScreenBuffer& screen = app.Compose();
+    for (int row = 0; row < 25; ++row)
+        for (int col = 0; col < 80; ++col)
+            ASSERT_EQ(screen.At(col, row), (Cell{177, MakeAttr(kYellow, kBlue)}))
+                << col << "," << row;
+}
+
+TEST_F(ScreenDrawingTest, AllHiddenShowsTheBareScreenAndNoWindow) {
+    app.LoadSpec(FrontWindow()).Show();
+    Cell window = At(35, 8);
+    DrawPicture();
+    EXPECT_TRUE(app.AllHidden());
+    EXPECT_EQ(At(4, 2), (Cell{'A', MakeAttr(kYellow, kBlue)}));
+    EXPECT_EQ(At(5, 2), (Cell{'B', MakeAttr(kYellow, kBlue)}));
+    EXPECT_EQ(At(35, 8), (Cell{' ', MakeAttr(kBlack, kRed)}));
+    app.ShowAll();
+    EXPECT_EQ(At(35, 8), window);
+    // Without attribute 7 at 0 the picture was only drawn, not kept.
+    EXPECT_EQ(At(4, 2).ch, 176);
+}
+
+TEST_F(ScreenDrawingTest, AttributeSevenAtZeroKeepsThePictureAsTheDesktop) {
+    app.LoadSpec(FrontWindow()).Show();
+    Cell window = At(35, 8);
+    DrawPicture();
+    app.SetAttr(kAttrDesktopChar, 0);
+    app.ShowAll();
+    EXPECT_EQ(At(4, 2), (Cell{'A', MakeAttr(kYellow, kBlue)}));
+    EXPECT_EQ(At(0, 24), (Cell{' ', MakeAttr(kBlack, kRed)}));
+    EXPECT_EQ(At(35, 8), window);
+
+    // A second picture replaces the first although attribute 7 is 0 already.
+    DrawPicture("CD");
+    app.SetAttr(kAttrDesktopChar, 0);
+    app.ShowAll();
+    EXPECT_EQ(At(4, 2).ch, 'C');
+
+    // Drawing after the snapshot changes the bare screen, not the desktop.
+    app.HideAll();
+    app.Locate(1, 1);
+    app.Print("Z");
+    app.ShowAll();
+    EXPECT_EQ(At(0, 0), (Cell{' ', MakeAttr(kBlack, kRed)}));
+
+    app.SetAttr(kAttrDesktopChar, 177);
+    EXPECT_EQ(At(4, 2).ch, 177);
+}
+
+TEST_F(ScreenDrawingTest, TheBareScreenStartsAsTheDesktop) {
+    app.SetAttr(kAttrDesktopChar, 2);
+    app.LoadSpec(FrontWindow()).Show();
+    app.HideAll();
+    EXPECT_EQ(At(35, 8).ch, 2);
+    EXPECT_EQ(At(0, 0).ch, 2);
+}
+
+TEST_F(ScreenDrawingTest, PrintingNeverScrolls) {
+    app.HideAll();
+    app.Cls();
+    app.Locate(1, 1);
+    app.Print("top");
+    // A line ending in column 80 of the last row: nothing moves up.
+    app.Locate(25, 71);
+    app.Print("0123456789");
+    EXPECT_EQ(At(79, 24).ch, '9');
+    EXPECT_EQ(At(0, 0).ch, 't');
+    EXPECT_EQ(At(0, 23).ch, ' ');
+    // The line end stayed on the last row, at column 1.
+    app.Print("x", false);
+    EXPECT_EQ(At(0, 24).ch, 'x');
+    EXPECT_EQ(At(0, 0).ch, 't');
+}
+
+TEST_F(ScreenDrawingTest, PrintMovesRightAndALineEndToTheNextRow) {
+    app.HideAll();
+    app.Cls();
+    app.Locate(2, 3);
+    app.Print("ab", false);
+    app.Print("cd");
+    app.Print("ef");
+    EXPECT_EQ(At(2, 1).ch, 'a');
+    EXPECT_EQ(At(5, 1).ch, 'd');
+    EXPECT_EQ(At(0, 2).ch, 'e');
+}
+
+TEST_F(ScreenDrawingTest, ClsBlanksInTheCurrentColoursAndHomesTheCursor) {
+    app.HideAll();
+    app.SetColor(kWhite, kGreen);
+    app.Locate(10, 10);
+    app.Cls();
+    app.Print("x");
+    EXPECT_EQ(At(0, 0), (Cell{'x', MakeAttr(kWhite, kGreen)}));
+    EXPECT_EQ(At(79, 24), (Cell{' ', MakeAttr(kWhite, kGreen)}));
+}
+
+TEST_F(ScreenDrawingTest, OutOfRangeDrawingIsARunTimeError) {
+    app.HideAll();
+    app.Cls();
+    for (auto [row, col] : std::vector<std::pair<int, int>>{{0, 1}, {26, 1}, {1, 0}, {1, 81}}) {
+        SCOPED_TRACE(std::to_string(row) + "," + std::to_string(col));
+        EXPECT_THROW(app.Locate(row, col), RuntimeError);
+    }
+    EXPECT_THROW(app.SetColor(16, 0), RuntimeError);
+    EXPECT_THROW(app.SetColor(0, -1), RuntimeError);
+    // A text that would pass column 80 writes nothing at all.
+    app.Locate(1, 79);
+    EXPECT_THROW(app.Print("abc"), RuntimeError);
+    EXPECT_EQ(At(78, 0).ch, ' ');
+    app.Locate(1, 80);
+    EXPECT_NO_THROW(app.Print("z", false));
+    EXPECT_THROW(app.Print("y"), RuntimeError);
+}
+
+// Drawing from inside a modal window, as a wallpaper is drawn from the
+// Control Panel: the window comes back and can take the focus.
+TEST_F(ScreenDrawingTest, AModalWindowComesBackAfterTheDrawing) {
+    app.Register(FrontWindow);
+    backend.Then([this] {
+        app.HideAll();
+        app.DoEvents();
+        EXPECT_EQ(backend.Text(30, 5, 5), "░░░░░");  // the desktop where the window stood
+        app.SetColor(kWhite, kBlack);
+        app.Cls();
+        app.Locate(1, 1);
+        app.Print("Picture");
+        app.SetAttr(kAttrDesktopChar, 0);
+        app.ShowAll();
+        app.DoEvents();
+        EXPECT_EQ(backend.Text(0, 0, 7), "Picture");
+        Form* front = app.Find("frmFront");
+        ASSERT_NE(front, nullptr);
+        EXPECT_TRUE(front->Visible());
+        EXPECT_NE(backend.Text(30, 5, 20).find("Front"), std::string::npos);
+        (*front)("txtField").SetFocus();
+        EXPECT_EQ(front->ActiveControl(), &(*front)("txtField"));
+        front->Unload();
+    });
+    app.Show("frmFront", ShowMode::kModal);
+    EXPECT_FALSE(app.IsLoaded("frmFront"));
+}
+
+class TallScreenDrawingTest : public ScreenDrawingTest {
+protected:
+    TallScreenDrawingTest() : ScreenDrawingTest(50) {}
+};
+
+TEST_F(TallScreenDrawingTest, TheBareScreenHasEveryRow) {
+    app.HideAll();
+    app.SetColor(kWhite, kBlue);
+    app.Cls();
+    app.Locate(50, 80);
+    app.Print("!");
+    app.SetAttr(kAttrDesktopChar, 0);
+    app.ShowAll();
+    EXPECT_EQ(At(79, 49), (Cell{'!', MakeAttr(kWhite, kBlue)}));
+    EXPECT_EQ(At(0, 49).Back(), kBlue);
+}
+
+}  // namespace
+}  // namespace tk
