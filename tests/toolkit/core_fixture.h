@@ -1,0 +1,152 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/app.h"
+#include "toolkit/error.h"
+#include "toolkit/headless/headless.h"
+
+namespace tk::testing {
+
+using K = ControlKind;
+
+// A window with one control of every kind, in tab order:
+//   lblName "&Name" -> txtName, lstItems (labelled "&Items"), chkFlag "&Flag",
+//   fraColors "Co&lors" holding picCell(0..2), cmdOK "&OK" (default), cmdCancel "&Cancel" (cancel).
+inline ControlSpec Spec(K kind, std::string name, int index, std::string caption, int top,
+                        int left, int width, int height = 1) {
+    ControlSpec c;
+    c.kind = kind;
+    c.name = std::move(name);
+    c.index = index;
+    c.caption = std::move(caption);
+    c.top = top;
+    c.left = left;
+    c.width = width;
+    c.height = height;
+    return c;
+}
+
+inline ControlSpec Inside(ControlSpec c, std::string frame) {
+    c.container = std::move(frame);
+    return c;
+}
+
+inline FormSpec TestWindow() {
+    FormSpec spec;
+    spec.name = "frmTest";
+    spec.caption = "Test";
+    spec.left = 5;
+    spec.top = 2;
+    spec.width = 50;
+    spec.height = 18;
+    spec.frameKind = 5;
+    spec.backColor = 7;
+    spec.foreColor = 0;
+    spec.controls = {
+        Spec(K::kLabel, "lblName", kNoIndex, "&Name", 0, 1, 6),
+        Spec(K::kTextBox, "txtName", kNoIndex, "", 0, 9, 10),
+        Spec(K::kLabel, "lblItems", kNoIndex, "&Items", 1, 1, 10),
+        Spec(K::kListBox, "lstItems", kNoIndex, "", 2, 1, 16, 6),
+        Spec(K::kCheckBox, "chkFlag", kNoIndex, "&Flag", 9, 1, 10),
+        Spec(K::kFrame, "fraColors", kNoIndex, "Co&lors", 1, 20, 10, 4),
+        Inside(Spec(K::kPictureBox, "picCell", 0, "", 0, 0, 2, 2), "fraColors"),
+        Inside(Spec(K::kPictureBox, "picCell", 1, "", 0, 2, 2, 2), "fraColors"),
+        Inside(Spec(K::kPictureBox, "picCell", 2, "", 0, 4, 2, 2), "fraColors"),
+        Spec(K::kCommandButton, "cmdOK", kNoIndex, "&OK", 11, 1, 10, 3),
+        Spec(K::kCommandButton, "cmdCancel", kNoIndex, "&Cancel", 11, 12, 10, 3),
+    };
+    auto& c = spec.controls;
+    c[1].border = true;
+    c[1].text = "abc";
+    for (int i = 0; i < 3; ++i) {
+        c[static_cast<std::size_t>(6 + i)].backColor = i == 0 ? 1 : i == 1 ? 2 : 4;
+        c[static_cast<std::size_t>(6 + i)].tabStop = i == 1;
+    }
+    c[9].isDefault = true;
+    c[10].isCancel = true;
+    return spec;
+}
+
+// Records every event of the controls named in `names` as "name(index) event".
+class CoreTest : public ::testing::Test {
+public:
+    HeadlessBackend backend{25};
+    App app{backend};
+    std::vector<std::string> events;
+
+    static const char* EventName(Event event) {
+        switch (event) {
+            case Event::kLoad: return "load";
+            case Event::kUnload: return "unload";
+            case Event::kClick: return "click";
+            case Event::kGotFocus: return "got";
+            case Event::kLostFocus: return "lost";
+            case Event::kKeyPress: return "press";
+            case Event::kKeyDown: return "down";
+        }
+        return "?";
+    }
+
+    void Record(FormSpec& spec, const std::string& control, Event event) {
+        spec.bindings.push_back({control, event, [this, control, event](Form&, EventArgs& args) {
+                                     std::string entry = control;
+                                     if (args.index != kNoIndex)
+                                         entry += "(" + std::to_string(args.index) + ")";
+                                     events.push_back(entry + " " + EventName(event));
+                                 }});
+    }
+
+    void RecordAll(FormSpec& spec, Event event) {
+        for (const ControlSpec& c : spec.controls) {
+            bool seen = false;
+            for (const Binding& b : spec.bindings) seen = seen || (b.control == c.name && b.event == event);
+            if (!seen) Record(spec, c.name, event);
+        }
+    }
+
+    Form& ShowSpec(FormSpec spec) {
+        Form& form = app.LoadSpec(std::move(spec));
+        form.Show();
+        return form;
+    }
+
+    // Feeds the scripted input to the windows, one event at a time, as the loop would.
+    void Pump() {
+        while (!backend.ScriptDone()) app.Dispatch(backend.WaitEvent());
+    }
+    void Key(int keyCode, int shift = kShiftNone) {
+        backend.Key(keyCode, shift);
+        Pump();
+    }
+    void Type(std::string_view text) {
+        backend.Type(text);
+        Pump();
+    }
+    void Click(int col, int row) {
+        backend.Click(col, row);
+        Pump();
+    }
+    void ClickOn(const Control& c, int col = 0, int row = 0) {
+        Click(c.ScreenCol() + col, c.ScreenRow() + row);
+    }
+    // The frame as it stands now.
+    const ScreenBuffer& Screen() {
+        backend.Present(app.Compose());
+        return backend.Screen();
+    }
+    std::string Text(int col, int row, int length) {
+        Screen();
+        return backend.Text(col, row, length);
+    }
+    std::string Dump() {
+        Screen();
+        return backend.Dump();
+    }
+};
+
+}  // namespace tk::testing

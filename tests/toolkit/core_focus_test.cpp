@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/toolkit/core_fixture.h"
+
+namespace tk::testing {
+namespace {
+
+class CoreFocus : public CoreTest {
+protected:
+    std::string Focused() {
+        Control* c = form->ActiveControl();
+        if (c == nullptr) return "none";
+        return c->Index() == kNoIndex ? c->Name()
+                                      : c->Name() + "(" + std::to_string(c->Index()) + ")";
+    }
+    std::vector<std::string> TabRound(int steps, int shift = kShiftNone) {
+        std::vector<std::string> seen;
+        for (int i = 0; i < steps; ++i) {
+            Key(kKeyTab, shift);
+            seen.push_back(Focused());
+        }
+        return seen;
+    }
+    Form* form = nullptr;
+};
+
+TEST_F(CoreFocus, ShowFocusesTheFirstTabStopAndTabWrapsBothWays) {
+    form = &ShowSpec(TestWindow());
+    EXPECT_EQ(Focused(), "txtName");
+    EXPECT_EQ(TabRound(6), (std::vector<std::string>{"lstItems", "chkFlag", "picCell(1)", "cmdOK",
+                                                     "cmdCancel", "txtName"}));
+    EXPECT_EQ(TabRound(3, kShift),
+              (std::vector<std::string>{"cmdCancel", "cmdOK", "picCell(1)"}));
+}
+
+TEST_F(CoreFocus, TabSkipsWhatCannotTakeTheFocus) {
+    struct Case {
+        const char* what;
+        std::function<void(Form&)> change;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {"disabled list", [](Form& f) { f("lstItems").SetEnabled(false); },
+         {"chkFlag", "picCell(1)", "cmdOK", "cmdCancel", "txtName"}},
+        {"invisible check box", [](Form& f) { f("chkFlag").SetVisible(false); },
+         {"lstItems", "picCell(1)", "cmdOK", "cmdCancel", "txtName"}},
+        {"hidden frame", [](Form& f) { f("fraColors").SetVisible(false); },
+         {"lstItems", "chkFlag", "cmdOK", "cmdCancel", "txtName"}},
+        {"no tab stop", [](Form& f) { f("cmdOK").SetTabStop(false); },
+         {"lstItems", "chkFlag", "picCell(1)", "cmdCancel", "txtName"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (form != nullptr) form->Unload();
+        form = &ShowSpec(TestWindow());
+        c.change(*form);
+        EXPECT_EQ(TabRound(static_cast<int>(c.order.size())), c.order);
+    }
+}
+
+TEST_F(CoreFocus, FocusMovesOnFromAControlThatIsHiddenOrDisabled) {
+    form = &ShowSpec(TestWindow());
+    (*form)("chkFlag").SetFocus();
+    (*form)("chkFlag").SetEnabled(false);
+    EXPECT_EQ(Focused(), "picCell(1)");
+    (*form)("fraColors").SetVisible(false);
+    EXPECT_EQ(Focused(), "cmdOK");
+    EXPECT_THROW((*form)("chkFlag").SetFocus(), RuntimeError);
+}
+
+TEST_F(CoreFocus, LostFocusComesBeforeGotFocus) {
+    FormSpec spec = TestWindow();
+    RecordAll(spec, Event::kGotFocus);
+    RecordAll(spec, Event::kLostFocus);
+    form = &ShowSpec(spec);
+    Key(kKeyTab);
+    ClickOn((*form)("cmdCancel"), 3, 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"txtName got", "txtName lost", "lstItems got",
+                                                "lstItems lost", "cmdCancel got"}));
+}
+
+TEST_F(CoreFocus, AccessKeysActOnTheirControls) {
+    struct Case {
+        int key;
+        int shift;
+        const char* focusFrom;
+        const char* focused;
+        std::vector<std::string> clicks;
+    };
+    const Case cases[] = {
+        {'N', kAlt, "cmdOK", "txtName", {}},            // a label leads to the control after it
+        {'I', kAlt, "txtName", "lstItems", {}},
+        {'L', kAlt, "txtName", "picCell(1)", {}},       // a frame leads to its first tab stop
+        {'F', kAlt, "txtName", "chkFlag", {"chkFlag click"}},  // a check box toggles
+        {'O', kAlt, "txtName", "cmdOK", {"cmdOK click"}},      // a button is pressed
+        {'C', kShiftNone, "lstItems", "cmdCancel", {"cmdCancel click"}},  // plain letter
+        {'F', kShiftNone, "cmdOK", "chkFlag", {"chkFlag click"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, static_cast<char>(c.key)) + " from " + c.focusFrom);
+        events.clear();
+        if (form != nullptr) form->Unload();
+        FormSpec spec = TestWindow();
+        RecordAll(spec, Event::kClick);
+        form = &ShowSpec(spec);
+        (*form)(c.focusFrom).SetFocus();
+        Key(c.key, c.shift);
+        EXPECT_EQ(Focused(), c.focused);
+        EXPECT_EQ(events, c.clicks);
+    }
+    EXPECT_EQ((*form)("chkFlag").Value(), 1);
+}
+
+TEST_F(CoreFocus, APlainLetterInATextBoxIsTyped) {
+    form = &ShowSpec(TestWindow());
+    (*form)("txtName").SetSelStart(3);
+    Type("fo");
+    EXPECT_EQ(Focused(), "txtName");
+    EXPECT_EQ((*form)("txtName").Text(), "abcfo");
+    EXPECT_EQ((*form)("chkFlag").Value(), 0);
+}
+
+TEST_F(CoreFocus, ARepeatedAccessKeyMovesToTheNextOneAfterTheFocus) {
+    FormSpec spec;
+    spec.name = "frmTwice";
+    spec.width = 40;
+    spec.height = 12;
+    spec.controls = {
+        Spec(K::kLabel, "lblType", kNoIndex, "&Type", 0, 0, 8),
+        Spec(K::kListBox, "lstType", kNoIndex, "", 1, 0, 10, 4),
+        Spec(K::kLabel, "lblFactories", kNoIndex, "Fac&tories", 5, 0, 10),
+        Spec(K::kTextBox, "txtFactories", kNoIndex, "", 5, 12, 6),
+        Spec(K::kCommandButton, "cmdGo", kNoIndex, "&Go", 7, 0, 8, 3),
+    };
+    form = &ShowSpec(spec);
+    (*form)("cmdGo").SetFocus();
+    std::vector<std::string> seen;
+    for (int i = 0; i < 3; ++i) {
+        Key('T', kAlt);
+        seen.push_back(Focused());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"lstType", "txtFactories", "lstType"}));
+}
+
+TEST_F(CoreFocus, EnterPressesTheDefaultButtonAndEscTheCancelButton) {
+    FormSpec spec = TestWindow();
+    RecordAll(spec, Event::kClick);
+    form = &ShowSpec(spec);
+    Key(kKeyEnter);  // from the text box
+    (*form)("lstItems").SetFocus();
+    Key(kKeyEscape);
+    (*form)("cmdCancel").SetFocus();
+    Key(kKeyEnter);  // a focused button takes Enter itself
+    Key(kKeySpace);
+    EXPECT_EQ(events, (std::vector<std::string>{"cmdOK click", "cmdCancel click",
+                                                "cmdCancel click", "cmdCancel click"}));
+    (*form)("cmdOK").SetEnabled(false);
+    events.clear();
+    (*form)("txtName").SetFocus();
+    Key(kKeyEnter);
+    EXPECT_TRUE(events.empty());
+}
+
+}  // namespace
+}  // namespace tk::testing

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include "tests/toolkit/core_fixture.h"
+
+namespace tk::testing {
+namespace {
+
+FormSpec Small(const std::string& name, int left = 2, int top = 2) {
+    FormSpec spec;
+    spec.name = name;
+    spec.caption = name;
+    spec.left = left;
+    spec.top = top;
+    spec.width = 20;
+    spec.height = 8;
+    spec.controls = {Spec(K::kCommandButton, "cmdClose", kNoIndex, "&Close", 1, 1, 10, 3),
+                     Spec(K::kTextBox, "txtNote", kNoIndex, "", 5, 1, 10)};
+    return spec;
+}
+
+class CoreWindow : public CoreTest {};
+
+TEST_F(CoreWindow, LoadRunsTheLoadHandlerAndLeavesTheWindowHidden) {
+    app.Register([this] {
+        FormSpec spec = Small("frmA");
+        Record(spec, "frmA", Event::kLoad);
+        return spec;
+    });
+    Form& form = app.Load("frmA");
+    EXPECT_EQ(events, (std::vector<std::string>{"frmA load"}));
+    EXPECT_FALSE(form.Visible());
+    EXPECT_EQ(&app.Load("frmA"), &form);  // loaded once
+    EXPECT_EQ(events.size(), 1u);
+    EXPECT_THROW(app.Load("frmNone"), RuntimeError);
+}
+
+TEST_F(CoreWindow, AWindowLoadedAgainStartsFromItsDescription) {
+    app.Register([] { return Small("frmA"); });
+    Form& first = app.Load("frmA");
+    first("txtNote").SetText("changed");
+    first.Move(30, 10);
+    first.Unload();
+    EXPECT_FALSE(app.IsLoaded("frmA"));
+    Form& second = app.Load("frmA");
+    EXPECT_EQ(second("txtNote").Text(), "");
+    EXPECT_EQ(second.Left(), 2);
+}
+
+TEST_F(CoreWindow, AMissingControlIsAnErrorThatNamesIt) {
+    Form& form = ShowSpec(TestWindow());
+    try {
+        form("picCell", 7);
+        FAIL() << "no error";
+    } catch (const RuntimeError& error) {
+        EXPECT_NE(std::string(error.what()).find("picCell(7)"), std::string::npos);
+    }
+    EXPECT_THROW(form("lstItems", 0), RuntimeError);  // not an array
+    EXPECT_FALSE(form.Has("picCell", 3));
+    EXPECT_TRUE(form.Has("picCell", 2));
+}
+
+TEST_F(CoreWindow, UnloadAsksTheHandlerWhichCanCancel) {
+    int asked = 0;
+    int cancel = -1;
+    FormSpec spec = Small("frmA");
+    spec.bindings.push_back({"frmA", Event::kUnload, [&](Form&, EventArgs& args) {
+                                 ++asked;
+                                 args.cancel = cancel;
+                             }});
+    Form& form = ShowSpec(spec);
+    form.Unload();
+    EXPECT_TRUE(app.IsLoaded("frmA"));
+    cancel = 0;
+    app.Unload("frmA");
+    EXPECT_FALSE(app.IsLoaded("frmA"));
+    EXPECT_EQ(asked, 2);
+}
+
+TEST_F(CoreWindow, AnUnloadDuringItsOwnUnloadDoesNothingMore) {
+    int asked = 0;
+    FormSpec spec = Small("frmA");
+    spec.bindings.push_back({"frmA", Event::kUnload, [&](Form& form, EventArgs&) {
+                                 ++asked;
+                                 form.Unload();
+                                 form.Hide();
+                                 EXPECT_TRUE(form.IsLoaded());
+                             }});
+    ShowSpec(spec).Unload();
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(app.IsLoaded("frmA"));
+}
+
+TEST_F(CoreWindow, ShowModalReturnsWhenTheWindowIsHiddenOrUnloaded) {
+    for (bool unload : {false, true}) {
+        SCOPED_TRACE(unload ? "unload" : "hide");
+        FormSpec spec = Small("frmModal");
+        spec.bindings.push_back({"cmdClose", Event::kClick, [unload](Form& form, EventArgs&) {
+                                     if (unload)
+                                         form.Unload();
+                                     else
+                                         form.Hide();
+                                 }});
+        Form& modal = app.LoadSpec(spec);
+        backend.Key(kKeyEnter);  // the button has the focus
+        bool returned = false;
+        backend.Then([&] { returned = true; });
+        modal.ShowModal();
+        EXPECT_FALSE(returned);  // returned before the rest of the script
+        EXPECT_EQ(app.IsLoaded("frmModal"), !unload);
+        if (!unload) modal.Unload();
+        Pump();
+    }
+}
+
+TEST_F(CoreWindow, OnlyTheModalWindowTakesInput) {
+    FormSpec back = Small("frmBack", 40, 2);
+    RecordAll(back, Event::kClick);
+    Form& behind = ShowSpec(back);
+    FormSpec front = Small("frmFront", 2, 2);
+    RecordAll(front, Event::kClick);
+    Form& modal = app.LoadSpec(front);
+    backend.Click(behind("cmdClose").ScreenCol() + 2, behind("cmdClose").ScreenRow() + 1);
+    backend.Key('C', kAlt);
+    backend.Then([&] { modal.Hide(); });
+    modal.ShowModal();
+    EXPECT_EQ(events, (std::vector<std::string>{"cmdClose click"}));
+    EXPECT_EQ(app.ActiveForm(), &behind);
+    ClickOn(behind("cmdClose"), 2, 1);
+    EXPECT_EQ(events.size(), 2u);
+}
+
+TEST_F(CoreWindow, ClickingAnInactiveWindowBringsItForward) {
+    Form& left = ShowSpec(Small("frmLeft", 2, 2));
+    Form& right = ShowSpec(Small("frmRight", 12, 4));
+    EXPECT_EQ(app.ActiveForm(), &right);
+    Click(left.Left() + 1, left.Top() + 1);  // a cell of frmLeft that frmRight leaves free
+    EXPECT_EQ(app.ActiveForm(), &left);
+    EXPECT_EQ(app.ZOrder().back(), &left);
+}
+
+TEST_F(CoreWindow, AHandlerMayUnloadItsWindowInTheMiddleOfAnEvent) {
+    // Every way an event can reach a handler that closes the window: the
+    // toolkit must not touch the window afterwards (the sanitizers watch).
+    struct Case {
+        const char* control;
+        Event event;
+        std::function<void(CoreWindow&, Form&)> act;
+    };
+    const Case cases[] = {
+        {"cmdOK", Event::kClick, [](CoreWindow& t, Form& f) { t.ClickOn(f("cmdOK"), 2, 1); }},
+        {"cmdOK", Event::kClick, [](CoreWindow& t, Form&) { t.Key(kKeyEnter); }},
+        {"txtName", Event::kKeyPress, [](CoreWindow& t, Form&) { t.Type("x"); }},
+        {"txtName", Event::kKeyDown, [](CoreWindow& t, Form&) { t.Key(kKeyLeft); }},
+        {"txtName", Event::kLostFocus, [](CoreWindow& t, Form&) { t.Key(kKeyTab); }},
+        {"chkFlag", Event::kClick, [](CoreWindow& t, Form&) { t.Key('F', kAlt); }},
+        {"lstItems", Event::kClick, [](CoreWindow& t, Form& f) { t.ClickOn(f("lstItems"), 1, 2); }},
+        {"lstItems", Event::kGotFocus, [](CoreWindow& t, Form& f) { t.ClickOn(f("lstItems"), 1, 2); }},
+        {"picCell", Event::kClick, [](CoreWindow& t, Form& f) { t.ClickOn(f("picCell", 2)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.control) + " event " + std::to_string(static_cast<int>(c.event)));
+        FormSpec spec = TestWindow();
+        spec.bindings.push_back({c.control, c.event, [](Form& form, EventArgs&) { form.Unload(); }});
+        Form& form = ShowSpec(spec);
+        form("lstItems").AddItem("one");
+        form("lstItems").AddItem("two");
+        c.act(*this, form);
+        EXPECT_FALSE(app.IsLoaded("frmTest"));
+        Screen();
+    }
+}
+
+TEST_F(CoreWindow, TheLoopEndsWhenNoWindowIsLoadedOrTheInputCloses) {
+    Form& form = ShowSpec(Small("frmA"));
+    Form& hidden = app.LoadSpec(Small("frmHidden"));
+    (void)hidden;
+    backend.Then([&] { form.Unload(); });
+    backend.Then([&] { EXPECT_TRUE(app.IsLoaded("frmHidden")); });  // a hidden window keeps it going
+    app.Run();
+    EXPECT_TRUE(backend.ScriptDone());
+    EXPECT_FALSE(app.IsLoaded("frmHidden"));  // the input closed: everything goes
+    EXPECT_TRUE(app.ZOrder().empty());
+}
+
+TEST_F(CoreWindow, EndLeavesEveryLoopAtOnceWithoutUnloadHandlers) {
+    FormSpec outer = Small("frmOuter");
+    Record(outer, "frmOuter", Event::kUnload);
+    outer.bindings.push_back({"cmdClose", Event::kClick, [this](Form& form, EventArgs&) {
+                                  form.Application().LoadSpec(Small("frmInner")).ShowModal();
+                                  events.push_back("after the modal");
+                              }});
+    ShowSpec(outer);
+    backend.Key(kKeyEnter);
+    backend.Then([this] { app.End(); });
+    backend.Then([this] { events.push_back("never"); });
+    app.Run();
+    EXPECT_TRUE(app.Ended());
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(app.IsLoaded("frmOuter"));
+    EXPECT_FALSE(app.IsLoaded("frmInner"));
+}
+
+}  // namespace
+}  // namespace tk::testing
