@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include "tests/toolkit/core_fixture.h"
+
+namespace tk::testing {
+namespace {
+
+class CoreControls : public CoreTest {
+public:
+    Form& Show(FormSpec spec = TestWindow()) {
+        form = &ShowSpec(std::move(spec));
+        return *form;
+    }
+    Control& Box() { return (*form)("txtName"); }
+    Form* form = nullptr;
+};
+
+TEST_F(CoreControls, TextBoxEditing) {
+    struct Case {
+        const char* what;
+        int selStart;
+        int selLength;
+        std::vector<std::pair<int, int>> keys;  // key code, shift
+        std::string typed;
+        std::string text;
+        int caretStart;
+        int caretLength;
+    };
+    const Case cases[] = {
+        {"types at the caret", 1, 0, {}, "XY", "aXYbc", 3, 0},
+        {"typing replaces the selection", 0, 3, {}, "z", "z", 1, 0},
+        {"backspace", 2, 0, {}, "\b", "ac", 1, 0},
+        {"backspace at the start", 0, 0, {}, "\b", "abc", 0, 0},
+        {"backspace takes the selection", 1, 2, {}, "\b", "a", 1, 0},
+        {"delete", 0, 0, {{kKeyDelete, 0}}, "", "bc", 0, 0},
+        {"delete at the end", 3, 0, {{kKeyDelete, 0}}, "", "abc", 3, 0},
+        {"left and right", 1, 0, {{kKeyRight, 0}, {kKeyRight, 0}, {kKeyLeft, 0}}, "", "abc", 2, 0},
+        {"home and end", 1, 0, {{kKeyEnd, 0}, {kKeyHome, 0}}, "", "abc", 0, 0},
+        {"shift selects leftwards", 3, 0, {{kKeyLeft, kShift}, {kKeyLeft, kShift}}, "", "abc", 1, 2},
+        {"shift+home", 2, 0, {{kKeyHome, kShift}}, "", "abc", 0, 2},
+        {"left ends a selection at its start", 1, 2, {{kKeyLeft, 0}}, "", "abc", 1, 0},
+        {"shift selection then typing", 0, 0, {{kKeyRight, kShift}, {kKeyRight, kShift}}, "Q",
+         "Qc", 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (form != nullptr) form->Unload();
+        Show();
+        Box().SetSelStart(c.selStart);
+        Box().SetSelLength(c.selLength);
+        for (auto [key, shift] : c.keys) backend.Key(key, shift);
+        Type(c.typed);
+        EXPECT_EQ(Box().Text(), c.text);
+        EXPECT_EQ(Box().SelStart(), c.caretStart);
+        EXPECT_EQ(Box().SelLength(), c.caretLength);
+    }
+}
+
+TEST_F(CoreControls, AKeyPressHandlerFiltersOrChangesCharacters) {
+    FormSpec spec = TestWindow();
+    std::vector<int> seen;
+    spec.bindings.push_back({"txtName", Event::kKeyPress, [&](Form& f, EventArgs& args) {
+                                 seen.push_back(args.keyAscii);
+                                 if (args.keyAscii == '-' || args.keyAscii == 8) args.keyAscii = 0;
+                                 if (args.keyAscii == 'x') args.keyAscii = 'Y';
+                                 f.Application().Beep();
+                             }});
+    Show(spec);
+    Box().SetSelStart(3);
+    Type("1-x\b");
+    backend.Key(kKeyLeft);  // cursor keys pass unfiltered
+    Pump();
+    EXPECT_EQ(Box().Text(), "abc1Y");
+    EXPECT_EQ(Box().SelStart(), 4);
+    EXPECT_EQ(seen, (std::vector<int>{'1', '-', 'x', 8}));
+    EXPECT_EQ(backend.Beeps(), 4);
+}
+
+TEST_F(CoreControls, ALongTextScrollsSidewaysWithTheCaret) {
+    Show();
+    Box().SetText("0123456789ABCDEF");  // the box shows 10 cells
+    int col = Box().ScreenCol();
+    int row = Box().ScreenRow();
+    EXPECT_EQ(Text(col, row, 10), "0123456789");
+    Key(kKeyEnd);
+    EXPECT_EQ(Text(col, row, 10), "789ABCDEF ");
+    EXPECT_TRUE(Screen().cursorVisible);
+    EXPECT_EQ(Screen().cursorCol, col + 9);
+    EXPECT_EQ(Screen().cursorRow, row);
+    Key(kKeyHome);
+    EXPECT_EQ(Text(col, row, 10), "0123456789");
+    EXPECT_EQ(Screen().cursorCol, col);
+}
+
+TEST_F(CoreControls, AClickThatFocusesATextBoxKeepsWhatItsGotFocusHandlerSelected) {
+    FormSpec spec = TestWindow();
+    spec.bindings.push_back({"txtName", Event::kGotFocus, [](Form& f, EventArgs&) {
+                                 f("txtName").SetSelStart(0);
+                                 f("txtName").SetSelLength(static_cast<int>(f("txtName").Text().size()));
+                             }});
+    Show(spec);
+    (*form)("lstItems").SetFocus();
+    ClickOn(Box(), 1);
+    EXPECT_EQ(Box().SelLength(), 3);
+    ClickOn(Box(), 1);  // a second click puts the caret there
+    EXPECT_EQ(Box().SelStart(), 1);
+    EXPECT_EQ(Box().SelLength(), 0);
+}
+
+TEST_F(CoreControls, CheckBoxToggles) {
+    FormSpec spec = TestWindow();
+    RecordAll(spec, Event::kClick);
+    Show(spec);
+    Control& box = (*form)("chkFlag");
+    box.SetFocus();
+    Key(kKeySpace);
+    EXPECT_EQ(box.Value(), 1);
+    ClickOn(box, 5);
+    EXPECT_EQ(box.Value(), 0);
+    box.SetValue(1);
+    box.SetValue(1);  // the same value runs nothing
+    EXPECT_EQ(events, (std::vector<std::string>{"chkFlag click", "chkFlag click", "chkFlag click"}));
+    EXPECT_EQ(Text(box.ScreenCol(), box.ScreenRow(), 8), "[X] Flag");
+    EXPECT_THROW(box.SetValue(2), RuntimeError);
+}
+
+TEST_F(CoreControls, AButtonIsClickedWhenTheMouseIsReleasedOverIt) {
+    FormSpec spec = TestWindow();
+    RecordAll(spec, Event::kClick);
+    Show(spec);
+    Control& ok = (*form)("cmdOK");
+    int col = ok.ScreenCol() + 3;
+    int row = ok.ScreenRow() + 1;
+    backend.Send(InputEvent::Mouse(MouseEvent::kPress, col, row));
+    Pump();
+    EXPECT_TRUE(ControlAccess::Pressed(ok));
+    EXPECT_TRUE(ok.HasFocus());
+    backend.Send(InputEvent::Mouse(MouseEvent::kDrag, col + 20, row));
+    backend.Send(InputEvent::Mouse(MouseEvent::kRelease, col + 20, row));  // let go elsewhere
+    Pump();
+    EXPECT_FALSE(ControlAccess::Pressed(ok));
+    EXPECT_TRUE(events.empty());
+    Click(col, row);
+    EXPECT_EQ(events, (std::vector<std::string>{"cmdOK click"}));
+}
+
+TEST_F(CoreControls, PictureBoxesPrintFromTheTopLeftAndKeepWhatTheyHold) {
+    FormSpec spec = TestWindow();
+    RecordAll(spec, Event::kClick);
+    Show(spec);
+    Control& cell = (*form)("picCell", 0);
+    cell.SetForeColor(kYellow);
+    cell.Print("\xDA\xBF");
+    cell.Print("\xC0\xD9x");  // what passes the edge is dropped
+    int col = cell.ScreenCol();
+    int row = cell.ScreenRow();
+    EXPECT_EQ(Text(col, row, 2), "┌┐");
+    EXPECT_EQ(Text(col, row + 1, 3), "└┘ ");
+    EXPECT_EQ(Screen().At(col, row), (Cell{0xDA, MakeAttr(kYellow, kBlue)}));
+    (*form)("fraColors").SetVisible(false);
+    EXPECT_EQ(Text(col, row, 2), "  ");
+    (*form)("fraColors").SetVisible(true);
+    EXPECT_EQ(Text(col, row, 2), "┌┐");  // persistent drawing
+    cell.Cls();
+    EXPECT_EQ(Text(col, row, 2), "  ");
+    EXPECT_EQ(Screen().At(col, row).Back(), kBlue);
+    ClickOn(cell, 1, 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"picCell(0) click"}));
+    EXPECT_TRUE(cell.HasFocus());  // a click focuses even a cell that is no tab stop
+    EXPECT_THROW((*form)("lstItems").Print("x"), RuntimeError);
+}
+
+TEST_F(CoreControls, HidingAFrameHidesWhatItHolds) {
+    Show();
+    (*form)("picCell", 1).SetFocus();
+    Control& frame = (*form)("fraColors");
+    frame.SetVisible(false);
+    EXPECT_FALSE((*form)("picCell", 1).HasFocus());
+    EXPECT_FALSE((*form)("picCell", 1).CanTakeFocus());
+    EXPECT_EQ(Text(frame.ScreenCol(), frame.ScreenRow(), frame.Width()), std::string(10, ' '));
+    Key('L', kAlt);  // its access key leads nowhere now
+    EXPECT_FALSE((*form)("picCell", 1).HasFocus());
+    // Clicks where it stood reach no cell.
+    ClickOn((*form)("picCell", 1));
+    EXPECT_FALSE((*form)("picCell", 1).HasFocus());
+}
+
+TEST_F(CoreControls, OutOfRangeValuesAreRunTimeErrors) {
+    Show();
+    Control& list = (*form)("lstItems");
+    EXPECT_THROW(list.SetForeColor(16), RuntimeError);
+    EXPECT_THROW(list.SetBackColor(-1), RuntimeError);
+    EXPECT_THROW(list.List(0), RuntimeError);
+    EXPECT_THROW(Box().SetSelStart(-1), RuntimeError);
+    EXPECT_THROW(app.SetAttr(18, 0), RuntimeError);
+    EXPECT_THROW(app.SetAttr(kAttrMenuBack, 16), RuntimeError);
+    EXPECT_THROW(app.SetAttr(kAttrDesktopChar, 256), RuntimeError);
+    FormSpec badColour = TestWindow();
+    badColour.name = "frmBad";
+    badColour.controls[0].foreColor = 20;
+    EXPECT_THROW(app.LoadSpec(badColour), RuntimeError);
+    EXPECT_EQ(list.ForeColor(), 0);
+}
+
+}  // namespace
+}  // namespace tk::testing
