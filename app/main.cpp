@@ -5,13 +5,7 @@
 #include <string_view>
 
 #include "app/windows.h"
-#include "toolkit/backend.h"
-
-// The terminal backend (toolkit/terminal); declared here until its header lands.
-namespace tk::terminal {
-std::unique_ptr<Backend> Open(std::string& whyNot);
-void Restore();
-}  // namespace tk::terminal
+#include "toolkit/terminal/terminal.h"
 
 namespace {
 

@@ -51,6 +51,7 @@ class EditorTest : public ::testing::Test {
         app->Show("frmMain");
         main = app->Find("frmMain");
         ASSERT_NE(main, nullptr);
+        app->DoEvents();  // the first frame, as the loop would present it
     }
 
     tk::Control& Ctl(const char* name, int index = tk::kNoIndex) { return (*main)(name, index); }

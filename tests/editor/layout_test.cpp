@@ -120,7 +120,9 @@ TEST_F(Layout, TheMouseAloneEditsAColony) {
 
     auto clickItem = [&](const char* name, int index, int item) {
         tk::Control& list = Ctl(name, index);
-        backend.Click(list.ScreenCol() + 1, list.ScreenRow() + item);
+        int shownRow = item - list.TopIndex();  // inside the list's border
+        ASSERT_TRUE(shownRow >= 0 && shownRow < list.Height() - 2) << name << "(" << index << ")";
+        backend.Click(list.ScreenCol() + 2, list.ScreenRow() + 1 + shownRow);
         Pump();
         EXPECT_EQ(list.ListIndex(), item) << name << "(" << index << ")\n" << backend.Dump();
     };
