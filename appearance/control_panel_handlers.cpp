@@ -84,8 +84,9 @@ void SetPaletteColour(ControlPanelState& state, tk::Form& form, bool foreground,
         sample.SetBackColor(cell);
     }
     marked = static_cast<std::int16_t>(cell);
-    Mark(Palette(form, foreground, cell));
-    if (focus) Palette(form, foreground, cell).SetFocus();
+    tk::Control& markedCell = Palette(form, foreground, cell);
+    Mark(markedCell);
+    if (focus && markedCell.CanTakeFocus()) markedCell.SetFocus();
     state.SettingsChanged = true;
 }
 
@@ -185,7 +186,8 @@ void WallpaperChosen(ControlPanelState& state, tk::Form& form) {
     int w = wallpaper.ListIndex();
     ApplyWallpaper(form.Application(), w);
     // Drawing hid every window; give the list the focus back once it is on screen.
-    if (w >= kFillWallpaperCount && w < kWallpaperCount && !state.Loading) wallpaper.SetFocus();
+    bool drawn = w >= kFillWallpaperCount && w < kWallpaperCount;
+    if (drawn && !state.Loading && wallpaper.CanTakeFocus()) wallpaper.SetFocus();
     state.SettingsChanged = true;
 }
 
