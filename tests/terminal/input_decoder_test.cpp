@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "terminal/describe.h"
+#include "toolkit/terminal/key_tables.h"
 
 namespace tk::terminal {
 namespace {
@@ -36,9 +37,11 @@ const std::vector<Case>& Cases() {
         {"capital letter", "Q", {KeyLine('Q', 'Q', kShift)}},
         {"digit", "7", {KeyLine('7', '7')}},
         {"space", " ", {KeyLine(kKeySpace, ' ')}},
-        {"punctuation", ",", {KeyLine(kKeyNone, ',')}},
-        {"utf-8 e acute", "\xc3\xa9", {KeyLine(kKeyNone, 130)}},
-        {"utf-8 light shade", "\xe2\x96\x91", {KeyLine(kKeyNone, 176)}},
+        {"punctuation", ",", {KeyLine(188, ',')}},
+        {"shifted symbol", "!", {KeyLine('1', '!', kShift)}},
+        {"shifted punctuation", "?", {KeyLine(191, '?', kShift)}},
+        {"utf-8 e acute", "\xc3\xa9", {KeyLine(kKeyPacket, 130)}},
+        {"utf-8 light shade", "\xe2\x96\x91", {KeyLine(kKeyPacket, 176)}},
         {"utf-8 without a code page form", "\xe2\x82\xac", {}},
         {"utf-8 picture of a control code", "\xe2\x98\xba", {}},
         {"invalid byte then letter", "\xff" "b", {KeyLine('B', 'b')}},
@@ -95,7 +98,7 @@ const std::vector<Case>& Cases() {
         {"alt shift f", "\x1b" "F", {KeyLine('F', 0, kAlt | kShift)}},
         {"alt digit", "\x1b" "3", {KeyLine('3', 0, kAlt)}},
         {"alt backspace", "\x1b\x7f", {KeyLine(kKeyBackspace, 0, kAlt)}},
-        {"alt punctuation has no key", "\x1b,", {}},
+        {"alt punctuation", "\x1b,", {KeyLine(188, 0, kAlt)}},
         {"alt up as esc before the sequence", "\x1b\x1b[A", {KeyLine(kKeyUp, 0, kAlt)}},
         // Sequences the editor has no use for are swallowed whole
         {"device attributes reply", "\x1b[?1;2cx", {KeyLine('X', 'x')}},
@@ -133,8 +136,8 @@ const std::vector<Case>& Cases() {
          {KeyLine('A', 'a'), KeyLine(kKeyTab), KeyLine('B', 'b')}},
         {"paste does not obey sequences",
          "\x1b[200~\x1b[Ax\x1b[201~",
-         {KeyLine(kKeyNone, '['), KeyLine('A', 'A', kShift), KeyLine('X', 'x')}},
-        {"paste utf-8", "\x1b[200~\xc3\xa9\x1b[201~", {KeyLine(kKeyNone, 130)}},
+         {KeyLine(219, '['), KeyLine('A', 'A', kShift), KeyLine('X', 'x')}},
+        {"paste utf-8", "\x1b[200~\xc3\xa9\x1b[201~", {KeyLine(kKeyPacket, 130)}},
         {"keys after a paste", "\x1b[200~a\x1b[201~\x1b[A", {KeyLine('A', 'a'), KeyLine(kKeyUp)}},
         {"several keys in one read",
          "a\x1b[Bb\x1b" "f",
@@ -204,13 +207,13 @@ TEST(InputDecoder, TimeoutResolvesWhatWasHeldBack) {
     const TimeoutCase cases[] = {
         {"two escs", "\x1b\x1b", {KeyLine(kKeyEscape), KeyLine(kKeyEscape)}},
         {"alt shift o typed alone", "\x1bO", {KeyLine('O', 0, kAlt | kShift)}},
-        {"alt bracket has no key", "\x1b[", {}},
+        {"alt bracket typed alone", "\x1b[", {KeyLine(219, 0, kAlt)}},
         {"sequence cut short is dropped", "\x1b[1;5", {}},
         {"cut x10 report is dropped", "\x1b[M ", {}},
         {"cut utf-8 is dropped", "\xc3", {}},
         {"paste end cut short",
          "\x1b[200~a\x1b[20",
-         {KeyLine('A', 'a'), KeyLine(kKeyNone, '['), KeyLine('2', '2'), KeyLine('0', '0')}},
+         {KeyLine('A', 'a'), KeyLine(219, '['), KeyLine('2', '2'), KeyLine('0', '0')}},
     };
     for (const TimeoutCase& c : cases) {
         InputDecoder decoder(DecoderOptions{kDelay, true});
@@ -253,7 +256,7 @@ TEST(InputDecoder, LongPasteDecodesEveryCharacter) {
 TEST(InputDecoder, Latin1WhenTheTerminalIsNotUtf8) {
     InputDecoder decoder(DecoderOptions{kDelay, false});
     EXPECT_THAT(testing::Describe(decoder.Feed("\xe9\xc7", kStart)),
-                ElementsAre(KeyLine(kKeyNone, 130), KeyLine(kKeyNone, 128)));
+                ElementsAre(KeyLine(kKeyPacket, 130), KeyLine(kKeyPacket, 128)));
 }
 
 TEST(InputDecoder, NoiseWithoutAFinalByteIsDropped) {

@@ -57,20 +57,10 @@ Step Marker(std::size_t used, Step::Token token) {
 
 unsigned char Byte(std::string_view s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
 
-// A printable code page 437 character as a key press: letters carry their
-// capital as the key code, digits and the space themselves.
+// A printable code page 437 character as a key press.
 InputEvent CharacterKey(int code) {
-    int keyCode = kKeyNone;
-    int shift = kShiftNone;
-    if (code >= 'a' && code <= 'z') {
-        keyCode = code - 'a' + 'A';
-    } else if (code >= 'A' && code <= 'Z') {
-        keyCode = code;
-        shift = kShift;
-    } else if ((code >= '0' && code <= '9') || code == ' ') {
-        keyCode = code;
-    }
-    return InputEvent::Key(keyCode, code, shift);
+    SequenceKey key = CharacterKeyCode(code);
+    return InputEvent::Key(key.keyCode, code, key.shift);
 }
 
 std::optional<InputEvent> ControlKey(unsigned char byte) {

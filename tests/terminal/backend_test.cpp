@@ -1,0 +1,368 @@
+// The terminal backend on a real pseudo-terminal: a small driver in a child
+// process opens it, shows a frame and reports every event it receives.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "terminal/describe.h"
+#include "terminal/pty.h"
+#include "toolkit/terminal/terminal.h"
+
+namespace tk::terminal {
+namespace {
+
+using testing::KeyLine;
+using testing::MouseLine;
+using testing::PtyProcess;
+using namespace std::chrono_literals;
+
+constexpr std::string_view kRestore =
+    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?2004l\x1b[0m\x1b[?25h\x1b[?1049l";
+
+ScreenBuffer DriverFrame(int rows) {
+    ScreenBuffer frame(rows);
+    frame.Fill(Cell{0xB0, MakeAttr(kWhite, kBlue)});
+    std::string_view title = "DRIVER";
+    for (std::size_t i = 0; i < title.size(); ++i)
+        frame.At(static_cast<int>(i), 0) = Cell{static_cast<std::uint8_t>(title[i]), 0x1E};
+    frame.At(79, rows - 1) = Cell{0xD9, 0x1E};  // a corner in the last cell
+    return frame;
+}
+
+bool Cooked() {
+    struct termios modes;
+    return tcgetattr(STDIN_FILENO, &modes) == 0 && (modes.c_lflag & ICANON) &&
+           (modes.c_lflag & ECHO);
+}
+
+// Keys ask the driver to do things; everything else is reported.
+void Throw() { throw std::runtime_error("nobody catches this"); }
+void (*volatile g_thrower)() = Throw;
+void ThrowPastNoexcept() noexcept { g_thrower(); }
+
+int Driver() {
+    std::string whyNot;
+    std::unique_ptr<Backend> backend = Open(whyNot);
+    if (!backend) {
+        PtyProcess::Report("refused: " + whyNot);
+        return 3;
+    }
+    PtyProcess::Report("rows " + std::to_string(backend->Rows()));
+    PtyProcess::Report("pid " + std::to_string(getpid()));
+    backend->Present(DriverFrame(backend->Rows()));
+    for (;;) {
+        InputEvent event = backend->WaitEvent();
+        int ch = event.type == InputEvent::kKey ? event.key.ch : 0;
+        if (ch == 'q') {
+            backend.reset();
+            PtyProcess::Report("bye");
+            return 0;
+        } else if (ch == 's') {
+            backend->Suspend();
+            PtyProcess::Report(Cooked() ? "suspended, cooked" : "suspended, raw");
+            backend->Resume();
+        } else if (ch == 'b') {
+            backend->Beep();
+            PtyProcess::Report("beeped");
+        } else if (ch == 'p') {
+            backend->SetPointerShape(4);
+            PtyProcess::Report("busy");
+        } else if (ch == 'x') {
+            ThrowPastNoexcept();
+        } else {
+            PtyProcess::Report(testing::Describe(event));
+            if (event.type == InputEvent::kClosed) return 4;
+        }
+    }
+}
+
+PtyProcess::Options Terminal(int rows = 25, int columns = 80) {
+    PtyProcess::Options options;
+    options.rows = rows;
+    options.columns = columns;
+    options.env["VEXLAN_ESC_DELAY"] = "30";
+    return options;
+}
+
+void ExpectRestored(PtyProcess& child) {
+    EXPECT_TRUE(testing::SameModes(child.Modes(), child.ModesAtStart()));
+    EXPECT_NE(child.Output().find(kRestore), std::string::npos) << "restore sequence sent";
+    EXPECT_FALSE(child.Screen().AltScreen());
+    EXPECT_TRUE(child.Screen().CursorVisible());
+    EXPECT_EQ(child.Screen().MouseMode(), 0);
+}
+
+TEST(TerminalBackend, RefusesWithoutAUsableTerminal) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> env;
+        bool stdinFromNull;
+    };
+    const Case cases[] = {
+        {"TERM unset", {{"LANG", "C.UTF-8"}}, false},
+        {"TERM dumb", {{"TERM", "dumb"}}, false},
+        {"input not a terminal", {{"TERM", "xterm"}}, true},
+    };
+    for (const Case& c : cases) {
+        PtyProcess::Options options = Terminal();
+        options.env = c.env;
+        bool fromNull = c.stdinFromNull;
+        PtyProcess child(options, [fromNull] {
+            if (fromNull) dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
+            return Driver();
+        });
+        ASSERT_TRUE(child.WaitForExit()) << c.name;
+        EXPECT_TRUE(WIFEXITED(child.ExitStatus()) && WEXITSTATUS(child.ExitStatus()) == 3)
+            << c.name;
+        ASSERT_EQ(child.Reports().size(), 1u) << c.name;
+        EXPECT_TRUE(child.Reports()[0].starts_with("refused: ")) << c.name;
+        EXPECT_GT(child.Reports()[0].size(), 12u) << c.name << ": a reason is given";
+        EXPECT_TRUE(testing::SameModes(child.Modes(), child.ModesAtStart())) << c.name;
+        EXPECT_EQ(child.Output(), "") << c.name << ": nothing sent to the terminal";
+    }
+}
+
+TEST(TerminalBackend, TakesTheTerminalAndGivesItBackAtTheEnd) {
+    PtyProcess child(Terminal(), Driver);
+    ASSERT_TRUE(child.WaitForText("DRIVER"));
+    struct termios raw = child.Modes();
+    EXPECT_FALSE(raw.c_lflag & (ICANON | ECHO | ISIG)) << "raw, and Ctrl+C is a key";
+    EXPECT_FALSE(raw.c_iflag & (ICRNL | IXON));
+    EXPECT_TRUE(child.Screen().AltScreen());
+    EXPECT_FALSE(child.Screen().CursorVisible());
+    EXPECT_EQ(child.Screen().MouseMode(), 2) << "clicks and drags, not plain motion";
+    EXPECT_NE(child.Output().find("\x1b[?2004h"), std::string::npos) << "bracketed paste";
+
+    child.Send("q");
+    ASSERT_TRUE(child.WaitForExit());
+    EXPECT_TRUE(WIFEXITED(child.ExitStatus()) && WEXITSTATUS(child.ExitStatus()) == 0);
+    ExpectRestored(child);
+    EXPECT_EQ(child.Output().rfind(kRestore), child.Output().size() - kRestore.size())
+        << "nothing after the restore";
+}
+
+TEST(TerminalBackend, GridRowsAreChosenAtStartAndTheGridIsCentred) {
+    struct Case {
+        int rows;
+        int columns;
+        int gridRows;
+    };
+    for (auto [rows, columns, gridRows] :
+         {Case{25, 80, 25}, {30, 80, 25}, {43, 80, 43}, {49, 100, 43}, {50, 80, 50}, {61, 91, 50}}) {
+        PtyProcess child(Terminal(rows, columns), Driver);
+        ASSERT_TRUE(child.WaitForReport("rows " + std::to_string(gridRows))) << rows;
+        int left = (columns - 80) / 2;
+        int top = (rows - gridRows) / 2;
+        ASSERT_TRUE(child.WaitUntil([&] {
+            return child.Screen().At(left + 79, top + gridRows - 1).glyph == U'\u2518';
+        })) << rows << " rows: last cell\n"
+            << child.Screen().Text();
+        EXPECT_EQ(child.Screen().Row(top).substr(left, 6), "DRIVER") << rows;
+        if (left > 0) {
+            EXPECT_EQ(child.Screen().At(left - 1, top).back, -1) << "blank margin";
+        }
+    }
+}
+
+TEST(TerminalBackend, KeysMouseAndPasteArriveAsEvents) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"letter", "a", {KeyLine('A', 'a')}},
+        {"ctrl c", "\x03", {KeyLine('C', 3, kCtrl)}},
+        {"bare esc after its delay", "\x1b", {KeyLine(kKeyEscape)}},
+        {"alt f", "\x1b" "f", {KeyLine('F', 0, kAlt)}},
+        {"f10", "\x1b[21~", {KeyLine(kKeyF10)}},
+        {"ctrl up", "\x1b[1;5A", {KeyLine(kKeyUp, 0, kCtrl)}},
+        // The grid stands at column 10, row 2 of this 100 x 30 terminal.
+        {"sgr click", "\x1b[<0;16;6M\x1b[<0;16;6m",
+         {MouseLine(MouseEvent::kPress, 5, 3), MouseLine(MouseEvent::kRelease, 5, 3)}},
+        {"click in the margin", "\x1b[<0;3;6M", {}},
+        {"x10 click", std::string("\x1b[M ") + char(33 + 20) + char(33 + 12),
+         {MouseLine(MouseEvent::kPress, 10, 10)}},
+        {"paste", "\x1b[200~h\xc3\xa9\x1b[201~", {KeyLine('H', 'h'), KeyLine(231, 130)}},
+    };
+    PtyProcess child(Terminal(30, 100), Driver);
+    ASSERT_TRUE(child.WaitForText("DRIVER"));
+    for (const Case& c : cases) {
+        child.ClearReports();
+        child.Send(c.bytes);
+        child.Drain(100ms);  // past the Esc delay, so the marker is not taken as Alt
+        child.Send("\x1b[Z");  // a marker: Shift+Tab
+        ASSERT_TRUE(child.WaitForReport(KeyLine(kKeyTab, 0, kShift))) << c.name;
+        std::vector<std::string> got(child.Reports().begin(), child.Reports().end() - 1);
+        EXPECT_EQ(got, c.expected) << c.name;
+    }
+}
+
+TEST(TerminalBackend, TooSmallTerminalShowsTheNoticeAndAResizeRedrawsAll) {
+    PtyProcess child(Terminal(), Driver);
+    ASSERT_TRUE(child.WaitForText("DRIVER"));
+    child.Resize(20, 60);
+    ASSERT_TRUE(child.WaitForText("Please enlarge the terminal to 80 x 25"));
+    ASSERT_TRUE(child.WaitForReport("resize"));
+    EXPECT_EQ(child.Screen().Text().find("DRIVER"), std::string::npos);
+
+    child.ClearReports();
+    child.Send("\x1b[<0;2;2M");  // a click while the notice shows goes nowhere
+    child.Resize(26, 82);
+    ASSERT_TRUE(child.WaitForReport("resize"));
+    ASSERT_TRUE(child.WaitForText("DRIVER"));
+    EXPECT_EQ(child.Reports(), std::vector<std::string>{"resize"});
+    EXPECT_EQ(child.Screen().Row(0).substr(1, 6), "DRIVER") << "centred in the new size";
+    EXPECT_EQ(child.Screen().At(80, 24).glyph, U'\u2518');
+    EXPECT_EQ(child.Screen().Text().find("Please"), std::string::npos);
+}
+
+TEST(TerminalBackend, SignalsAndCrashesRestoreTheTerminal) {
+    const int signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT,
+                           SIGSEGV, SIGBUS, SIGFPE,  SIGILL, SIGABRT};
+    for (int sig : signals) {
+        PtyProcess child(Terminal(), Driver);
+        ASSERT_TRUE(child.WaitForText("DRIVER")) << strsignal(sig);
+        child.Signal(sig);
+        ASSERT_TRUE(child.WaitForExit()) << strsignal(sig);
+        int status = child.ExitStatus();
+        // The sanitizers may take a crash over and exit instead; either way the run ends.
+        EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << strsignal(sig);
+        if (sig == SIGTERM || sig == SIGHUP || sig == SIGINT || sig == SIGQUIT) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig)
+                << strsignal(sig) << ": ends by the signal, as without the handler";
+        }
+        SCOPED_TRACE(strsignal(sig));
+        ExpectRestored(child);
+    }
+}
+
+TEST(TerminalBackend, UncaughtExceptionRestoresTheTerminal) {
+    PtyProcess child(Terminal(), Driver);
+    ASSERT_TRUE(child.WaitForText("DRIVER"));
+    child.Send("x");
+    ASSERT_TRUE(child.WaitForExit());
+    EXPECT_TRUE(WIFSIGNALED(child.ExitStatus()) && WTERMSIG(child.ExitStatus()) == SIGABRT);
+    ExpectRestored(child);
+}
+
+TEST(TerminalBackend, SuspendGivesTheTerminalBackAndResumeRedraws) {
+    PtyProcess child(Terminal(), Driver);
+    ASSERT_TRUE(child.WaitForText("DRIVER"));
+    std::size_t before = child.Output().size();
+    child.Send("s");
+    ASSERT_TRUE(child.WaitForReport("redraw"));
+    EXPECT_EQ(child.Reports().end()[-2], "suspended, cooked");
+    ASSERT_TRUE(child.WaitForText("DRIVER"));
+    std::string since = child.Output().substr(before);
+    std::size_t restore = since.find(kRestore);
+    ASSERT_NE(restore, std::string::npos);
+    EXPECT_NE(since.find("\x1b[?1049h", restore), std::string::npos) << "set up again";
+    EXPECT_NE(since.find("DRIVER", restore), std::string::npos) << "redrawn in full";
+    EXPECT_TRUE(child.Screen().AltScreen());
+    EXPECT_FALSE(child.Modes().c_lflag & ICANON);
+    child.Send("q");
+    ASSERT_TRUE(child.WaitForExit());
+    ExpectRestored(child);
+}
+
+TEST(TerminalBackend, StopsLikeAnyProgramAndComesBackRedrawn) {
+    struct Case {
+        const char* name;
+        const char* key;  // sent to the terminal, else `sig` to the program
+        int sig;
+        const char* stopped;
+    };
+    const Case cases[] = {
+        {"ctrl z", "\x1a", 0, "stopped, modes restored"},
+        {"stop asked by a signal", nullptr, SIGTSTP, "stopped, modes restored"},
+        // SIGSTOP cannot be caught: the shell resets the terminal and the return repairs it.
+        {"stopped without asking", nullptr, SIGSTOP, "stopped, modes not restored"},
+    };
+    for (auto [name, key, sig, stopped] : cases) {
+        PtyProcess::Options options = Terminal();
+        options.jobControl = true;
+        PtyProcess child(options, Driver);
+        ASSERT_TRUE(child.WaitForText("DRIVER")) << name;
+        int pid = 0;
+        for (const std::string& report : child.Reports())
+            if (report.starts_with("pid ")) pid = std::stoi(report.substr(4));
+        ASSERT_GT(pid, 0);
+        if (key != nullptr)
+            child.Send(key);
+        else
+            kill(pid, sig);
+        ASSERT_TRUE(child.WaitForReport(stopped)) << name;
+        EXPECT_TRUE(child.WaitUntil([&] { return !child.Screen().AltScreen(); })) << name;
+        child.Signal(SIGUSR1);  // the job-control parent continues the job
+        ASSERT_TRUE(child.WaitForReport("redraw")) << name;
+        ASSERT_TRUE(child.WaitForText("DRIVER")) << name;
+        EXPECT_TRUE(child.Screen().AltScreen()) << name;
+        EXPECT_FALSE(child.Modes().c_lflag & ICANON) << name;
+        child.Send("q");
+        ASSERT_TRUE(child.WaitForExit()) << name;
+        EXPECT_TRUE(WIFEXITED(child.ExitStatus()) && WEXITSTATUS(child.ExitStatus()) == 0);
+        ExpectRestored(child);
+    }
+}
+
+TEST(TerminalBackend, BeepIsBelAndThePointerShapeOnlyWhereKnown) {
+    PtyProcess::Options xterm = Terminal();
+    xterm.env["XTERM_VERSION"] = "XTerm(379)";
+    PtyProcess child(xterm, Driver);
+    ASSERT_TRUE(child.WaitForText("DRIVER"));
+    child.Send("b");
+    ASSERT_TRUE(child.WaitForReport("beeped"));
+    ASSERT_TRUE(child.WaitUntil([&] { return child.Screen().Bells() == 1; }));
+    child.Send("p");
+    ASSERT_TRUE(child.WaitForReport("busy"));
+    ASSERT_TRUE(child.WaitUntil(
+        [&] { return child.Output().find("\x1b]22;watch\x1b\\") != std::string::npos; }));
+    child.Send("q");
+    ASSERT_TRUE(child.WaitForExit());
+    std::size_t reset = child.Output().rfind("\x1b]22;\x1b\\");
+    ASSERT_NE(reset, std::string::npos) << "the busy pointer does not outlive the program";
+    EXPECT_LT(reset, child.Output().rfind(kRestore));
+
+    PtyProcess plain(Terminal(), Driver);
+    ASSERT_TRUE(plain.WaitForText("DRIVER"));
+    plain.Send("pq");
+    ASSERT_TRUE(plain.WaitForExit());
+    EXPECT_EQ(plain.Output().find("\x1b]22"), std::string::npos);
+}
+
+long CpuTicks(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long utime = 0;
+    long stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) utime = std::stol(field);
+        if (i == 15) stime = std::stol(field);
+    }
+    return utime + stime;
+}
+
+TEST(TerminalBackend, WaitingForInputUsesNoCpu) {
+    PtyProcess child(Terminal(), Driver);
+    ASSERT_TRUE(child.WaitForText("DRIVER"));
+    child.Send("\x1b[1;");  // a sequence cut short: its delay must not turn into a spin
+    child.Drain(100ms);
+    long before = CpuTicks(child.Pid());
+    child.Drain(1000ms);
+    long used = CpuTicks(child.Pid()) - before;
+    EXPECT_LE(used, 3) << "clock ticks of CPU in a second of waiting";
+}
+
+}  // namespace
+}  // namespace tk::terminal

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "terminal/emulator.h"
+
+namespace tk::terminal::testing {
+
+using namespace std::chrono_literals;
+
+// A child process on a pseudo-terminal of its own, with a terminal emulator
+// reading everything it writes there.
+class PtyProcess {
+public:
+    struct Options {
+        int rows = 25;
+        int columns = 80;
+        std::map<std::string, std::string> env{{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}};
+        std::string workingDirectory;  // empty: the test's own
+        // Run the child under a small job-control parent, so that a stop
+        // signal really stops it (an orphaned process group ignores them).
+        bool jobControl = false;
+    };
+
+    // Runs `body` in the child; its return value is the exit status.
+    PtyProcess(Options options, std::function<int()> body);
+    // Runs a program.
+    PtyProcess(Options options, std::vector<std::string> argv);
+    ~PtyProcess();
+    PtyProcess(const PtyProcess&) = delete;
+    PtyProcess& operator=(const PtyProcess&) = delete;
+
+    void Send(std::string_view bytes);
+    void Resize(int rows, int columns);
+    void Signal(int sig);
+
+    // Reads the child's output until `done` holds; false on timeout.
+    bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s);
+    bool WaitForText(std::string_view utf8, std::chrono::milliseconds timeout = 10s);
+    // Waits for a line the child wrote to its report pipe (see Report).
+    bool WaitForReport(std::string_view line, std::chrono::milliseconds timeout = 10s);
+    // Waits for the child to end, reading its output meanwhile; false on timeout.
+    bool WaitForExit(std::chrono::milliseconds timeout = 10s);
+    // Reads whatever output comes within this time.
+    void Drain(std::chrono::milliseconds time);
+
+    int ExitStatus() const { return status_; }  // as waitpid reports it
+    const std::string& Output() const { return output_; }
+    const std::vector<std::string>& Reports() const { return reports_; }
+    void ClearReports() { reports_.clear(); }
+    // The pseudo-terminal's modes as they are now, and as they were at the start.
+    struct termios Modes() const;
+    const struct termios& ModesAtStart() const { return modesAtStart_; }
+    Emulator& Screen() { return *screen_; }
+    pid_t Pid() const { return pid_; }
+
+    // In the child: a line to the test through the report pipe.
+    static void Report(std::string_view line);
+
+private:
+    void Start(const Options& options, const std::function<int()>& body);
+    void Pump(std::chrono::milliseconds timeout);
+
+    int master_ = -1;
+    int reportRead_ = -1;
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    int status_ = 0;
+    std::string output_;
+    std::string reportBuffer_;
+    std::vector<std::string> reports_;
+    struct termios modesAtStart_ {};
+    std::unique_ptr<Emulator> screen_;
+};
+
+// The terminal modes a program is expected to leave as it found them.
+bool SameModes(const struct termios& a, const struct termios& b);
+
+}  // namespace tk::terminal::testing
