@@ -86,6 +86,7 @@ void App::ShowAll() {
 }
 
 void App::DoEvents() {
+    dirty_ = false;  // this frame is the one the loop would have shown next
     backend_.Present(Compose());
 }
 
