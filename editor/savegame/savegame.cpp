@@ -1,5 +1,8 @@
 #include "editor/savegame/savegame.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -19,6 +22,8 @@ const std::array<const char*, 7> kSpecialNames = {"Ultra Poor", "Poor",       "N
 namespace {
 
 constexpr const char* kReadOnlyReason = "the file is read-only";
+constexpr const char* kGoneReason = "the file was removed or replaced since it was opened";
+constexpr const char* kShortReason = "the file has become too short to hold this colony";
 
 std::string TrimTrailingBlanks(std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -118,6 +123,16 @@ std::unique_ptr<FileError> SavedGame::WriteColonyValues(std::int64_t recordOffse
         {PlanetRecord::factories, values.factories},
         {PlanetRecord::bases, values.bases},
     };
+    // Words written to a file that is no longer there would be lost without a
+    // trace, and words past a shortened end would pad it out with zeros.
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) {
+        return std::make_unique<FileError>(FileError{fileName_, std::strerror(errno)});
+    }
+    if (info.st_nlink == 0) return std::make_unique<FileError>(FileError{fileName_, kGoneReason});
+    std::int64_t end = 0;
+    for (const auto& word : words) end = std::max(end, recordOffset + word.first + 2);
+    if (info.st_size < end) return std::make_unique<FileError>(FileError{fileName_, kShortReason});
     FileError error;
     for (const auto& [field, value] : words) {
         if (!WriteWord(recordOffset + field, value, error)) {

@@ -1,0 +1,255 @@
+#include "robustness/robust_fixture.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "editor/savegame/savegame.h"
+
+namespace vexlan::robust {
+
+TempDir::TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "vexlan-robust-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string ReadFile(const fs::path& path, std::size_t limit) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path.string());
+    std::string bytes;
+    char chunk[65536];
+    while (bytes.size() < limit && in) {
+        in.read(chunk, static_cast<std::streamsize>(std::min(sizeof chunk, limit - bytes.size())));
+        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
+    return bytes;
+}
+
+Stamp StampOf(const fs::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return {};
+    std::error_code ignored;
+    return {fs::symlink_status(path, ignored).type(), info.st_size,
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+            static_cast<std::int64_t>(info.st_blocks)};
+}
+
+std::map<std::string, Stamp> Snapshot(const fs::path& dir) {
+    std::map<std::string, Stamp> entries;
+    for (const auto& entry : fs::directory_iterator(dir))
+        entries[entry.path().filename().string()] = StampOf(entry.path());
+    return entries;
+}
+
+GameImage::GameImage(std::size_t size) : bytes_(size, '\0') {
+    for (std::size_t i = 0; i < size; ++i) bytes_[i] = static_cast<char>(1 + (i * 37 + 11) % 253);
+    for (int k = 0; k < kPlanetRecordCount; ++k) {
+        const std::int64_t r = kPlanetRecordSize * k;
+        if (r + PlanetRecord::bases + 2 > static_cast<std::int64_t>(size)) break;
+        Word(r + PlanetRecord::owner, 9);
+        Word(r + PlanetRecord::scanStop, 0);
+    }
+}
+
+GameImage& GameImage::Leader(int index, const std::string& name) {
+    std::string padded = name;
+    padded.resize(static_cast<std::size_t>(kLeaderNameSize), ' ');
+    return Text(kLeaderTableOffset + kLeaderNameSize * index, padded);
+}
+
+GameImage& GameImage::EndLeaders(int index) {
+    return Word(kLeaderTableOffset + kLeaderNameSize * index, 0);
+}
+
+GameImage& GameImage::Planet(int record, const std::string& name, int owner,
+                             const ColonyValues& v) {
+    const std::int64_t r = kPlanetRecordSize * record;
+    std::string padded = name;
+    padded.resize(static_cast<std::size_t>(kPlanetNameSize), ' ');
+    Text(r + PlanetRecord::name, padded);
+    Word(r + PlanetRecord::owner, owner);
+    Word(r + PlanetRecord::maxPopulationCopy1, v.maxPopulation);
+    Word(r + PlanetRecord::maxPopulationCopy2, v.maxPopulation);
+    Word(r + PlanetRecord::maxPopulation, v.maxPopulation);
+    Word(r + PlanetRecord::pollution, v.pollution);
+    Word(r + PlanetRecord::planetType, v.planetType);
+    Word(r + PlanetRecord::environment, v.environment);
+    Word(r + PlanetRecord::special, v.special);
+    Word(r + PlanetRecord::colonists, v.colonists);
+    Word(r + PlanetRecord::colonistsMinusOne, v.colonists - 1);
+    Word(r + PlanetRecord::factories, v.factories);
+    return Word(r + PlanetRecord::bases, v.bases);
+}
+
+GameImage& GameImage::Word(std::int64_t offset, int value) {
+    const auto bits = static_cast<std::uint16_t>(value);
+    bytes_.at(static_cast<std::size_t>(offset)) = static_cast<char>(bits & 0xFF);
+    bytes_.at(static_cast<std::size_t>(offset + 1)) = static_cast<char>(bits >> 8);
+    return *this;
+}
+
+GameImage& GameImage::Text(std::int64_t offset, const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        bytes_.at(static_cast<std::size_t>(offset) + i) = text[i];
+    return *this;
+}
+
+std::int16_t WordAt(const std::string& bytes, std::int64_t offset) {
+    const auto low = static_cast<unsigned char>(bytes.at(static_cast<std::size_t>(offset)));
+    const auto high = static_cast<unsigned char>(bytes.at(static_cast<std::size_t>(offset) + 1));
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
+}
+
+GameImage SmallGame() {
+    GameImage game;
+    game.Leader(0, "Ardent").Leader(1, "Bellis").Leader(2, "Corvan").EndLeaders(3);
+    game.Planet(2, "Vega", 0, {300, 12, 13, 3, 2, 150, 80, 4})
+        .Planet(5, "Rigel", 0, {120, 0, 5, 0, 4, 40, 10, 0})
+        .Planet(9, "Deneb", 2, {80, 3, 20, 7, 9, 25, 6, -5});
+    return game;
+}
+
+namespace {
+
+bool SetImmutable(const fs::path& path, bool on) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
+bool CanOpenForWriting(const fs::path& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+}  // namespace
+
+Unwritable::Unwritable(fs::path path) : path_(std::move(path)) {
+    if (::geteuid() == 0)
+        immutable_ = SetImmutable(path_, true);
+    else
+        chmodded_ = ::chmod(path_.c_str(), 0444) == 0;
+    active_ = (immutable_ || chmodded_) && !CanOpenForWriting(path_);
+}
+
+Unwritable::~Unwritable() {
+    if (immutable_) SetImmutable(path_, false);
+    if (chmodded_) ::chmod(path_.c_str(), 0644);
+}
+
+TinyDisk::TinyDisk(std::size_t bytes) {
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+    mounted_ = ::mount("tmpfs", mountPoint_.Path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+                       options.c_str()) == 0;
+}
+
+TinyDisk::~TinyDisk() {
+    if (mounted_) ::umount2(mountPoint_.Path().c_str(), MNT_DETACH);
+}
+
+void TinyDisk::FillUp() {
+    int fd = ::open((Path() / "filler").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) throw std::runtime_error("cannot create the filler");
+    const std::string page(4096, 'x');
+    while (::write(fd, page.data(), page.size()) > 0) {
+    }
+    while (::write(fd, "x", 1) > 0) {
+    }
+    ::close(fd);
+}
+
+tk::Form* ActiveMessageBox(const tk::App& app) {
+    tk::Form* active = app.ActiveForm();
+    return active != nullptr && active->Name().rfind("MsgBox", 0) == 0 ? active : nullptr;
+}
+
+std::string MessageBoxText(const tk::Form& box) {
+    std::string text;
+    for (int i = 0; box.Has("lblText", i); ++i)
+        text += (i > 0 ? " " : "") + box("lblText", i).Caption();
+    return text;
+}
+
+Program::Program(const fs::path& dir, int rows) : backend_(rows) {
+    state_.mainWindow.directory = dir;
+    state_.controlPanel.settingsDir = dir;
+    app_ = std::make_unique<tk::App>(backend_);
+    RegisterWindows(*app_, state_);
+    startMessages_ = Messages([this] {
+        app_->Load("frmMain");
+        app_->Show("frmMain");
+    });
+    main_ = app_->Find("frmMain");
+    if (main_ == nullptr) throw std::runtime_error("frmMain did not load");
+}
+
+Program::~Program() = default;
+
+void Program::Pump() {
+    while (!backend_.ScriptDone()) app_->Dispatch(backend_.WaitEvent());
+}
+
+void Program::Choose(const char* item, int index) {
+    tk::EventArgs args;
+    args.index = index;
+    main_->Raise(&Ctl(item, index), tk::Event::kClick, args);
+}
+
+void Program::Click(const char* name, int index) {
+    tk::EventArgs args;
+    args.index = index;
+    main_->Raise(&Ctl(name, index), tk::Event::kClick, args);
+}
+
+std::vector<Program::Message> Program::Messages(const std::function<void()>& action,
+                                                std::vector<int> answers) {
+    std::vector<Message> seen;
+    std::size_t next = 0;
+    std::function<void()> watch = [&] {
+        tk::Form* box = ActiveMessageBox(*app_);
+        if (box == nullptr) {
+            // Input still queued may open one later: look again after it.
+            if (!backend_.ScriptDone()) backend_.Then(watch);
+            return;
+        }
+        seen.push_back({box->Caption(), MessageBoxText(*box)});
+        backend_.Key(next < answers.size() ? answers[next++] : tk::kKeyEnter);
+        backend_.Then(watch);
+    };
+    backend_.Then(watch);
+    action();
+    Pump();  // the watch left over when no box came
+    return seen;
+}
+
+}  // namespace vexlan::robust

@@ -1,0 +1,155 @@
+#pragma once
+
+// Shared pieces of the robustness tests: scratch directories, file images
+// and stamps, guards that make a file unwritable or a disk full (always
+// undone), and the whole program on the headless backend.
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/windows.h"
+#include "editor/savegame/savegame.h"
+#include "toolkit/app.h"
+#include "toolkit/form.h"
+#include "toolkit/headless/headless.h"
+
+namespace vexlan::robust {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const fs::path& Path() const { return path_; }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+
+  private:
+    fs::path path_;
+};
+
+void WriteFile(const fs::path& path, const std::string& bytes);
+// The whole file, or its first `limit` bytes.
+std::string ReadFile(const fs::path& path, std::size_t limit = SIZE_MAX);
+
+// What lstat says of an entry: enough to see that nothing wrote to it.
+struct Stamp {
+    fs::file_type type = fs::file_type::not_found;
+    off_t size = 0;
+    std::int64_t modified = 0;  // nanoseconds
+    std::int64_t blocks = 0;
+    friend bool operator==(const Stamp&, const Stamp&) = default;
+};
+Stamp StampOf(const fs::path& path);
+// Every entry of a directory, by name.
+std::map<std::string, Stamp> Snapshot(const fs::path& dir);
+
+// A saved game of the real size. Bytes the editor does not own hold a
+// non-zero pattern; no record is owned by a listed leader or stops the scan.
+class GameImage {
+  public:
+    explicit GameImage(std::size_t size = 59036);
+    GameImage& Leader(int index, const std::string& name);  // blank-padded to 15 bytes
+    GameImage& EndLeaders(int index);                       // two zero bytes end the table
+    GameImage& Planet(int record, const std::string& name, int owner, const ColonyValues& values);
+    GameImage& Word(std::int64_t offset, int value);
+    GameImage& Text(std::int64_t offset, const std::string& text);
+    const std::string& Bytes() const { return bytes_; }
+    void WriteTo(const fs::path& path) const { WriteFile(path, bytes_); }
+
+  private:
+    std::string bytes_;
+};
+
+std::int16_t WordAt(const std::string& bytes, std::int64_t offset);
+
+// Three leaders; leader 0 owns records 2 and 5, leader 1 none, leader 2 record 9.
+GameImage SmallGame();
+
+// Makes a file unwritable even for root (the immutable flag, as chattr +i),
+// or by its mode for other users; undone when destroyed.
+class Unwritable {
+  public:
+    explicit Unwritable(fs::path path);
+    ~Unwritable();
+    Unwritable(const Unwritable&) = delete;
+    Unwritable& operator=(const Unwritable&) = delete;
+    bool Active() const { return active_; }
+
+  private:
+    fs::path path_;
+    bool immutable_ = false;
+    bool chmodded_ = false;
+    bool active_ = false;
+};
+
+// A tmpfs of a few pages mounted on a fresh directory, unmounted when destroyed.
+class TinyDisk {
+  public:
+    explicit TinyDisk(std::size_t bytes);
+    ~TinyDisk();
+    TinyDisk(const TinyDisk&) = delete;
+    TinyDisk& operator=(const TinyDisk&) = delete;
+    bool Active() const { return mounted_; }
+    const fs::path& Path() const { return mountPoint_.Path(); }
+    // Fills the disk up with a file of its own, until no byte more fits.
+    void FillUp();
+
+  private:
+    TempDir mountPoint_;
+    bool mounted_ = false;
+};
+
+// The whole program as it starts (frmMain, frmColors loaded hidden, frmAbout)
+// on a headless screen, with its saved games and VXLN2.INI in `dir`.
+class Program {
+  public:
+    explicit Program(const fs::path& dir, int rows = 25);
+    ~Program();
+
+    tk::App& App() { return *app_; }
+    tk::Form& Main() { return *main_; }
+    tk::Control& Ctl(const char* name, int index = tk::kNoIndex) { return (*main_)(name, index); }
+    tk::HeadlessBackend& Backend() { return backend_; }
+    AppState& State() { return state_; }
+
+    // Feeds the queued input to the windows, one event at a time.
+    void Pump();
+    // Chooses a File-menu or About-menu item as a click on it does.
+    void Choose(const char* item, int index);
+    void Click(const char* name, int index = tk::kNoIndex);
+
+    // The message boxes that `action` showed, each answered with the next
+    // key of `answers` (Enter once they run out).
+    struct Message {
+        std::string title;
+        std::string text;
+    };
+    std::vector<Message> Messages(const std::function<void()>& action,
+                                  std::vector<int> answers = {});
+    // The message boxes shown while the program started (answered with Enter).
+    const std::vector<Message>& StartMessages() const { return startMessages_; }
+
+  private:
+    tk::HeadlessBackend backend_;
+    AppState state_;  // outlives the windows that use it
+    std::unique_ptr<tk::App> app_;
+    tk::Form* main_ = nullptr;
+    std::vector<Message> startMessages_;
+};
+
+// The open message box, if the active window is one, and its text.
+tk::Form* ActiveMessageBox(const tk::App& app);
+std::string MessageBoxText(const tk::Form& box);
+
+}  // namespace vexlan::robust
