@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "toolkit/app.h"
+#include "toolkit/cp437.h"
 #include "toolkit/error.h"
 #include "toolkit/headless/headless.h"
 
