@@ -9,14 +9,14 @@
 
 #include "toolkit/app.h"
 #include "toolkit/controls/behavior.h"
+#include "toolkit/controls/look.h"
 #include "toolkit/form.h"
+#include "toolkit/window_paint.h"
 
 namespace tk {
 namespace {
 
 constexpr std::uint8_t kCheckMark = 251;  // √
-constexpr std::uint8_t kHorizontal = 196, kVertical = 179;
-constexpr std::uint8_t kTopLeft = 218, kTopRight = 191, kBottomLeft = 192, kBottomRight = 217;
 constexpr std::uint8_t kTeeLeft = 195, kTeeRight = 180;
 
 bool IsSeparator(const Control& item) {
@@ -24,9 +24,6 @@ bool IsSeparator(const Control& item) {
 }
 bool Selectable(const Control& item) {
     return item.Visible() && item.Enabled() && !IsSeparator(item);
-}
-int ShownWidth(const Control& control) {
-    return static_cast<int>(ShownCaption(control.Caption()).size());
 }
 
 // The menus on the bar, in tree order: the visible ones.
@@ -54,14 +51,15 @@ std::vector<Control*> VisibleItems(Form& form, const Control& menu) {
 // Bar layout: one margin cell, then each title with a blank on either side.
 int TitleCol(const std::vector<Control*>& menus, int position) {
     int col = 1;
-    for (int i = 0; i < position; ++i) col += ShownWidth(*menus[static_cast<size_t>(i)]) + 2;
+    for (int i = 0; i < position; ++i)
+        col += ShownWidth(menus[static_cast<size_t>(i)]->Caption()) + 2;
     return col;
 }
 
 int TitleAt(const std::vector<Control*>& menus, int barCol) {
     int col = 1;
     for (size_t i = 0; i < menus.size(); ++i) {
-        int width = ShownWidth(*menus[i]) + 2;
+        int width = ShownWidth(menus[i]->Caption()) + 2;
         if (barCol >= col && barCol < col + width) return static_cast<int>(i);
         col += width;
     }
@@ -95,7 +93,8 @@ int BarRow(const Form& form) {
 Rect DropBox(Form& form, const std::vector<Control*>& menus, int position,
              const std::vector<Control*>& items) {
     int captionWidth = 0;
-    for (const Control* item : items) captionWidth = std::max(captionWidth, ShownWidth(*item));
+    for (const Control* item : items)
+        captionWidth = std::max(captionWidth, ShownWidth(item->Caption()));
     Rect box;
     box.width = captionWidth + 4;
     box.height = static_cast<int>(items.size()) + 2;
@@ -156,24 +155,16 @@ public:
         int back = attrs.Get(kAttrMenuBack), fore = attrs.Get(kAttrMenuFore);
         int inner = box.width - 2;
         painter.Fill(0, 0, box.width, box.height, ' ', fore, back);
-        painter.Put(0, 0, kTopLeft, fore, back);
-        painter.Fill(1, 0, inner, 1, kHorizontal, fore, back);
-        painter.Put(box.width - 1, 0, kTopRight, fore, back);
-        int last = box.height - 1;
-        painter.Put(0, last, kBottomLeft, fore, back);
-        painter.Fill(1, last, inner, 1, kHorizontal, fore, back);
-        painter.Put(box.width - 1, last, kBottomRight, fore, back);
+        PaintBox(painter, box.width, box.height, kSingleBox, fore, back);
         for (int i = 0; i < static_cast<int>(items.size()); ++i) {
             const Control& item = *items[static_cast<size_t>(i)];
             int row = i + 1;
             if (IsSeparator(item)) {
                 painter.Put(0, row, kTeeLeft, fore, back);
-                painter.Fill(1, row, inner, 1, kHorizontal, fore, back);
+                painter.Fill(1, row, inner, 1, kSingleBox.top, fore, back);
                 painter.Put(box.width - 1, row, kTeeRight, fore, back);
                 continue;
             }
-            painter.Put(0, row, kVertical, fore, back);
-            painter.Put(box.width - 1, row, kVertical, fore, back);
             bool selected = i == item_;
             int itemBack = selected ? attrs.Get(kAttrMenuSelectedBack) : back;
             int itemFore = selected ? attrs.Get(kAttrMenuSelectedFore) : fore;
@@ -322,7 +313,7 @@ private:
         Control* item = items[static_cast<size_t>(position)];
         if (!Selectable(*item)) return;
         Form& form = bar_->form_;
-        Close();  // destroys this overlay
+        Close();  // this overlay may be gone from here on
         EventArgs args;
         args.index = item->Index();
         form.Raise(item, Event::kClick, args);
@@ -353,7 +344,7 @@ void MenuBar::Paint(const Painter& painter, int width) const {
         bool highlighted = open_ && i == openMenu_;
         int titleBack = highlighted ? attrs.Get(kAttrMenuSelectedBack) : back;
         int titleFore = highlighted ? attrs.Get(kAttrMenuSelectedFore) : fore;
-        int titleWidth = std::min(ShownWidth(menu) + 2, width - col);
+        int titleWidth = std::min(ShownWidth(menu.Caption()) + 2, width - col);
         painter.Fill(col, 0, titleWidth, 1, ' ', titleFore, titleBack);
         painter.Caption(col + 1, 0, menu.Caption(), titleFore, titleBack, menu.Enabled(),
                         std::max(0, titleWidth - 1));

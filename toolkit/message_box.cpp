@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "toolkit/app.h"
+#include "toolkit/controls/look.h"
 #include "toolkit/cp437.h"
 #include "toolkit/error.h"
 
@@ -40,48 +41,14 @@ ButtonSet ButtonsOf(int buttons) {
     }
 }
 
-// Breaks code page 437 text into lines of at most `width` cells: at line
-// ends first, then between words; a word longer than a line is cut.
-std::vector<std::string> WrapText(std::string_view text, int width) {
-    std::vector<std::string> lines;
-    auto limit = static_cast<size_t>(width);
-    size_t start = 0;
-    while (true) {
-        size_t end = std::min(text.find('\n', start), text.size());
-        std::string_view paragraph = text.substr(start, end - start);
-        std::string line;
-        size_t at = 0;
-        while (at < paragraph.size()) {
-            size_t wordEnd = std::min(paragraph.find_first_of(" \r", at), paragraph.size());
-            std::string_view word = paragraph.substr(at, wordEnd - at);
-            at = wordEnd + 1;
-            if (word.empty()) continue;
-            if (!line.empty() && line.size() + 1 + word.size() > limit) {
-                lines.push_back(line);
-                line.clear();
-            }
-            while (word.size() > limit) {
-                lines.emplace_back(word.substr(0, limit));
-                word.remove_prefix(limit);
-            }
-            if (!line.empty()) line += ' ';
-            line += word;
-        }
-        lines.push_back(line);
-        if (end >= text.size()) break;
-        start = end + 1;
-    }
-    return lines;
-}
-
-// A label shows "&" as an access key marker; message text shows it as it is.
-std::string LiteralCaption(const std::string& cp437) {
+// The message as a label caption: "&" shows as itself, not as an access key.
+std::string LiteralCaption(std::string_view cp437) {
     std::string caption;
     for (char ch : cp437) {
         if (ch == '&') caption += '&';
         caption += ch;
     }
-    return Utf8FromCp437(caption);
+    return caption;
 }
 
 std::string FreeName(const App& app) {
@@ -91,79 +58,76 @@ std::string FreeName(const App& app) {
     }
 }
 
-}  // namespace
-
-int App::MsgBox(std::string_view text, int buttons, std::string_view title) {
-    ButtonSet set = ButtonsOf(buttons);
+// The box around a message: as wide as its longest line, the title or the
+// buttons need, centred on the screen. The label wraps the text itself, the
+// same way it was measured here.
+FormSpec DescribeBox(std::string name, std::string_view text, const ButtonSet& set,
+                     std::string_view title, int screenWidth, int screenHeight) {
+    std::string caption = LiteralCaption(Cp437FromUtf8(text));
+    std::vector<std::string> lines =
+        WrapCaption(caption, kWrapWidth, std::max(1, screenHeight - 8));
+    int textWidth = 1;
+    for (const std::string& line : lines) textWidth = std::max(textWidth, ShownWidth(line));
+    int lineCount = std::max(1, static_cast<int>(lines.size()));
     int buttonCount = static_cast<int>(set.answers.size());
     int buttonsWidth = buttonCount * kButtonWidth + (buttonCount - 1) * kButtonGap;
-
-    std::vector<std::string> lines = WrapText(Cp437FromUtf8(text), kWrapWidth);
-    int maxLines = std::max(1, ScreenHeight() - 8);
-    if (static_cast<int>(lines.size()) > maxLines) lines.resize(static_cast<size_t>(maxLines));
-    int textWidth = 0;
-    for (const std::string& line : lines)
-        textWidth = std::max(textWidth, static_cast<int>(line.size()));
     int titleWidth = static_cast<int>(Cp437FromUtf8(title).size());
-
     int clientWidth = std::max({textWidth + 4, buttonsWidth + 4, titleWidth + 6});
-    clientWidth = std::min(clientWidth, ScreenWidth() - 4);
-    int lineCount = static_cast<int>(lines.size());
-    int clientHeight = 1 + lineCount + 1 + kButtonHeight;
+    clientWidth = std::min(clientWidth, screenWidth - 4);
 
     FormSpec spec;
-    spec.name = FreeName(*this);
+    spec.name = std::move(name);
     spec.caption = std::string(title);
     spec.width = clientWidth + 2;
-    spec.height = clientHeight + 2;
-    spec.left = std::max(0, (ScreenWidth() - spec.width) / 2);
-    spec.top = std::max(0, (ScreenHeight() - spec.height) / 2);
+    spec.height = lineCount + kButtonHeight + 4;  // frame, margin, text, gap, buttons
+    spec.left = std::max(0, (screenWidth - spec.width) / 2);
+    spec.top = std::max(0, (screenHeight - spec.height) / 2);
     spec.frameKind = 5;
     spec.backColor = 7;
     spec.foreColor = 0;
 
-    int textLeft = (clientWidth - textWidth) / 2;
-    for (int i = 0; i < lineCount; ++i) {
-        ControlSpec label;
-        label.kind = ControlKind::kLabel;
-        label.name = "lblText";
-        label.index = i;
-        label.caption = LiteralCaption(lines[static_cast<size_t>(i)]);
-        label.top = 1 + i;
-        label.left = textLeft;
-        label.width = std::max(1, textWidth);
-        label.tabStop = false;
-        spec.controls.push_back(label);
-    }
+    ControlSpec label;
+    label.kind = ControlKind::kLabel;
+    label.name = "lblText";
+    label.caption = Utf8FromCp437(caption);
+    label.top = 1;
+    label.left = (clientWidth - textWidth) / 2;
+    label.width = textWidth;
+    label.height = lineCount;
+    spec.controls.push_back(label);
 
-    auto answer = std::make_shared<int>(set.escape);
-    std::vector<int> results;
     int buttonLeft = (clientWidth - buttonsWidth) / 2;
     for (int i = 0; i < buttonCount; ++i) {
-        const Answer& a = set.answers[static_cast<size_t>(i)];
+        const Answer& answer = set.answers[static_cast<size_t>(i)];
         ControlSpec button;
         button.kind = ControlKind::kCommandButton;
         button.name = kButtonName;
         button.index = i;
-        button.caption = a.caption;
-        button.top = 1 + lineCount + 1;
+        button.caption = answer.caption;
+        button.top = lineCount + 2;
         button.left = buttonLeft + i * (kButtonWidth + kButtonGap);
         button.width = kButtonWidth;
         button.height = kButtonHeight;
         button.isDefault = buttonCount == 1;
-        button.isCancel = a.result == set.escape;
+        button.isCancel = answer.result == set.escape;
         spec.controls.push_back(button);
-        results.push_back(a.result);
     }
+    return spec;
+}
 
+}  // namespace
+
+int App::MsgBox(std::string_view text, int buttons, std::string_view title) {
+    ButtonSet set = ButtonsOf(buttons);
+    FormSpec spec = DescribeBox(FreeName(*this), text, set, title, ScreenWidth(), ScreenHeight());
+    auto answer = std::make_shared<int>(set.escape);
     spec.bindings.push_back(
-        {kButtonName, Event::kClick, [answer, results](Form& form, EventArgs& args) {
-             *answer = results.at(static_cast<size_t>(args.index));
+        {kButtonName, Event::kClick, [answer, set](Form& form, EventArgs& args) {
+             *answer = set.answers.at(static_cast<size_t>(args.index)).result;
              form.Unload();
          }});
     std::string name = spec.name;
-    Form& form = LoadSpec(std::move(spec));
-    form.ShowModal();
+    LoadSpec(std::move(spec)).ShowModal();
     // A box that was only hidden goes now; its answer is the one it had.
     if (Form* left = Find(name)) left->Unload();
     return *answer;

@@ -120,9 +120,15 @@ TEST_F(MessageBoxTest, LongTextsWrapByWords) {
         Form* box = app.Find("MsgBox#1");
         ASSERT_NE(box, nullptr);
         EXPECT_LE(box->Width(), 66);
+        // The text rows of the box, as the screen shows them, without the margins.
         std::vector<std::string> lines;
-        for (int i = 0; box->Has("lblText", i); ++i)
-            lines.push_back((*box)("lblText", i).Caption());
+        for (int row = box->ClientRow() + 1;; ++row) {
+            std::string line = backend.Text(box->ClientCol(), row, box->Width() - 2);
+            line.erase(0, line.find_first_not_of(' '));
+            line.erase(line.find_last_not_of(' ') + 1);
+            if (line.empty()) break;
+            lines.push_back(line);
+        }
         ASSERT_GE(lines.size(), 4u);
         EXPECT_EQ(lines.back(), "last");
         // Lines break between words only: joined again they give the paragraph back.

@@ -9,14 +9,13 @@
 #include "toolkit/app.h"
 #include "toolkit/controls/behavior.h"
 #include "toolkit/form.h"
+#include "toolkit/window_paint.h"
 
 namespace tk {
 namespace {
 
 constexpr std::uint8_t kArrowDown = 31;  // ▼
 constexpr std::uint8_t kScrollUp = 24, kScrollDown = 25, kTrack = 176, kThumb = 219;
-constexpr std::uint8_t kHorizontal = 196, kVertical = 179;
-constexpr std::uint8_t kTopLeft = 218, kTopRight = 191, kBottomLeft = 192, kBottomRight = 217;
 constexpr int kMaxListRows = 8;
 
 int ListRows(const Control& combo) {
@@ -62,14 +61,7 @@ public:
         int fore = combo->ForeColor(), back = combo->BackColor();
         int inner = rect.width - 2, rows = rect.height - 2;
         painter.Fill(0, 0, rect.width, rect.height, ' ', fore, back);
-        painter.Put(0, 0, kTopLeft, fore, back);
-        painter.Fill(1, 0, inner, 1, kHorizontal, fore, back);
-        painter.Put(rect.width - 1, 0, kTopRight, fore, back);
-        painter.Fill(0, 1, 1, rows, kVertical, fore, back);
-        painter.Fill(rect.width - 1, 1, 1, rows, kVertical, fore, back);
-        painter.Put(0, rows + 1, kBottomLeft, fore, back);
-        painter.Fill(1, rows + 1, inner, 1, kHorizontal, fore, back);
-        painter.Put(rect.width - 1, rows + 1, kBottomRight, fore, back);
+        PaintBox(painter, rect.width, rect.height, kSingleBox, fore, back);
         for (int row = 0; row < rows; ++row) {
             int position = top_ + row;
             if (position >= combo->ListCount()) break;
@@ -201,7 +193,7 @@ private:
     void Choose() {
         Control* combo = Resolve();
         int chosen = highlight_;
-        Close();  // destroys this overlay
+        Close();  // this overlay may be gone from here on
         if (combo != nullptr && chosen >= 0 && chosen < combo->ListCount())
             combo->SetListIndex(chosen);
     }
