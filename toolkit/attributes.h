@@ -34,7 +34,7 @@ constexpr int kAttributeCount = 18;
 using AttributeValues = std::array<std::int16_t, kAttributeCount>;
 
 constexpr AttributeValues kInitialAttributes = {15, 7, 0, -1, 0, 0, 7, 176, 8,
-                                                7,  0, 7, 0,  7, 0, -1, 0, 15};
+                                                7,  0, 0, 7,  7, 0, -1, 0, 15};
 
 class ScreenAttributes {
 public:
