@@ -156,7 +156,9 @@ bool ReplaceSettingsFile(const std::filesystem::path& link, std::string_view byt
     struct stat existing {};
     bool exists = ::lstat(file.c_str(), &existing) == 0;
     if (exists) {
-        if (S_ISDIR(existing.st_mode)) return false;
+        // A directory, device, FIFO or dangling link is not ours to replace:
+        // renaming over it would destroy it, and writing into it stores nothing.
+        if (!S_ISREG(existing.st_mode)) return false;
         // A read-only file stays as it is, as the user set it.
         if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) return false;
     }

@@ -55,6 +55,11 @@ Stamp StampOf(const fs::path& path) {
             static_cast<std::int64_t>(info.st_blocks)};
 }
 
+void PrintTo(const Stamp& stamp, std::ostream* out) {
+    *out << "{type " << static_cast<int>(stamp.type) << ", size " << stamp.size << ", mtime "
+         << stamp.modified << ", blocks " << stamp.blocks << "}";
+}
+
 std::map<std::string, Stamp> Snapshot(const fs::path& dir) {
     std::map<std::string, Stamp> entries;
     for (const auto& entry : fs::directory_iterator(dir))
@@ -194,9 +199,13 @@ tk::Form* ActiveMessageBox(const tk::App& app) {
 }
 
 std::string MessageBoxText(const tk::Form& box) {
+    // One label of several lines, or one label per line: read as one text.
     std::string text;
+    if (box.Has("lblText")) text = box("lblText").Caption();
     for (int i = 0; box.Has("lblText", i); ++i)
-        text += (i > 0 ? " " : "") + box("lblText", i).Caption();
+        text += (i > 0 ? "\n" : "") + box("lblText", i).Caption();
+    for (char& c : text)
+        if (c == '\n') c = ' ';
     return text;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <map>
 #include <memory>
 #include <string>
@@ -51,6 +52,7 @@ struct Stamp {
     friend bool operator==(const Stamp&, const Stamp&) = default;
 };
 Stamp StampOf(const fs::path& path);
+void PrintTo(const Stamp& stamp, std::ostream* out);
 // Every entry of a directory, by name.
 std::map<std::string, Stamp> Snapshot(const fs::path& dir);
 

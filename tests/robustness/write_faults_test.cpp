@@ -1,0 +1,169 @@
+// Writes that cannot succeed: an unwritable file, a full disk, a link to a
+// device. Each failure is reported and nothing on disk is shown as written.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <iostream>
+#include <optional>
+
+#include "appearance/settings_file.h"
+#include "robustness/robust_fixture.h"
+
+namespace vexlan::robust {
+namespace {
+
+constexpr const char* kUnwritableSkip =
+    "skipped: this file system cannot make a file unwritable for root (no chattr +i)";
+constexpr const char* kNoMountSkip = "skipped: mounting a small tmpfs is not permitted here";
+constexpr std::size_t kPage = 4096;
+
+std::string WriteFailure(const std::string& reason) {
+    return "Cannot write SAVE1.GAM: " + reason + ". The colony was not written completely.";
+}
+
+// Opens slot 1, shows leader 0's colony at `position`, changes its colonists
+// and presses Write Changes.
+std::vector<Program::Message> EditAndWrite(Program& program, int position) {
+    program.Choose("mnuFileSub1", 1);
+    program.Ctl("List1", 1).SetListIndex(position);
+    program.Ctl("Text1", 3).SetFocus();
+    program.Backend().Type("123");
+    program.Pump();
+    return program.Messages([&] { program.Click("Command1"); });
+}
+
+TEST(WriteFaults, AnUnwritableSaveIsListedAndTheFailedWriteReported) {
+    TempDir dir;
+    const fs::path save = dir / "SAVE1.GAM";
+    SmallGame().WriteTo(save);
+    Unwritable locked(save);
+    if (!locked.Active()) GTEST_SKIP() << kUnwritableSkip;
+    const auto before = Snapshot(dir.Path());
+
+    Program program(dir.Path());
+    const auto messages = EditAndWrite(program, 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "Vexlan Editor");
+    EXPECT_EQ(messages[0].text, WriteFailure("the file is read-only"));
+    EXPECT_EQ(program.Ctl("List1", 1).ListCount(), 2);  // still listed and shown
+    EXPECT_EQ(Snapshot(dir.Path()), before);
+    EXPECT_EQ(ReadFile(save), SmallGame().Bytes());
+}
+
+TEST(WriteFaults, AFullDiskFailsTheWriteAndTheSaveStaysAsItWas) {
+    TinyDisk disk(16 * kPage);
+    if (!disk.Active()) GTEST_SKIP() << kNoMountSkip;
+    // Only the first page and the leader table's page are stored; the rest is
+    // a hole, so writing into it needs space the full disk no longer has.
+    const std::string game = SmallGame().Bytes();
+    const fs::path save = disk.Path() / "SAVE1.GAM";
+    {
+        int fd = ::open(save.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        const std::size_t leaderPage = kLeaderTableOffset / kPage * kPage;
+        ASSERT_EQ(::pwrite(fd, game.data(), kPage, 0), static_cast<ssize_t>(kPage));
+        ASSERT_EQ(::pwrite(fd, game.data() + leaderPage, game.size() - leaderPage,
+                           static_cast<off_t>(leaderPage)),
+                  static_cast<ssize_t>(game.size() - leaderPage));
+        ::close(fd);
+    }
+    const std::string stored = ReadFile(save);
+    disk.FillUp();
+    const Stamp before = StampOf(save);
+
+    Program program(disk.Path());
+    // Leader 0 owns Vega and Rigel, then every record in the hole, whose
+    // owner reads as 0; the fourth colony lies wholly in the hole.
+    const auto messages = EditAndWrite(program, 3);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, WriteFailure(std::strerror(ENOSPC)));
+    // The system stamps the failed write's time; size, blocks and bytes stay.
+    EXPECT_EQ(StampOf(save).size, before.size);
+    EXPECT_EQ(StampOf(save).blocks, before.blocks);
+    EXPECT_EQ(ReadFile(save), stored);
+}
+
+struct SettingsFault {
+    const char* what;
+    // Puts an unwritable VXLN2.INI into `scratch` or a place of its own and
+    // returns that directory; nothing when it cannot be made here.
+    std::function<std::optional<fs::path>(const fs::path& scratch)> make;
+};
+
+TEST(WriteFaults, AFailedSettingsWriteIsReportedThenTheQuestionAsked) {
+    std::unique_ptr<Unwritable> locked;
+    std::unique_ptr<TinyDisk> disk;
+    const std::string stored = FormatSettingsText(tk::kInitialAttributes, 2);
+    const SettingsFault faults[] = {
+        {"an unwritable file",
+         [&](const fs::path& dir) -> std::optional<fs::path> {
+             WriteFile(dir / kSettingsFileName, stored);
+             locked = std::make_unique<Unwritable>(dir / kSettingsFileName);
+             if (!locked->Active()) return std::nullopt;
+             return dir;
+         }},
+        {"a directory",
+         [](const fs::path& dir) -> std::optional<fs::path> {
+             fs::create_directory(dir / kSettingsFileName);
+             return dir;
+         }},
+        {"a link to a device that is always full",
+         [](const fs::path& dir) -> std::optional<fs::path> {
+             // A node of our own, so a faulty writer can only harm this directory.
+             if (::mknod((dir / "full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+                 return std::nullopt;
+             fs::create_symlink(dir / "full", dir / kSettingsFileName);
+             return dir;
+         }},
+        {"a file on a full disk",
+         [&](const fs::path&) -> std::optional<fs::path> {
+             disk = std::make_unique<TinyDisk>(8 * kPage);
+             if (!disk->Active()) return std::nullopt;
+             WriteFile(disk->Path() / kSettingsFileName, stored);
+             disk->FillUp();
+             return disk->Path();
+         }},
+    };
+    for (const SettingsFault& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        TempDir scratch;
+        const std::optional<fs::path> made = fault.make(scratch.Path());
+        if (!made) {
+            std::cout << "[ SKIPPED  ] " << fault.what << ": cannot be made here\n";
+            continue;
+        }
+        const fs::path dir = *made;
+        const auto before = Snapshot(dir);
+
+        Program program(dir);
+        const tk::AttributeValues loaded = program.App().Attributes().Values();
+        tk::Form& panel = *program.App().Find("frmColors");
+        tk::Control& threeD = panel("chkThreeD");
+        tk::Control& ok = panel("cmdOK");
+        program.Backend()
+            .Click(threeD.ScreenCol(), threeD.ScreenRow())
+            .Click(ok.ScreenCol() + 1, ok.ScreenRow() + 1);
+        const auto messages = program.Messages([&] { program.Choose("mnuAboutSub1", 0); },
+                                               {tk::kKeyEnter, 'N'});
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(messages[0].title, "Control Panel");
+        EXPECT_EQ(messages[0].text,
+                  "Error writing to VXLN2.INI file. Cannot save current settings.");
+        EXPECT_EQ(messages[1].text, "Save current settings in VXLN2.INI file?");
+        // No: the scheme loaded with the window comes back, and it closes.
+        EXPECT_FALSE(program.App().IsLoaded("frmColors"));
+        EXPECT_EQ(program.App().Attributes().Values(), loaded);
+        EXPECT_EQ(Snapshot(dir), before);
+        locked.reset();
+        disk.reset();
+    }
+}
+
+}  // namespace
+}  // namespace vexlan::robust
