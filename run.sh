@@ -28,8 +28,9 @@ if [ -z "$dir" ]; then
     mkdir -p "$dir.new"
     tool=build/vexlan-sample-saves
     [ -x "$tool" ] || tool=build/tools/vexlan-sample-saves
-    "$tool" "$dir.new"
+    "$tool" "$dir.new" >/dev/null
     mv "$dir.new" "$dir"
+    echo "Sample saved games written to build/demo"
   fi
 fi
 cd "$dir"

@@ -9,6 +9,11 @@ namespace vexlan {
 
 constexpr const char* kMainWindowTitle = "Vexlan Editor";
 
+// Codes the handlers single out.
+constexpr int kPlanetTerran = 13;
+constexpr int kEnvironmentFriendly = 1;
+constexpr int kSpecialNormal = 2;
+
 // Reading: start-up, slots, leaders, colonies.
 void MainWindowLoaded(MainWindowState& state, tk::Form& form);
 void OpenSlotChosen(MainWindowState& state, tk::Form& form, int slot);

@@ -101,9 +101,12 @@ void ColonySelected(MainWindowState& state, tk::Form& form) {
         state.game->ReadColonyValues(state.colonyOffsets[static_cast<std::size_t>(position)]);
     form("Text1", 0).SetText(ValueText(values.maxPopulation));
     form("Text1", 1).SetText(ValueText(values.pollution));
-    form("List1", 2).SetListIndex(ShownCode(values.planetType, kPlanetTypeNames.size(), 13));
-    form("List1", 3).SetListIndex(ShownCode(values.environment, kEnvironmentNames.size(), 1));
-    form("List1", 4).SetListIndex(ShownCode(values.special, kSpecialNames.size(), 2));
+    form("List1", 2)
+        .SetListIndex(ShownCode(values.planetType, kPlanetTypeNames.size(), kPlanetTerran));
+    form("List1", 3)
+        .SetListIndex(
+            ShownCode(values.environment, kEnvironmentNames.size(), kEnvironmentFriendly));
+    form("List1", 4).SetListIndex(ShownCode(values.special, kSpecialNames.size(), kSpecialNormal));
     form("Text1", 3).SetText(ValueText(values.colonists));
     form("Text1", 4).SetText(ValueText(values.factories));
     form("Text1", 5).SetText(ValueText(values.bases));

@@ -12,10 +12,8 @@ namespace vexlan {
 namespace {
 
 constexpr int kBackspace = 8;
-constexpr int kSpecialNormal = 2;
-constexpr int kEnvironmentFriendly = 1;
 
-// Slot items of the File menu; the others are the shell, exit and separators.
+// File-menu items beside the seven slots, and the About-menu items.
 constexpr int kShellItem = 9;
 constexpr int kExitItem = 11;
 constexpr int kColorsItem = 0;
