@@ -198,7 +198,7 @@ TEST(TerminalBackend, KeysMouseAndPasteArriveAsEvents) {
     for (const Case& c : cases) {
         child.ClearReports();
         child.Send(c.bytes);
-        child.Drain(100ms);  // past the Esc delay, so the marker is not taken as Alt
+        child.Drain(150ms);  // well past the Esc delay, so the marker is not taken as Alt
         child.Send("\x1b[Z");  // a marker: Shift+Tab
         ASSERT_TRUE(child.WaitForReport(KeyLine(kKeyTab, 0, kShift))) << c.name;
         std::vector<std::string> got(child.Reports().begin(), child.Reports().end() - 1);

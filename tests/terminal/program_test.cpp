@@ -1,0 +1,238 @@
+// Whole-program runs of vexlan-editor on a pseudo-terminal, read back through
+// a terminal emulator: the main window's glyphs and colours, the menus by
+// keyboard and mouse, and the terminal given back at the end.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "terminal/pty.h"
+#include "toolkit/cp437.h"
+
+namespace tk::terminal {
+namespace {
+
+using testing::Emulator;
+using testing::PtyProcess;
+using namespace std::chrono_literals;
+
+constexpr std::string_view kRestore =
+    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?2004l\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr int kWindowWidth = 63;
+constexpr int kWindowHeight = 22;
+// ANSI palette indices of the PC colours the default scheme uses.
+constexpr int kAnsiWhite = 7;
+constexpr int kAnsiBlack = 0;
+constexpr int kAnsiBrightWhite = 15;
+
+std::string Binary() { return std::string(VEXLAN_BINARY_DIR) + "/vexlan-editor"; }
+
+// An empty working directory: no saved games, no settings file, so the default scheme shows.
+class ScratchDirectory {
+public:
+    ScratchDirectory() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vexlan-term-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~ScratchDirectory() { std::filesystem::remove_all(path_); }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(Binary())) GTEST_SKIP() << Binary() << " is not built";
+    }
+
+    std::unique_ptr<PtyProcess> Start(int rows, int columns = 80,
+                                      std::map<std::string, std::string> env = {}) {
+        PtyProcess::Options options;
+        options.rows = rows;
+        options.columns = columns;
+        options.workingDirectory = scratch_.Path();
+        for (auto& [name, value] : env) options.env[name] = value;
+        auto child = std::make_unique<PtyProcess>(options, std::vector<std::string>{Binary()});
+        EXPECT_TRUE(child->WaitForText("Vexlan Editor")) << child->Screen().Text();
+        return child;
+    }
+
+    ScratchDirectory scratch_;
+};
+
+// Where a text stands on the emulator's screen, as (column, row); (-1, -1) when nowhere.
+std::pair<int, int> Find(const Emulator& screen, std::string_view utf8) {
+    std::u32string wanted;
+    for (char c : utf8) wanted.push_back(static_cast<unsigned char>(c));
+    for (int row = 0; row < screen.Rows(); ++row)
+        for (int col = 0; col + static_cast<int>(wanted.size()) <= screen.Columns(); ++col) {
+            bool same = true;
+            for (std::size_t i = 0; i < wanted.size() && same; ++i)
+                same = screen.At(col + static_cast<int>(i), row).glyph == wanted[i];
+            if (same) return {col, row};
+        }
+    return {-1, -1};
+}
+
+void ExpectRestoredAtEnd(PtyProcess& child) {
+    ASSERT_TRUE(child.WaitForExit()) << child.Screen().Text();
+    EXPECT_TRUE(WIFEXITED(child.ExitStatus()) && WEXITSTATUS(child.ExitStatus()) == 0);
+    EXPECT_TRUE(testing::SameModes(child.Modes(), child.ModesAtStart()));
+    EXPECT_NE(child.Output().find(kRestore), std::string::npos);
+    EXPECT_FALSE(child.Screen().AltScreen());
+    EXPECT_TRUE(child.Screen().CursorVisible());
+    EXPECT_EQ(child.Screen().MouseMode(), 0);
+}
+
+TEST_F(Program, MainWindowShowsWithItsGlyphsAndColoursAtEachHeight) {
+    struct Case {
+        int rows;
+        int columns;
+        int gridRows;
+    };
+    for (auto [rows, columns, gridRows] : {Case{25, 80, 25}, {43, 80, 43}, {50, 80, 50},
+                                           {56, 90, 50}}) {
+        SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
+        auto child = Start(rows, columns);
+        const Emulator& screen = child->Screen();
+        int left = (columns - 80) / 2;
+        int top = (rows - gridRows) / 2;
+        // The desktop: the light shade in white on black, from the first grid row to the last.
+        for (int row : {top, top + gridRows - 1})
+            for (int col = left; col < left + 80; ++col) {
+                Emulator::Shown cell = screen.At(col, row);
+                ASSERT_EQ(cell.glyph, U'\u2591') << col << "," << row;
+                ASSERT_EQ(cell.fore, kAnsiWhite) << col << "," << row;
+                ASSERT_EQ(cell.back, kAnsiBlack) << col << "," << row;
+            }
+        if (left > 0) {
+            EXPECT_EQ(screen.At(left - 1, top).back, -1) << "the margin stays blank";
+        }
+        // The window is centred; its caption stands in its top frame line in the title colours.
+        auto [titleCol, titleRow] = Find(screen, "Vexlan Editor");
+        ASSERT_GE(titleRow, 0);
+        int windowLeft = left + (80 - kWindowWidth) / 2;
+        int windowTop = top + (gridRows - kWindowHeight) / 2;
+        EXPECT_EQ(titleRow, windowTop);
+        Emulator::Shown title = screen.At(titleCol, titleRow);
+        EXPECT_EQ(title.fore, kAnsiBrightWhite);
+        EXPECT_EQ(title.back, kAnsiBlack);
+        // Frame corners and edges are line-drawing glyphs.
+        for (auto [col, row] : {std::pair{windowLeft, windowTop},
+                                {windowLeft + kWindowWidth - 1, windowTop},
+                                {windowLeft, windowTop + kWindowHeight - 1},
+                                {windowLeft, windowTop + 5}}) {
+            char32_t glyph = screen.At(col, row).glyph;
+            EXPECT_TRUE(glyph >= U'\u2500' && glyph <= U'\u257F')
+                << col << "," << row << " shows U+" << std::hex << int(glyph);
+        }
+        // The menu bar in the menu colours, the access key in its own colour.
+        auto [fileCol, fileRow] = Find(screen, "File");
+        ASSERT_EQ(fileRow, windowTop + 1);
+        EXPECT_EQ(screen.At(fileCol, fileRow).fore, kAnsiBrightWhite);
+        EXPECT_EQ(screen.At(fileCol, fileRow).back, kAnsiWhite);
+        EXPECT_EQ(screen.At(fileCol + 1, fileRow).fore, kAnsiBlack);
+        EXPECT_EQ(screen.At(fileCol + 1, fileRow).back, kAnsiWhite);
+        EXPECT_NE(Find(screen, "Write Changes").first, -1);
+        EXPECT_NE(Find(screen, "Enviroment").first, -1);
+    }
+}
+
+TEST_F(Program, MenuOpensByAltFByF10AndByAClick) {
+    struct Case {
+        const char* name;
+        bool click;
+        const char* keys;
+    };
+    for (auto [name, click, keys] :
+         {Case{"alt f", false, "\x1b" "f"},
+          {"f10 takes the bar, down drops the first menu", false, "\x1b[21~\x1b[B"},
+          {"click", true, ""}}) {
+        SCOPED_TRACE(name);
+        auto child = Start(25);
+        ASSERT_EQ(Find(child->Screen(), "Shell to Dos").first, -1);
+        if (click) {
+            auto [col, row] = Find(child->Screen(), "File");
+            ASSERT_GE(row, 0);
+            std::string at = std::to_string(col + 2) + ";" + std::to_string(row + 1);
+            child->Send("\x1b[<0;" + at + "M\x1b[<0;" + at + "m");
+        } else {
+            child->Send(keys);
+        }
+        EXPECT_TRUE(child->WaitForText("Shell to Dos")) << child->Screen().Text();
+        EXPECT_NE(Find(child->Screen(), "Save 1").first, -1);
+        EXPECT_NE(Find(child->Screen(), "Exit").first, -1);
+    }
+}
+
+TEST_F(Program, ExitEndsTheProgramWithTheTerminalRestored) {
+    auto child = Start(25);
+    child->Send("\x1b" "f");
+    ASSERT_TRUE(child->WaitForText("Exit"));
+    child->Send("x");
+    ExpectRestoredAtEnd(*child);
+}
+
+TEST_F(Program, AsciiLocaleAndLinuxConsoleStayReadable) {
+    {
+        auto child = Start(25, 80, {{"LANG", "C"}});
+        Emulator::Shown desktop = child->Screen().At(0, 0);
+        EXPECT_EQ(desktop.glyph, U'#');
+        for (char byte : child->Output()) ASSERT_LT(static_cast<unsigned char>(byte), 0x80);
+        child->Send("\x1b" "fx");
+        ExpectRestoredAtEnd(*child);
+    }
+    {
+        auto child = Start(25, 80, {{"TERM", "linux"}});
+        auto [col, row] = Find(child->Screen(), "Vexlan Editor");
+        ASSERT_GE(row, 0);
+        Emulator::Shown title = child->Screen().At(col, row);
+        EXPECT_EQ(title.fore, kAnsiWhite) << "eight colours on the console";
+        EXPECT_TRUE(title.bold) << "bold makes it bright";
+        EXPECT_FALSE(child->Screen().At(0, 0).bold);
+        child->Send("\x1b" "fx");
+        ExpectRestoredAtEnd(*child);
+    }
+}
+
+TEST_F(Program, RunsInsideTmuxWithKeysAndMouse) {
+    if (system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    std::string socket = scratch_.Path() + "/tmux.sock";
+    PtyProcess::Options options;
+    options.rows = 26;  // the editor's 25 and tmux's status line
+    options.workingDirectory = scratch_.Path();
+    PtyProcess tmux(options, std::vector<std::string>{"/usr/bin/env", "tmux", "-S", socket, "-f",
+                                                      "/dev/null", "new-session", Binary()});
+    ASSERT_TRUE(tmux.WaitForText("Vexlan Editor")) << tmux.Screen().Text();
+    // tmux takes the mouse from its own terminal once the program inside asks for it.
+    ASSERT_TRUE(tmux.WaitUntil([&] { return tmux.Screen().MouseMode() != 0; }));
+
+    tmux.Send("\x1b" "f");
+    ASSERT_TRUE(tmux.WaitForText("Shell to Dos")) << tmux.Screen().Text();
+    tmux.Send("\x1b");
+    ASSERT_TRUE(tmux.WaitUntil([&] { return Find(tmux.Screen(), "Shell to Dos").first == -1; }));
+
+    auto [col, row] = Find(tmux.Screen(), "About");
+    ASSERT_GE(row, 0);
+    std::string at = std::to_string(col + 2) + ";" + std::to_string(row + 1);
+    tmux.Send("\x1b[<0;" + at + "M\x1b[<0;" + at + "m");
+    EXPECT_TRUE(tmux.WaitUntil([&] { return Find(tmux.Screen(), "Colors").first != -1; }))
+        << tmux.Screen().Text();
+
+    tmux.Send("\x1b");
+    tmux.Drain(200ms);
+    tmux.Send("\x1b" "f");
+    ASSERT_TRUE(tmux.WaitForText("Exit"));
+    tmux.Send("x");
+    ASSERT_TRUE(tmux.WaitForExit()) << "the session ends with the program";
+    EXPECT_TRUE(testing::SameModes(tmux.Modes(), tmux.ModesAtStart()));
+    std::string kill = "tmux -S " + socket + " kill-server >/dev/null 2>&1";
+    EXPECT_NE(system(kill.c_str()), 0) << "no tmux server left behind";
+}
+
+}  // namespace
+}  // namespace tk::terminal
