@@ -183,7 +183,7 @@ void App::Remove(Form& form) {
     loaded_.erase(found);
     std::erase(zOrder_, &form);
     std::erase(modalStack_, &form);
-    if (mouseCapture_ != nullptr && &mouseCapture_->Parent() == &form) mouseCapture_ = nullptr;
+    DropMouse(&form);
     // Open menus and lists belong to the windows that are left; none may outlive its window.
     while (!overlays_.empty()) CloseOverlay(overlays_.back().get());
     unloadedForms_.push_back({dispatchDepth_, std::move(owned)});
@@ -198,8 +198,16 @@ void App::ReleaseFinished() {
     });
 }
 
+void App::DropMouse(const Form* form) {
+    if (mouseCapture_ != nullptr && (form == nullptr || &mouseCapture_->Parent() == form)) {
+        ControlAccess::Pressed(*mouseCapture_) = false;
+        mouseCapture_ = nullptr;
+    }
+    if (dragged_ != nullptr && (form == nullptr || dragged_ == form)) dragged_ = nullptr;
+}
+
 void App::ReleaseAll() {
-    mouseCapture_ = nullptr;
+    DropMouse(nullptr);
     overlays_.clear();
     closedOverlays_.clear();
     for (auto& form : loaded_) {

@@ -105,6 +105,9 @@ private:
     // Destroys the unloaded windows and closed overlays no running code can still use.
     void ReleaseFinished();
     void ReleaseAll();
+    // Forgets the mouse press of this window (of any window for nullptr).
+    void DropMouse(const Form* form);
+    void DragWindow(const MouseEvent& mouse);
 
     // Unloaded windows and closed overlays live on until the dispatch that
     // let them go has returned, so the code that called a handler stays safe.
@@ -122,6 +125,10 @@ private:
     bool running_ = false;  // inside Run closed input ends the program; outside, the loop
     // The control that took a mouse press gets the drags and the release.
     Control* mouseCapture_ = nullptr;
+    // A window dragged by its title line, and where the drag last stood.
+    Form* dragged_ = nullptr;
+    int dragCol_ = 0;
+    int dragRow_ = 0;
 
     Backend& backend_;
     ScreenAttributes attributes_;

@@ -1,4 +1,6 @@
 // Where keys and mouse events go: open overlays first, then the active window.
+#include <algorithm>
+
 #include "toolkit/app.h"
 #include "toolkit/controls/behavior.h"
 #include "toolkit/keyboard.h"
@@ -43,6 +45,17 @@ void SendMouse(Control& control, const MouseEvent& mouse) {
 
 }  // namespace
 
+// The title line follows the mouse; the window never leaves the screen entirely.
+void App::DragWindow(const MouseEvent& mouse) {
+    Form& form = *dragged_;
+    if (mouse.action == MouseEvent::kRelease) dragged_ = nullptr;
+    int left = std::clamp(form.Left() + mouse.col - dragCol_, 4 - form.Width(), ScreenWidth() - 4);
+    int top = std::clamp(form.Top() + mouse.row - dragRow_, 0, ScreenHeight() - 1);
+    dragCol_ += left - form.Left();
+    dragRow_ += top - form.Top();
+    if (left != form.Left() || top != form.Top()) form.Move(left, top);
+}
+
 void App::DispatchKey(const KeyEvent& key) {
     if (!overlays_.empty() && overlays_.back()->HandleKey(key)) return;
     if (Form* form = ActiveForm()) RouteKey(*form, key);
@@ -54,6 +67,10 @@ void App::DispatchMouse(const MouseEvent& mouse) {
     bool wheel = mouse.action == MouseEvent::kWheelUp || mouse.action == MouseEvent::kWheelDown;
 
     if (!press && !wheel) {
+        if (dragged_ != nullptr) {
+            DragWindow(mouse);
+            return;
+        }
         Control* captured = mouseCapture_;
         if (captured == nullptr) return;
         if (mouse.action == MouseEvent::kRelease) mouseCapture_ = nullptr;
@@ -61,7 +78,7 @@ void App::DispatchMouse(const MouseEvent& mouse) {
         return;
     }
     if (press && mouse.button != 0) return;
-    mouseCapture_ = nullptr;
+    DropMouse(nullptr);
     if (allHidden_) return;
 
     Form* form = WindowAt(zOrder_, mouse.col, mouse.row);
@@ -75,6 +92,12 @@ void App::DispatchMouse(const MouseEvent& mouse) {
         int col = mouse.col - form->ClientCol();
         int width = form->Width() - (form->Spec().frameKind != 0 ? 2 : 0);
         if (col >= 0 && col < width) bar->HandleMouse(mouse, col);
+        return;
+    }
+    if (press && form->Spec().frameKind != 0 && mouse.row == form->Top()) {
+        dragged_ = form;
+        dragCol_ = mouse.col;
+        dragRow_ = mouse.row;
         return;
     }
     Control* control = ControlAt(*form, mouse.col, mouse.row);

@@ -149,8 +149,9 @@ void Form::ShowModal() {
 void Form::Hide() {
     if (!visible_) return;
     visible_ = false;
-    if (app_->mouseCapture_ != nullptr && &app_->mouseCapture_->Parent() == this)
-        app_->mouseCapture_ = nullptr;
+    app_->DropMouse(this);
+    // An open menu or list of a window that went away has nothing left to act on.
+    while (!app_->overlays_.empty()) app_->CloseOverlay(app_->overlays_.back().get());
     app_->Invalidate();
 }
 

@@ -138,6 +138,25 @@ TEST_F(CoreWindow, ClickingAnInactiveWindowBringsItForward) {
     EXPECT_EQ(app.ZOrder().back(), &left);
 }
 
+TEST_F(CoreWindow, AWindowFollowsItsTitleLineDraggedWithTheMouse) {
+    Form& form = ShowSpec(Small("frmA", 10, 5));
+    backend.Send(InputEvent::Mouse(MouseEvent::kPress, 15, 5));
+    backend.Send(InputEvent::Mouse(MouseEvent::kDrag, 20, 8));
+    backend.Send(InputEvent::Mouse(MouseEvent::kRelease, 22, 9));
+    Pump();
+    EXPECT_EQ(form.Left(), 17);
+    EXPECT_EQ(form.Top(), 9);
+    EXPECT_EQ(Text(17 + 4, 9 + 3, 5), "Close");  // the button moved along
+    // Dragged far off, the title line stays on the screen.
+    backend.Send(InputEvent::Mouse(MouseEvent::kPress, 18, 9));
+    backend.Send(InputEvent::Mouse(MouseEvent::kRelease, 200, -40));
+    Pump();
+    EXPECT_EQ(form.Left(), 76);
+    EXPECT_EQ(form.Top(), 0);
+    Click(78, 3);  // a press below the title line moves nothing
+    EXPECT_EQ(form.Left(), 76);
+}
+
 TEST_F(CoreWindow, AHandlerMayUnloadItsWindowInTheMiddleOfAnEvent) {
     // Every way an event can reach a handler that closes the window: the
     // toolkit must not touch the window afterwards (the sanitizers watch).
