@@ -26,14 +26,16 @@ void operator delete(void* p) noexcept {
     --liveBlocks;
     std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept {
+    operator delete(p);
+}
 
 namespace {
 
 using tk::ControlKind;
 
-tk::ControlSpec Make(ControlKind kind, const std::string& name, int index, const std::string& caption,
-                     int top, int left, int width, int height = 1) {
+tk::ControlSpec Make(ControlKind kind, const std::string& name, int index,
+                     const std::string& caption, int top, int left, int width, int height = 1) {
     tk::ControlSpec c;
     c.kind = kind;
     c.name = name;
@@ -63,13 +65,14 @@ tk::FormSpec BusyWindow(const std::string& name, int left, int top) {
         spec.controls.push_back(Make(ControlKind::kListBox, "List1", i, "", 1, 1 + 20 * i, 18, 10));
     }
     for (int i = 0; i < 6; ++i) {
-        spec.controls.push_back(Make(ControlKind::kLabel, "Label2", i, "Fiel&d " + std::to_string(i),
-                                     12 + i, 1, 12));
+        spec.controls.push_back(
+            Make(ControlKind::kLabel, "Label2", i, "Fiel&d " + std::to_string(i), 12 + i, 1, 12));
         spec.controls.push_back(Make(ControlKind::kTextBox, "Text1", i, "", 12 + i, 14, 8));
         spec.controls.push_back(Make(ControlKind::kCheckBox, "Check1", i,
                                      "Option " + std::to_string(i), 12 + i, 26, 14));
     }
-    spec.controls.push_back(Make(ControlKind::kFrame, "fraCells", tk::kNoIndex, "&Cells", 12, 42, 18, 6));
+    spec.controls.push_back(
+        Make(ControlKind::kFrame, "fraCells", tk::kNoIndex, "&Cells", 12, 42, 18, 6));
     for (int i = 0; i < 16; ++i) {
         tk::ControlSpec cell =
             Make(ControlKind::kPictureBox, "picCell", i, "", 2 * (i / 8), 2 * (i % 8), 2, 2);
@@ -81,7 +84,8 @@ tk::FormSpec BusyWindow(const std::string& name, int left, int top) {
     for (int i = 0; i < 3; ++i)
         spec.controls.push_back(
             Make(ControlKind::kCommandButton, "Command1", i, "&Button", 20, 1 + 20 * i, 18, 3));
-    tk::ControlSpec sample = Make(ControlKind::kLabel, "lblSample", tk::kNoIndex, "Sample", 24, 1, 23, 3);
+    tk::ControlSpec sample =
+        Make(ControlKind::kLabel, "lblSample", tk::kNoIndex, "Sample", 24, 1, 23, 3);
     sample.border = true;
     sample.alignment = tk::Align::kCenter;
     spec.controls.push_back(sample);
@@ -95,7 +99,8 @@ struct Scene {
 
     Scene() {
         for (const char* name : {"back", "front"}) {
-            tk::Form& form = app.LoadSpec(BusyWindow(name, name[0] == 'b' ? 2 : 14, name[0] == 'b' ? 2 : 14));
+            tk::Form& form =
+                app.LoadSpec(BusyWindow(name, name[0] == 'b' ? 2 : 14, name[0] == 'b' ? 2 : 14));
             for (int i = 0; i < 3; ++i)
                 for (int item = 0; item < 108; ++item)
                     form("List1", i).AddItem("Planet number " + std::to_string(item));

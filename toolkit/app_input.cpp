@@ -86,7 +86,7 @@ void App::DispatchMouse(const MouseEvent& mouse) {
     if (form != ActiveForm()) {
         // Only the modal window takes input; another window comes forward when clicked.
         if (!modalStack_.empty()) return;
-        BringToFront(*form);
+        if (press) BringToFront(*form);
     }
     if (MenuBar* bar = form->Menus(); bar != nullptr && mouse.row == form->ClientRow() - 1) {
         int col = mouse.col - form->ClientCol();

@@ -21,8 +21,8 @@ std::string FullName(const Control& c) {
 
 void CheckColor(const Control& c, int color) {
     if (color < 0 || color > 15)
-        throw RuntimeError("Colour " + std::to_string(color) + " is outside 0-15 (" +
-                           FullName(c) + ")");
+        throw RuntimeError("Colour " + std::to_string(color) + " is outside 0-15 (" + FullName(c) +
+                           ")");
 }
 
 bool IsList(ControlKind kind) {
@@ -60,7 +60,9 @@ Control::Control(Form& parent, const ControlSpec& spec)
         picture_.resize(static_cast<std::size_t>(width_ * height_));
 }
 
-void Control::Repaint() const { parent_->Application().Invalidate(); }
+void Control::Repaint() const {
+    parent_->Application().Invalidate();
+}
 
 void Control::SetEnabled(bool on) {
     if (enabled_ == on) return;
@@ -76,7 +78,9 @@ void Control::SetVisible(bool on) {
     if (!on) MoveFocusIfUnusable(*parent_);
 }
 
-void Control::SetTabStop(bool on) { tabStop_ = on; }
+void Control::SetTabStop(bool on) {
+    tabStop_ = on;
+}
 
 void Control::SetBackColor(int color) {
     CheckColor(*this, color);
@@ -194,9 +198,8 @@ void Control::Clear() {
 
 void Control::SetListIndex(int position) {
     if (position < -1 || position >= ListCount())
-        throw RuntimeError("List index " + std::to_string(position) +
-                           " is not below the count " + std::to_string(ListCount()) + " (" +
-                           FullName(*this) + ")");
+        throw RuntimeError("List index " + std::to_string(position) + " is not below the count " +
+                           std::to_string(ListCount()) + " (" + FullName(*this) + ")");
     if (position == listIndex_) return;
     listIndex_ = position;
     if (position >= 0 && kind_ == ControlKind::kListBox) ListScrollIntoView(*this, position);
@@ -240,12 +243,13 @@ void Control::Print(std::string_view text) {
 }
 
 void Control::SetFocus() {
-    if (!CanTakeFocus())
-        throw RuntimeError(FullName(*this) + " cannot take the focus");
+    if (!CanTakeFocus()) throw RuntimeError(FullName(*this) + " cannot take the focus");
     parent_->Focus(this);
 }
 
-bool Control::HasFocus() const { return parent_->ActiveControl() == this; }
+bool Control::HasFocus() const {
+    return parent_->ActiveControl() == this;
+}
 
 bool Control::CanTakeFocus() const {
     if (!BehaviorOf(kind_).TakesFocus() || !enabled_ || !visible_) return false;
@@ -260,8 +264,7 @@ int Control::ScreenCol() const {
 }
 
 int Control::ScreenRow() const {
-    return container_ != nullptr ? container_->ScreenRow() + 1 + top_
-                                 : parent_->ClientRow() + top_;
+    return container_ != nullptr ? container_->ScreenRow() + 1 + top_ : parent_->ClientRow() + top_;
 }
 
 }  // namespace tk

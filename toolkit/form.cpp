@@ -57,8 +57,8 @@ Form::Form(App& app, FormSpec spec)
             *this, MenuControlSpec(ControlKind::kMenu, menu.name, kNoIndex, menu.caption)));
         for (const MenuItemSpec& item : menu.items)
             controls_.push_back(std::make_unique<Control>(
-                *this, MenuControlSpec(ControlKind::kMenuItem, item.name, item.index,
-                                       item.caption)));
+                *this,
+                MenuControlSpec(ControlKind::kMenuItem, item.name, item.index, item.caption)));
     }
     for (auto& control : controls_) {
         const std::string& container = control->Spec().container;
@@ -68,8 +68,8 @@ Form::Form(App& app, FormSpec spec)
         });
         if (found == controls_.end())
             throw RuntimeError("Frame " + container + " holding " +
-                               FullName(control->Name(), control->Index()) +
-                               " does not exist in " + spec_.name);
+                               FullName(control->Name(), control->Index()) + " does not exist in " +
+                               spec_.name);
         control->container_ = found->get();
     }
     // A frame that holds itself, directly or not, would have no place on screen.
@@ -95,9 +95,8 @@ const Control& Form::operator()(std::string_view name, int index) const {
 }
 
 bool Form::Has(std::string_view name, int index) const {
-    return std::any_of(controls_.begin(), controls_.end(), [&](const auto& c) {
-        return c->Name() == name && c->Index() == index;
-    });
+    return std::any_of(controls_.begin(), controls_.end(),
+                       [&](const auto& c) { return c->Name() == name && c->Index() == index; });
 }
 
 void Form::SetCaption(std::string caption) {
@@ -111,7 +110,9 @@ void Form::Move(int left, int top) {
     app_->Invalidate();
 }
 
-int Form::ClientCol() const { return left_ + (spec_.frameKind != 0 ? 1 : 0); }
+int Form::ClientCol() const {
+    return left_ + (spec_.frameKind != 0 ? 1 : 0);
+}
 
 int Form::ClientRow() const {
     return top_ + (spec_.frameKind != 0 ? 1 : 0) + (HasMenuBar() ? 1 : 0);
@@ -229,6 +230,8 @@ bool Form::Raise(const Control* control, Event event, EventArgs& args) {
     return false;
 }
 
-bool Form::RaiseForm(Event event, EventArgs& args) { return Raise(nullptr, event, args); }
+bool Form::RaiseForm(Event event, EventArgs& args) {
+    return Raise(nullptr, event, args);
+}
 
 }  // namespace tk

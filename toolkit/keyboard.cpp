@@ -14,7 +14,9 @@ bool IsAccessCode(int code) {
 }
 
 // Characters a key-press handler sees: printable ones and Backspace.
-bool IsKeyPressCharacter(int ch) { return ch == kKeyBackspace || (ch >= 32 && ch <= 255 && ch != 127); }
+bool IsKeyPressCharacter(int ch) {
+    return ch == kKeyBackspace || (ch >= 32 && ch <= 255 && ch != 127);
+}
 
 int AccessCodeOfCharacter(int ch) {
     if (ch >= 'a' && ch <= 'z') return ch - 'a' + 'A';

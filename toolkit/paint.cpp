@@ -13,8 +13,8 @@ Painter Painter::At(int col, int row) const {
 
 Painter Painter::Clipped(const Rect& area) const {
     Painter clipped = *this;
-    clipped.clip = clip.Intersect(
-        Rect{originCol + area.col, originRow + area.row, area.width, area.height});
+    clipped.clip =
+        clip.Intersect(Rect{originCol + area.col, originRow + area.row, area.width, area.height});
     return clipped;
 }
 
@@ -38,8 +38,7 @@ void Painter::Text(int col, int row, std::string_view text, int fore, int back, 
     int count = static_cast<int>(text.size());
     if (width >= 0) count = std::min(count, width);
     for (int i = 0; i < count; ++i)
-        Put(col + i, row, static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]), fore,
-            back);
+        Put(col + i, row, static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]), fore, back);
 }
 
 int Painter::Caption(int col, int row, std::string_view caption, int fore, int back, bool enabled,

@@ -17,7 +17,9 @@ Rect WindowRect(const Form& form) {
     return Rect{form.Left(), form.Top(), form.Width(), form.Height()};
 }
 
-int Inset(const Form& form) { return form.Spec().frameKind != 0 ? 1 : 0; }
+int Inset(const Form& form) {
+    return form.Spec().frameKind != 0 ? 1 : 0;
+}
 
 Rect ClientRect(const Form& form) {
     int inset = Inset(form);
@@ -32,7 +34,9 @@ const BoxChars& FrameChars(int frameKind) {
 }
 
 // An inactive window keeps its shape but steps back: grey lines on its own colour.
-int InactiveBorderFore(int back) { return back == kGrey ? kBlack : kGrey; }
+int InactiveBorderFore(int back) {
+    return back == kGrey ? kBlack : kGrey;
+}
 
 void AppendHeldBy(const Form& form, const Control* container, std::vector<Control*>& out) {
     for (const auto& control : form.Controls()) {
@@ -99,8 +103,7 @@ void PaintWindow(const Form& form, ScreenBuffer& screen, const ScreenAttributes&
     if (inset != 0) {
         int back = active ? attrs.Get(kAttrBorderBack) : form.BackColor();
         int fore = active ? attrs.Get(kAttrBorderFore) : InactiveBorderFore(form.BackColor());
-        PaintBox(whole, window.width, window.height, FrameChars(form.Spec().frameKind), fore,
-                 back);
+        PaintBox(whole, window.width, window.height, FrameChars(form.Spec().frameKind), fore, back);
         if (active)
             PaintCaption(form, whole, attrs.Get(kAttrTitleFore), attrs.Get(kAttrTitleBack));
         else

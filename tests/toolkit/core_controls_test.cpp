@@ -6,7 +6,7 @@ namespace tk::testing {
 namespace {
 
 class CoreControls : public CoreTest {
-public:
+  public:
     Form& Show(FormSpec spec = TestWindow()) {
         form = &ShowSpec(std::move(spec));
         return *form;
@@ -36,11 +36,24 @@ TEST_F(CoreControls, TextBoxEditing) {
         {"delete at the end", 3, 0, {{kKeyDelete, 0}}, "", "abc", 3, 0},
         {"left and right", 1, 0, {{kKeyRight, 0}, {kKeyRight, 0}, {kKeyLeft, 0}}, "", "abc", 2, 0},
         {"home and end", 1, 0, {{kKeyEnd, 0}, {kKeyHome, 0}}, "", "abc", 0, 0},
-        {"shift selects leftwards", 3, 0, {{kKeyLeft, kShift}, {kKeyLeft, kShift}}, "", "abc", 1, 2},
+        {"shift selects leftwards",
+         3,
+         0,
+         {{kKeyLeft, kShift}, {kKeyLeft, kShift}},
+         "",
+         "abc",
+         1,
+         2},
         {"shift+home", 2, 0, {{kKeyHome, kShift}}, "", "abc", 0, 2},
         {"left ends a selection at its start", 1, 2, {{kKeyLeft, 0}}, "", "abc", 1, 0},
-        {"shift selection then typing", 0, 0, {{kKeyRight, kShift}, {kKeyRight, kShift}}, "Q",
-         "Qc", 1, 0},
+        {"shift selection then typing",
+         0,
+         0,
+         {{kKeyRight, kShift}, {kKeyRight, kShift}},
+         "Q",
+         "Qc",
+         1,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -96,7 +109,8 @@ TEST_F(CoreControls, AClickThatFocusesATextBoxKeepsWhatItsGotFocusHandlerSelecte
     FormSpec spec = TestWindow();
     spec.bindings.push_back({"txtName", Event::kGotFocus, [](Form& f, EventArgs&) {
                                  f("txtName").SetSelStart(0);
-                                 f("txtName").SetSelLength(static_cast<int>(f("txtName").Text().size()));
+                                 f("txtName").SetSelLength(
+                                     static_cast<int>(f("txtName").Text().size()));
                              }});
     Show(spec);
     (*form)("lstItems").SetFocus();
@@ -119,7 +133,8 @@ TEST_F(CoreControls, CheckBoxToggles) {
     EXPECT_EQ(box.Value(), 0);
     box.SetValue(1);
     box.SetValue(1);  // the same value runs nothing
-    EXPECT_EQ(events, (std::vector<std::string>{"chkFlag click", "chkFlag click", "chkFlag click"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"chkFlag click", "chkFlag click", "chkFlag click"}));
     EXPECT_EQ(Text(box.ScreenCol(), box.ScreenRow(), 8), "[X] Flag");
     EXPECT_THROW(box.SetValue(2), RuntimeError);
 }

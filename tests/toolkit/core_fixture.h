@@ -18,8 +18,8 @@ using K = ControlKind;
 // A window with one control of every kind, in tab order:
 //   lblName "&Name" -> txtName, lstItems (labelled "&Items"), chkFlag "&Flag",
 //   fraColors "Co&lors" holding picCell(0..2), cmdOK "&OK" (default), cmdCancel "&Cancel" (cancel).
-inline ControlSpec Spec(K kind, std::string name, int index, std::string caption, int top,
-                        int left, int width, int height = 1) {
+inline ControlSpec Spec(K kind, std::string name, int index, std::string caption, int top, int left,
+                        int width, int height = 1) {
     ControlSpec c;
     c.kind = kind;
     c.name = std::move(name);
@@ -75,20 +75,27 @@ inline FormSpec TestWindow() {
 
 // Records every event of the controls named in `names` as "name(index) event".
 class CoreTest : public ::testing::Test {
-public:
+  public:
     HeadlessBackend backend{25};
     App app{backend};
     std::vector<std::string> events;
 
     static const char* EventName(Event event) {
         switch (event) {
-            case Event::kLoad: return "load";
-            case Event::kUnload: return "unload";
-            case Event::kClick: return "click";
-            case Event::kGotFocus: return "got";
-            case Event::kLostFocus: return "lost";
-            case Event::kKeyPress: return "press";
-            case Event::kKeyDown: return "down";
+            case Event::kLoad:
+                return "load";
+            case Event::kUnload:
+                return "unload";
+            case Event::kClick:
+                return "click";
+            case Event::kGotFocus:
+                return "got";
+            case Event::kLostFocus:
+                return "lost";
+            case Event::kKeyPress:
+                return "press";
+            case Event::kKeyDown:
+                return "down";
         }
         return "?";
     }
@@ -105,7 +112,8 @@ public:
     void RecordAll(FormSpec& spec, Event event) {
         for (const ControlSpec& c : spec.controls) {
             bool seen = false;
-            for (const Binding& b : spec.bindings) seen = seen || (b.control == c.name && b.event == event);
+            for (const Binding& b : spec.bindings)
+                seen = seen || (b.control == c.name && b.event == event);
             if (!seen) Record(spec, c.name, event);
         }
     }

@@ -8,7 +8,7 @@ namespace tk::testing {
 namespace {
 
 class CoreFocus : public CoreTest {
-protected:
+  protected:
     std::string Focused() {
         Control* c = form->ActiveControl();
         if (c == nullptr) return "none";
@@ -31,8 +31,7 @@ TEST_F(CoreFocus, ShowFocusesTheFirstTabStopAndTabWrapsBothWays) {
     EXPECT_EQ(Focused(), "txtName");
     EXPECT_EQ(TabRound(6), (std::vector<std::string>{"lstItems", "chkFlag", "picCell(1)", "cmdOK",
                                                      "cmdCancel", "txtName"}));
-    EXPECT_EQ(TabRound(3, kShift),
-              (std::vector<std::string>{"cmdCancel", "cmdOK", "picCell(1)"}));
+    EXPECT_EQ(TabRound(3, kShift), (std::vector<std::string>{"cmdCancel", "cmdOK", "picCell(1)"}));
 }
 
 TEST_F(CoreFocus, TabSkipsWhatCannotTakeTheFocus) {
@@ -42,13 +41,17 @@ TEST_F(CoreFocus, TabSkipsWhatCannotTakeTheFocus) {
         std::vector<std::string> order;
     };
     const Case cases[] = {
-        {"disabled list", [](Form& f) { f("lstItems").SetEnabled(false); },
+        {"disabled list",
+         [](Form& f) { f("lstItems").SetEnabled(false); },
          {"chkFlag", "picCell(1)", "cmdOK", "cmdCancel", "txtName"}},
-        {"invisible check box", [](Form& f) { f("chkFlag").SetVisible(false); },
+        {"invisible check box",
+         [](Form& f) { f("chkFlag").SetVisible(false); },
          {"lstItems", "picCell(1)", "cmdOK", "cmdCancel", "txtName"}},
-        {"hidden frame", [](Form& f) { f("fraColors").SetVisible(false); },
+        {"hidden frame",
+         [](Form& f) { f("fraColors").SetVisible(false); },
          {"lstItems", "chkFlag", "cmdOK", "cmdCancel", "txtName"}},
-        {"no tab stop", [](Form& f) { f("cmdOK").SetTabStop(false); },
+        {"no tab stop",
+         [](Form& f) { f("cmdOK").SetTabStop(false); },
          {"lstItems", "chkFlag", "picCell(1)", "cmdCancel", "txtName"}},
     };
     for (const Case& c : cases) {
@@ -90,11 +93,11 @@ TEST_F(CoreFocus, AccessKeysActOnTheirControls) {
         std::vector<std::string> clicks;
     };
     const Case cases[] = {
-        {'N', kAlt, "cmdOK", "txtName", {}},            // a label leads to the control after it
+        {'N', kAlt, "cmdOK", "txtName", {}},  // a label leads to the control after it
         {'I', kAlt, "txtName", "lstItems", {}},
-        {'L', kAlt, "txtName", "picCell(1)", {}},       // a frame leads to its first tab stop
-        {'F', kAlt, "txtName", "chkFlag", {"chkFlag click"}},  // a check box toggles
-        {'O', kAlt, "txtName", "cmdOK", {"cmdOK click"}},      // a button is pressed
+        {'L', kAlt, "txtName", "picCell(1)", {}},  // a frame leads to its first tab stop
+        {'F', kAlt, "txtName", "chkFlag", {"chkFlag click"}},             // a check box toggles
+        {'O', kAlt, "txtName", "cmdOK", {"cmdOK click"}},                 // a button is pressed
         {'C', kShiftNone, "lstItems", "cmdCancel", {"cmdCancel click"}},  // plain letter
         {'F', kShiftNone, "cmdOK", "chkFlag", {"chkFlag click"}},
     };
@@ -154,8 +157,8 @@ TEST_F(CoreFocus, EnterPressesTheDefaultButtonAndEscTheCancelButton) {
     (*form)("cmdCancel").SetFocus();
     Key(kKeyEnter);  // a focused button takes Enter itself
     Key(kKeySpace);
-    EXPECT_EQ(events, (std::vector<std::string>{"cmdOK click", "cmdCancel click",
-                                                "cmdCancel click", "cmdCancel click"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"cmdOK click", "cmdCancel click", "cmdCancel click",
+                                                "cmdCancel click"}));
     (*form)("cmdOK").SetEnabled(false);
     events.clear();
     (*form)("txtName").SetFocus();

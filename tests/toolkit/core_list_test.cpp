@@ -7,7 +7,7 @@ namespace {
 
 // lstItems is 16 x 6: a frame around 4 rows of items, the scroll bar on its right edge.
 class CoreList : public CoreTest {
-public:
+  public:
     void SetUp() override {
         FormSpec spec = TestWindow();
         spec.bindings.push_back({"lstItems", Event::kClick, [this](Form& f, EventArgs&) {
@@ -87,9 +87,9 @@ TEST_F(CoreList, KeysMoveTheSelectionAndKeepItInView) {
         int top;
     };
     const Step steps[] = {
-        {kKeyDown, 0, 0}, {kKeyDown, 1, 0},     {kKeyEnd, 9, 6},  {kKeyDown, 9, 6},
-        {kKeyPageUp, 6, 6}, {kKeyPageUp, 3, 3}, {kKeyUp, 2, 2},   {kKeyHome, 0, 0},
-        {kKeyUp, 0, 0},   {kKeyPageDown, 3, 0}, {kKeyPageDown, 6, 3},
+        {kKeyDown, 0, 0},   {kKeyDown, 1, 0},     {kKeyEnd, 9, 6},      {kKeyDown, 9, 6},
+        {kKeyPageUp, 6, 6}, {kKeyPageUp, 3, 3},   {kKeyUp, 2, 2},       {kKeyHome, 0, 0},
+        {kKeyUp, 0, 0},     {kKeyPageDown, 3, 0}, {kKeyPageDown, 6, 3},
     };
     for (const Step& s : steps) {
         Key(s.key);

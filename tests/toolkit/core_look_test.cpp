@@ -26,7 +26,7 @@ FormSpec Tiny(int frameKind = 5) {
 }
 
 class CoreLook : public CoreTest {
-public:
+  public:
     std::vector<std::string> Rows(int from, int count, int col = 0, int width = 26) {
         std::vector<std::string> rows;
         for (int r = from; r < from + count; ++r) rows.push_back(Text(col, r, width));
@@ -59,7 +59,7 @@ TEST_F(CoreLook, FrameKinds) {
     };
     const Case cases[] = {
         {0, "Name  [hi", "Name"}, {1, "┌───────", "│Name"}, {2, "┌───────", "│Name"},
-        {3, "╔═══════", "║Name"},  {4, "╔═══════", "║Name"}, {5, "╒═══════", "│Name"},
+        {3, "╔═══════", "║Name"}, {4, "╔═══════", "║Name"}, {5, "╒═══════", "│Name"},
         {6, "╒═══════", "│Name"},
     };
     for (const Case& c : cases) {
@@ -125,7 +125,8 @@ TEST_F(CoreLook, ThreeDimensionalLookOnAndOff) {
     EXPECT_EQ(At(col + 3, row + 2).Fore(), kBlack);
     Control& box = form("txtName");
     EXPECT_EQ(At(box.ScreenCol() - 1, box.ScreenRow()), (Cell{'[', MakeAttr(kGrey, kWhite)}));
-    EXPECT_EQ(At(box.ScreenCol() + 6, box.ScreenRow()), (Cell{']', MakeAttr(kBrightWhite, kWhite)}));
+    EXPECT_EQ(At(box.ScreenCol() + 6, box.ScreenRow()),
+              (Cell{']', MakeAttr(kBrightWhite, kWhite)}));
 
     app.SetAttr(kAttrThreeD, 0);  // flat: every edge in the button's colour
     EXPECT_EQ(At(col, row).Fore(), kBlack);

@@ -173,13 +173,16 @@ TEST_F(CoreWindow, AHandlerMayUnloadItsWindowInTheMiddleOfAnEvent) {
         {"txtName", Event::kLostFocus, [](CoreWindow& t, Form&) { t.Key(kKeyTab); }},
         {"chkFlag", Event::kClick, [](CoreWindow& t, Form&) { t.Key('F', kAlt); }},
         {"lstItems", Event::kClick, [](CoreWindow& t, Form& f) { t.ClickOn(f("lstItems"), 1, 2); }},
-        {"lstItems", Event::kGotFocus, [](CoreWindow& t, Form& f) { t.ClickOn(f("lstItems"), 1, 2); }},
+        {"lstItems", Event::kGotFocus,
+         [](CoreWindow& t, Form& f) { t.ClickOn(f("lstItems"), 1, 2); }},
         {"picCell", Event::kClick, [](CoreWindow& t, Form& f) { t.ClickOn(f("picCell", 2)); }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.control) + " event " + std::to_string(static_cast<int>(c.event)));
+        SCOPED_TRACE(std::string(c.control) + " event " +
+                     std::to_string(static_cast<int>(c.event)));
         FormSpec spec = TestWindow();
-        spec.bindings.push_back({c.control, c.event, [](Form& form, EventArgs&) { form.Unload(); }});
+        spec.bindings.push_back(
+            {c.control, c.event, [](Form& form, EventArgs&) { form.Unload(); }});
         Form& form = ShowSpec(spec);
         form("lstItems").AddItem("one");
         form("lstItems").AddItem("two");
@@ -194,7 +197,8 @@ TEST_F(CoreWindow, TheLoopEndsWhenNoWindowIsLoadedOrTheInputCloses) {
     Form& hidden = app.LoadSpec(Small("frmHidden"));
     (void)hidden;
     backend.Then([&] { form.Unload(); });
-    backend.Then([&] { EXPECT_TRUE(app.IsLoaded("frmHidden")); });  // a hidden window keeps it going
+    backend.Then(
+        [&] { EXPECT_TRUE(app.IsLoaded("frmHidden")); });  // a hidden window keeps it going
     app.Run();
     EXPECT_TRUE(backend.ScriptDone());
     EXPECT_FALSE(app.IsLoaded("frmHidden"));  // the input closed: everything goes

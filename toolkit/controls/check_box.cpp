@@ -4,10 +4,12 @@
 namespace tk {
 namespace {
 
-void Toggle(Control& box) { box.SetValue(box.Value() != 0 ? 0 : 1); }
+void Toggle(Control& box) {
+    box.SetValue(box.Value() != 0 ? 0 : 1);
+}
 
 class CheckBox : public ControlBehavior {
-public:
+  public:
     // "[X] Caption"; the focused box shows its caption reversed.
     void Paint(const Control& box, const Painter& painter, bool focused) const override {
         int fore = box.ForeColor();

@@ -20,8 +20,8 @@ void Press(Control& button) {
 
 // A box whose top and left edges catch the light and whose bottom and right
 // edges lie in shadow; swapped, it looks pushed in.
-void PaintBevel(const Painter& p, int width, int height, const BoxChars& box, int light,
-                int dark, int back) {
+void PaintBevel(const Painter& p, int width, int height, const BoxChars& box, int light, int dark,
+                int back) {
     int right = width - 1;
     int bottom = height - 1;
     p.Put(0, 0, box.topLeft, light, back);
@@ -35,7 +35,7 @@ void PaintBevel(const Painter& p, int width, int height, const BoxChars& box, in
 }
 
 class CommandButton : public ControlBehavior {
-public:
+  public:
     void Paint(const Control& button, const Painter& painter, bool focused) const override {
         int width = button.Width();
         int height = button.Height();

@@ -7,7 +7,7 @@ namespace tk {
 namespace {
 
 class Frame : public ControlBehavior {
-public:
+  public:
     void Paint(const Control& frame, const Painter& painter, bool) const override {
         int fore = frame.ForeColor();
         int back = frame.BackColor();
@@ -24,9 +24,7 @@ public:
     bool TakesFocus() const override { return false; }
 
     // The frame's access key leads into it: to the first tab stop it holds.
-    void Accessed(Control& frame) const override {
-        FocusFirstTabStop(frame.Parent(), 0, &frame);
-    }
+    void Accessed(Control& frame) const override { FocusFirstTabStop(frame.Parent(), 0, &frame); }
 };
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace tk {
 namespace {
 
 class Label : public ControlBehavior {
-public:
+  public:
     void Paint(const Control& label, const Painter& painter, bool) const override {
         int fore = label.ForeColor();
         int back = label.BackColor();

@@ -16,11 +16,21 @@ constexpr std::uint8_t kTrack = 176;
 constexpr std::uint8_t kThumb = 254;
 constexpr int kWheelStep = 3;
 
-bool Framed(const Control& list) { return list.Height() >= 3 && list.Width() >= 3; }
-int Inset(const Control& list) { return Framed(list) ? 1 : 0; }
-bool HasScrollBar(const Control& list) { return list.ListCount() > ListVisibleRows(list); }
-int ScrollCol(const Control& list) { return list.Width() - 1; }
-int MaxTop(const Control& list) { return std::max(0, list.ListCount() - ListVisibleRows(list)); }
+bool Framed(const Control& list) {
+    return list.Height() >= 3 && list.Width() >= 3;
+}
+int Inset(const Control& list) {
+    return Framed(list) ? 1 : 0;
+}
+bool HasScrollBar(const Control& list) {
+    return list.ListCount() > ListVisibleRows(list);
+}
+int ScrollCol(const Control& list) {
+    return list.Width() - 1;
+}
+int MaxTop(const Control& list) {
+    return std::max(0, list.ListCount() - ListVisibleRows(list));
+}
 
 void ScrollTo(Control& list, int top) {
     ControlAccess::TopIndex(list) = std::clamp(top, 0, MaxTop(list));
@@ -61,7 +71,7 @@ void Select(Control& list, int position) {
 }
 
 class ListBox : public ControlBehavior {
-public:
+  public:
     void Paint(const Control& list, const Painter& painter, bool focused) const override {
         int fore = list.Enabled() ? list.ForeColor() : painter.attrs.Get(kAttrDisabledFore);
         int back = list.BackColor();
@@ -119,7 +129,8 @@ public:
     }
 
     void HandleMouse(Control& list, const MouseEvent& mouse, int col, int row) const override {
-        if (mouse.action == MouseEvent::kWheelUp) return ScrollTo(list, list.TopIndex() - kWheelStep);
+        if (mouse.action == MouseEvent::kWheelUp)
+            return ScrollTo(list, list.TopIndex() - kWheelStep);
         if (mouse.action == MouseEvent::kWheelDown)
             return ScrollTo(list, list.TopIndex() + kWheelStep);
         if (mouse.action == MouseEvent::kRelease) return;

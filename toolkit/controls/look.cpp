@@ -23,7 +23,9 @@ int ContainerFore(const Control& control) {
                                           : control.Parent().ForeColor();
 }
 
-int ShownWidth(std::string_view caption) { return static_cast<int>(ShownCaption(caption).size()); }
+int ShownWidth(std::string_view caption) {
+    return static_cast<int>(ShownCaption(caption).size());
+}
 
 std::vector<std::string> WrapCaption(std::string_view caption, int width, int maxLines) {
     std::vector<std::string> lines;

@@ -5,7 +5,7 @@ namespace tk {
 namespace {
 
 class PictureBox : public ControlBehavior {
-public:
+  public:
     void Paint(const Control& picture, const Painter& painter, bool) const override {
         const auto& cells = ControlAccess::Picture(picture);
         int width = picture.Width();

@@ -22,7 +22,9 @@ Field FieldOf(const Control& box) {
     return Field{0, 0, box.Width()};
 }
 
-int TextLength(const Control& box) { return static_cast<int>(box.Text().size()); }
+int TextLength(const Control& box) {
+    return static_cast<int>(box.Text().size());
+}
 
 int CaretOf(const Control& box) {
     return box.SelStart() + (ControlAccess::CaretAtStart(box) ? 0 : box.SelLength());
@@ -108,7 +110,7 @@ bool Edit(Control& box, const KeyEvent& key) {
 }
 
 class TextBox : public ControlBehavior {
-public:
+  public:
     void Paint(const Control& box, const Painter& painter, bool focused) const override {
         int fore = box.Enabled() ? box.ForeColor() : painter.attrs.Get(kAttrDisabledFore);
         int back = box.BackColor();
@@ -138,7 +140,8 @@ public:
             int at = scroll + i;
             if (at >= static_cast<int>(text.size())) break;
             bool selected = focused && at >= selFrom && at < selTo;
-            painter.Put(field.col + i, field.row, static_cast<std::uint8_t>(text[static_cast<std::size_t>(at)]),
+            painter.Put(field.col + i, field.row,
+                        static_cast<std::uint8_t>(text[static_cast<std::size_t>(at)]),
                         selected ? selFore : fore, selected ? selBack : back);
         }
     }

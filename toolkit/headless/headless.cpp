@@ -96,7 +96,9 @@ std::string HeadlessBackend::Text(int col, int row, int length) const {
     return out;
 }
 
-std::string HeadlessBackend::Row(int row) const { return Text(0, row, screen_.Columns()); }
+std::string HeadlessBackend::Row(int row) const {
+    return Text(0, row, screen_.Columns());
+}
 
 std::string HeadlessBackend::Dump() const {
     std::string out;

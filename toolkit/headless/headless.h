@@ -14,7 +14,7 @@ namespace tk {
 // and the last frame shown. When the script runs out it reports the input as
 // closed, which ends the program's loop.
 class HeadlessBackend : public Backend {
-public:
+  public:
     explicit HeadlessBackend(int rows = 25);
 
     int Rows() const override { return rows_; }
@@ -48,7 +48,7 @@ public:
     int Resumes() const { return resumes_; }
     int PointerShape() const { return pointerShape_; }
 
-private:
+  private:
     using Step = std::variant<InputEvent, std::function<void()>>;
     int rows_;
     ScreenBuffer screen_;
