@@ -43,5 +43,9 @@ TEST(FuzzCorpus, SavedGameReadingHoldsForEveryKeptInput) {
     Replay("savegame_reading", fuzz::CheckSaveGameReading);
 }
 
+TEST(FuzzCorpus, SettingsReadingHoldsForEveryKeptInput) {
+    Replay("settings_reading", fuzz::CheckSettingsReading);
+}
+
 }  // namespace
 }  // namespace vexlan
