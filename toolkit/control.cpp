@@ -185,7 +185,8 @@ void Control::RemoveItem(int position) {
         listIndex_ = -1;
     else if (listIndex_ > position)
         --listIndex_;
-    topIndex_ = std::clamp(topIndex_, 0, std::max(0, ListCount() - 1));
+    int rows = kind_ == ControlKind::kListBox ? ListVisibleRows(*this) : 1;
+    topIndex_ = std::clamp(topIndex_, 0, std::max(0, ListCount() - rows));
     Repaint();
 }
 

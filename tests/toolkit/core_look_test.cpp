@@ -163,6 +163,16 @@ TEST_F(CoreLook, DisabledControlsAndAccessKeysFollowTheirAttributes) {
     EXPECT_EQ(At(go.ScreenCol() + 4, go.ScreenRow() + 1), (Cell{'o', MakeAttr(kBlue, kWhite)}));
 }
 
+TEST_F(CoreLook, ADisabledListShowsItsItemsGreyedWithoutABar) {
+    Form& form = ShowSpec(TestWindow());
+    Control& list = form("lstItems");
+    list.AddItem("one");
+    list.SetListIndex(0);
+    list.SetEnabled(false);
+    EXPECT_EQ(At(list.ScreenCol() + 1, list.ScreenRow() + 1), (Cell{'o', MakeAttr(kGrey, kWhite)}));
+    EXPECT_EQ(At(list.ScreenCol(), list.ScreenRow()).Fore(), kGrey);
+}
+
 TEST_F(CoreLook, TheFocusIsAlwaysVisible) {
     FormSpec spec = TestWindow();
     Form& form = ShowSpec(spec);

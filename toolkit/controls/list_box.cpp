@@ -91,8 +91,9 @@ class ListBox : public ControlBehavior {
         for (int r = 0; r < rows; ++r) {
             int item = list.TopIndex() + r;
             if (item >= list.ListCount()) break;
-            bool selected = item == list.ListIndex();
-            int itemFore = selected && list.Enabled() ? barFore : fore;
+            // A disabled list shows no bar: grey text on it would not be read.
+            bool selected = item == list.ListIndex() && list.Enabled();
+            int itemFore = selected ? barFore : fore;
             int itemBack = selected ? barBack : back;
             if (selected) painter.Fill(inset, inset + r, textWidth, 1, ' ', itemFore, itemBack);
             painter.Text(inset, inset + r, list.List(item), itemFore, itemBack, textWidth);
