@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Measures what the terminal layer sends: runs the terminal benchmark of a
+# Release build (first full frame, one Down key in a list, start to first
+# frame), then sends the same two main-window frames through curses and
+# prints both byte counts side by side.
+# Usage: tools/terminal-bench.sh   (BUILD=dir to choose the build directory)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD:-build-bench}
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEXLAN_BENCH=ON >/dev/null
+cmake --build "$build" -j"$(nproc)" --target bench_terminal_bench vexlan-editor >/dev/null
+"$build/bench/bench_terminal_bench"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cat >"$work/compare.cpp" <<'EOF'
+// The same frames through our writer and through curses (newterm on a file).
+#define _XOPEN_SOURCE_EXTENDED 1
+#include <ncursesw/curses.h>
+
+#include <clocale>
+#include <cstdio>
+#include <string>
+
+#include "app/windows.h"
+#include "toolkit/app.h"
+#include "toolkit/cp437.h"
+#include "toolkit/headless/headless.h"
+#include "toolkit/terminal/frame_writer.h"
+
+namespace {
+
+constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+int Ansi(int pc) { return kAnsi[pc & 7] + (pc & 8); }
+
+void Draw(const tk::ScreenBuffer& frame) {
+    for (int row = 0; row < frame.Rows(); ++row)
+        for (int col = 0; col < frame.Columns(); ++col) {
+            const tk::Cell& cell = frame.At(col, row);
+            wchar_t glyph[2] = {static_cast<wchar_t>(tk::Cp437ToUnicode(cell.ch)), 0};
+            cchar_t shown;
+            setcchar(&shown, glyph, A_NORMAL, static_cast<short>(cell.attr + 1), nullptr);
+            mvadd_wch(row, col, &shown);
+        }
+}
+
+long CursesBytes(FILE* out, const tk::ScreenBuffer& frame) {
+    long before = ftell(out);
+    Draw(frame);
+    refresh();
+    fflush(out);
+    return ftell(out) - before;
+}
+
+void Compare(int rows) {
+    tk::HeadlessBackend backend(rows);
+    vexlan::AppState state;
+    tk::App app(backend);
+    vexlan::RegisterWindows(app, state);
+    app.Load("frmMain");
+    app.Show("frmMain");
+    app.Find("frmMain")->operator()("List1", 2).SetFocus();
+    app.Dispatch(tk::InputEvent::Key(tk::kKeyDown));
+    tk::ScreenBuffer before = app.Compose();
+    app.Dispatch(tk::InputEvent::Key(tk::kKeyDown));
+    tk::ScreenBuffer after = app.Compose();
+    before.cursorVisible = after.cursorVisible = false;
+
+    tk::terminal::FrameWriter writer;
+    auto where = tk::terminal::PlaceGrid(80, rows, rows);
+    std::size_t oursFull = writer.Render(before, where).size();
+    std::size_t oursDown = writer.Render(after, where).size();
+
+    setenv("LINES", std::to_string(rows).c_str(), 1);
+    setenv("COLUMNS", "80", 1);
+    FILE* out = tmpfile();
+    FILE* in = fopen("/dev/null", "r");
+    SCREEN* screen = newterm("xterm-256color", out, in);
+    set_term(screen);
+    start_color();
+    curs_set(0);
+    leaveok(stdscr, TRUE);
+    for (int attr = 0; attr < 256; ++attr)
+        init_extended_pair(attr + 1, Ansi(attr & 15), Ansi(attr >> 4));
+    long cursesFull = CursesBytes(out, before);
+    long cursesDown = CursesBytes(out, after);
+    endwin();
+    delscreen(screen);
+    fclose(out);
+    fclose(in);
+
+    int changed = 0;
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < 80; ++col) changed += !(before.At(col, row) == after.At(col, row));
+    std::printf("80 x %d  first frame: ours %zu bytes, curses %ld bytes\n", rows, oursFull,
+                cursesFull);
+    std::printf("80 x %d  Down in a list (%d cells changed): ours %zu bytes (%.2f per cell), "
+                "curses %ld bytes (%.2f per cell)\n",
+                rows, changed, oursDown, double(oursDown) / changed, cursesDown,
+                double(cursesDown) / changed);
+}
+
+}  // namespace
+
+int main() {
+    std::setlocale(LC_ALL, "C.UTF-8");
+    Compare(25);
+    Compare(50);
+}
+EOF
+mapfile -t libs < <(find "$build" -name 'lib*.a' -not -path '*/_deps/*')
+g++ -std=c++20 -O2 -I. "$work/compare.cpp" -o "$work/compare" \
+  -Wl,--start-group "${libs[@]}" -Wl,--end-group -lncursesw
+echo
+"$work/compare"
