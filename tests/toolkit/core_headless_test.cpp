@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "tests/toolkit/core_fixture.h"
+
+namespace tk::testing {
+namespace {
+
+TEST(CoreHeadless, TypedAndPressedKeysArriveAsATerminalReportsThem) {
+    struct Case {
+        const char* what;
+        std::function<void(HeadlessBackend&)> script;
+        KeyEvent expected;
+    };
+    const Case cases[] = {
+        {"letter", [](HeadlessBackend& b) { b.Type("a"); }, {'A', 'a', kShiftNone}},
+        {"capital", [](HeadlessBackend& b) { b.Type("Q"); }, {'Q', 'Q', kShift}},
+        {"digit", [](HeadlessBackend& b) { b.Type("7"); }, {'7', '7', kShiftNone}},
+        {"other character", [](HeadlessBackend& b) { b.Type("-"); }, {kKeyNone, '-', kShiftNone}},
+        {"code page 437 byte", [](HeadlessBackend& b) { b.Type("\x82"); }, {kKeyNone, 0x82, 0}},
+        {"backspace", [](HeadlessBackend& b) { b.Type("\b"); }, {kKeyBackspace, 8, kShiftNone}},
+        {"space", [](HeadlessBackend& b) { b.Type(" "); }, {kKeySpace, ' ', kShiftNone}},
+        {"enter", [](HeadlessBackend& b) { b.Type("\r"); }, {kKeyEnter, 0, kShiftNone}},
+        {"alt+letter", [](HeadlessBackend& b) { b.Key('F', kAlt); }, {'F', 0, kAlt}},
+        {"plain key", [](HeadlessBackend& b) { b.Key('F'); }, {'F', 'f', kShiftNone}},
+        {"arrow", [](HeadlessBackend& b) { b.Key(kKeyDown, kShift); }, {kKeyDown, 0, kShift}},
+        {"backspace key", [](HeadlessBackend& b) { b.Key(kKeyBackspace); }, {kKeyBackspace, 8, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessBackend backend;
+        c.script(backend);
+        InputEvent event = backend.WaitEvent();
+        ASSERT_EQ(event.type, InputEvent::kKey);
+        EXPECT_EQ(event.key.keyCode, c.expected.keyCode);
+        EXPECT_EQ(event.key.ch, c.expected.ch);
+        EXPECT_EQ(event.key.shift, c.expected.shift);
+        EXPECT_EQ(backend.WaitEvent().type, InputEvent::kClosed);
+    }
+}
+
+TEST(CoreHeadless, ClicksStepsAndTheEndOfTheScript) {
+    HeadlessBackend backend(43);
+    int stepped = 0;
+    backend.Click(3, 4).Then([&] { ++stepped; });
+    InputEvent press = backend.WaitEvent();
+    EXPECT_EQ(press.mouse.action, MouseEvent::kPress);
+    EXPECT_EQ(press.mouse.col, 3);
+    EXPECT_EQ(press.mouse.row, 4);
+    EXPECT_EQ(backend.WaitEvent().mouse.action, MouseEvent::kRelease);
+    EXPECT_EQ(stepped, 0);  // a step runs only when the loop reaches it
+    EXPECT_EQ(backend.WaitEvent().type, InputEvent::kRedraw);
+    EXPECT_EQ(stepped, 1);
+    EXPECT_TRUE(backend.ScriptDone());
+    EXPECT_EQ(backend.WaitEvent().type, InputEvent::kClosed);
+    EXPECT_EQ(backend.Rows(), 43);
+    EXPECT_THROW(HeadlessBackend(30), RuntimeError);
+}
+
+TEST(CoreHeadless, TheDumpShowsTheGlyphsOfThePresentedFrame) {
+    HeadlessBackend backend;
+    ScreenBuffer frame(25);
+    frame.Put(0, 0, Cell{0xC9, 0x07});
+    frame.Put(1, 0, Cell{'A', 0x07});
+    frame.Put(79, 24, Cell{0x01, 0x07});
+    backend.Present(frame);
+    EXPECT_EQ(backend.Text(0, 0, 3), "╔A ");
+    EXPECT_EQ(backend.Row(24).substr(79), "☺");
+    std::string dump = backend.Dump();
+    EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 24);
+    EXPECT_EQ(backend.Presents(), 1);
+}
+
+}  // namespace
+}  // namespace tk::testing
