@@ -225,6 +225,15 @@ TEST(TerminalBackend, TooSmallTerminalShowsTheNoticeAndAResizeRedrawsAll) {
     EXPECT_EQ(child.Screen().Text().find("Please"), std::string::npos);
 }
 
+TEST(TerminalBackend, TooSmallAtStartShowsTheNoticeUntilLargeEnough) {
+    PtyProcess child(Terminal(20, 60), Driver);
+    ASSERT_TRUE(child.WaitForReport("rows 25"));
+    ASSERT_TRUE(child.WaitForText("Please enlarge the terminal to 80 x 25 (it is 60 x 20)"));
+    child.Resize(25, 80);
+    ASSERT_TRUE(child.WaitForText("DRIVER"));
+    EXPECT_EQ(child.Screen().At(79, 24).glyph, U'\u2518');
+}
+
 TEST(TerminalBackend, SignalsAndCrashesRestoreTheTerminal) {
     const int signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT,
                            SIGSEGV, SIGBUS, SIGFPE,  SIGILL, SIGABRT};

@@ -1,6 +1,7 @@
 #include "toolkit/terminal/session.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -39,18 +40,6 @@ std::atomic<bool> g_taken{false};
 std::atomic<bool> g_active{false};
 std::atomic<bool> g_shellRunning{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
-
-void WriteAll(int fd, const char* bytes, std::size_t length) {
-    while (length > 0) {
-        ssize_t written = write(fd, bytes, length);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        bytes += written;
-        length -= static_cast<std::size_t>(written);
-    }
-}
 
 void Reinstall(int sig) {
     if (sig < kSignalSlots && g_installed[sig]) sigaction(sig, &g_previous[sig], nullptr);
@@ -229,6 +218,25 @@ void Reenter() {
 }
 
 bool Active() { return g_active.load(); }
+
+void WriteAll(int fd, const char* bytes, std::size_t length) {
+    constexpr int kWaitMs = 200;
+    constexpr int kMaxWaits = 25;
+    int waits = 0;
+    while (length > 0) {
+        ssize_t written = write(fd, bytes, length);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            // Someone made the terminal non-blocking: wait until it takes more, for a while.
+            if (errno != EAGAIN || ++waits > kMaxWaits) return;
+            pollfd writable{fd, POLLOUT, 0};
+            poll(&writable, 1, kWaitMs);
+            continue;
+        }
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+    }
+}
 
 int WakeFd() { return g_pipe[0]; }
 

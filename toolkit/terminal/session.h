@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // The process-wide hold on the terminal: its saved modes, raw mode, and the
@@ -26,6 +27,10 @@ void Restore();
 // stopped and continued by someone else.
 void Reenter();
 bool Active();
+
+// Writes everything, through interruptions and a terminal set non-blocking by
+// someone else; gives up when the terminal is gone. Safe in a signal handler.
+void WriteAll(int fd, const char* bytes, std::size_t length);
 
 // The read end of the pipe the handlers write to: 'W' resized, 'C' continued, 'T' asked to stop.
 int WakeFd();

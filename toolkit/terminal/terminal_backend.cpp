@@ -55,14 +55,7 @@ bool TerminalBackend::Start(std::string& whyNot) {
 }
 
 void TerminalBackend::Write(std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = write(out_, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return;  // the terminal is gone; the input side reports it
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
+    session::WriteAll(out_, bytes.data(), bytes.size());
 }
 
 void TerminalBackend::MeasureTerminal() {
