@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "tests/toolkit/core_fixture.h"
+
+namespace tk::testing {
+namespace {
+
+// The test window with a drop-down list and a menu bar added: every kind at once.
+FormSpec EveryKind() {
+    FormSpec spec = TestWindow();
+    spec.controls.push_back(Spec(K::kComboBox, "cboPick", kNoIndex, "", 9, 20, 14));
+    spec.menus = {{"mnuFile", "&File", {{"mnuFileItem", 1, "&Open"}, {"mnuFileItem", 2, "-"}}}};
+    return spec;
+}
+
+class CoreEveryKind : public CoreTest {};
+
+TEST_F(CoreEveryKind, AWindowOfEveryKindIsDrivenByKeysAndMouseAndReadBack) {
+    FormSpec spec = EveryKind();
+    RecordAll(spec, Event::kClick);
+    Record(spec, "mnuFileItem", Event::kClick);
+    Form& form = ShowSpec(spec);
+    form("lstItems").AddItem("alpha");
+    form("cboPick").AddItem("first");
+    form("cboPick").AddItem("second");
+    EXPECT_EQ(form.ClientRow(), form.Top() + 2);  // below the frame line and the menu bar
+    EXPECT_NE(Text(form.ClientCol(), form.Top() + 1, 8).find("File"), std::string::npos);
+
+    std::vector<std::string> visited;
+    for (int i = 0; i < 7; ++i) {
+        Key(kKeyTab);
+        visited.push_back(form.ActiveControl()->Name());
+    }
+    EXPECT_EQ(visited, (std::vector<std::string>{"lstItems", "chkFlag", "picCell", "cmdOK",
+                                                 "cmdCancel", "cboPick", "txtName"}));
+
+    form("cboPick").SetFocus();
+    Key(kKeyDown);  // the closed drop-down list changes its selection
+    EXPECT_EQ(form("cboPick").Text(), "first");
+    Type("xy");  // the text box is not focused: nothing is typed anywhere
+    EXPECT_EQ(form("txtName").Text(), "abc");
+
+    Key('F', kAlt);  // the menu opens over everything and takes the keys
+    EXPECT_TRUE(app.HasOverlay());
+    Key(kKeyEnter);
+    EXPECT_FALSE(app.HasOverlay());
+    ClickOn(form("lstItems"), 2, 1);
+    ClickOn(form("chkFlag"));
+    EXPECT_EQ(events, (std::vector<std::string>{"cboPick click", "mnuFileItem(1) click",
+                                                "lstItems click", "chkFlag click"}));
+    EXPECT_EQ(Text(form("chkFlag").ScreenCol(), form("chkFlag").ScreenRow(), 3), "[X]");
+}
+
+}  // namespace
+}  // namespace tk::testing
