@@ -150,6 +150,11 @@ void StartToFirstFrame(benchmark::State& state) {
     }
     std::filesystem::remove_all(scratch);
 }
-BENCHMARK(StartToFirstFrame)->Arg(25)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(StartToFirstFrame)
+    ->Arg(25)
+    ->Arg(50)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 }  // namespace

@@ -1,12 +1,11 @@
 // The terminal backend on a real pseudo-terminal: a small driver in a child
 // process opens it, shows a frame and reports every event it receives.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
@@ -44,9 +43,13 @@ bool Cooked() {
 }
 
 // Keys ask the driver to do things; everything else is reported.
-void Throw() { throw std::runtime_error("nobody catches this"); }
+void Throw() {
+    throw std::runtime_error("nobody catches this");
+}
 void (*volatile g_thrower)() = Throw;
-void ThrowPastNoexcept() noexcept { g_thrower(); }
+void ThrowPastNoexcept() noexcept {
+    g_thrower();
+}
 
 int Driver() {
     std::string whyNot;
@@ -155,15 +158,20 @@ TEST(TerminalBackend, GridRowsAreChosenAtStartAndTheGridIsCentred) {
         int columns;
         int gridRows;
     };
-    for (auto [rows, columns, gridRows] :
-         {Case{25, 80, 25}, {30, 80, 25}, {43, 80, 43}, {49, 100, 43}, {50, 80, 50}, {61, 91, 50}}) {
+    for (auto [rows, columns, gridRows] : {Case{25, 80, 25},
+                                           {30, 80, 25},
+                                           {43, 80, 43},
+                                           {49, 100, 43},
+                                           {50, 80, 50},
+                                           {61, 91, 50}}) {
         PtyProcess child(Terminal(rows, columns), Driver);
         ASSERT_TRUE(child.WaitForReport("rows " + std::to_string(gridRows))) << rows;
         int left = (columns - 80) / 2;
         int top = (rows - gridRows) / 2;
         ASSERT_TRUE(child.WaitUntil([&] {
             return child.Screen().At(left + 79, top + gridRows - 1).glyph == U'\u2518';
-        })) << rows << " rows: last cell\n"
+        })) << rows
+            << " rows: last cell\n"
             << child.Screen().Text();
         EXPECT_EQ(child.Screen().Row(top).substr(left, 6), "DRIVER") << rows;
         if (left > 0) {
@@ -182,14 +190,19 @@ TEST(TerminalBackend, KeysMouseAndPasteArriveAsEvents) {
         {"letter", "a", {KeyLine('A', 'a')}},
         {"ctrl c", "\x03", {KeyLine('C', 3, kCtrl)}},
         {"bare esc after its delay", "\x1b", {KeyLine(kKeyEscape)}},
-        {"alt f", "\x1b" "f", {KeyLine('F', 0, kAlt)}},
+        {"alt f",
+         "\x1b"
+         "f",
+         {KeyLine('F', 0, kAlt)}},
         {"f10", "\x1b[21~", {KeyLine(kKeyF10)}},
         {"ctrl up", "\x1b[1;5A", {KeyLine(kKeyUp, 0, kCtrl)}},
         // The grid stands at column 10, row 2 of this 100 x 30 terminal.
-        {"sgr click", "\x1b[<0;16;6M\x1b[<0;16;6m",
+        {"sgr click",
+         "\x1b[<0;16;6M\x1b[<0;16;6m",
          {MouseLine(MouseEvent::kPress, 5, 3), MouseLine(MouseEvent::kRelease, 5, 3)}},
         {"click in the margin", "\x1b[<0;3;6M", {}},
-        {"x10 click", std::string("\x1b[M ") + char(33 + 20) + char(33 + 12),
+        {"x10 click",
+         std::string("\x1b[M ") + char(33 + 20) + char(33 + 12),
          {MouseLine(MouseEvent::kPress, 10, 10)}},
         {"paste", "\x1b[200~h\xc3\xa9\x1b[201~", {KeyLine('H', 'h'), KeyLine(231, 130)}},
     };
@@ -198,7 +211,7 @@ TEST(TerminalBackend, KeysMouseAndPasteArriveAsEvents) {
     for (const Case& c : cases) {
         child.ClearReports();
         child.Send(c.bytes);
-        child.Drain(150ms);  // well past the Esc delay, so the marker is not taken as Alt
+        child.Drain(150ms);    // well past the Esc delay, so the marker is not taken as Alt
         child.Send("\x1b[Z");  // a marker: Shift+Tab
         ASSERT_TRUE(child.WaitForReport(KeyLine(kKeyTab, 0, kShift))) << c.name;
         std::vector<std::string> got(child.Reports().begin(), child.Reports().end() - 1);
@@ -235,8 +248,8 @@ TEST(TerminalBackend, TooSmallAtStartShowsTheNoticeUntilLargeEnough) {
 }
 
 TEST(TerminalBackend, SignalsAndCrashesRestoreTheTerminal) {
-    const int signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT,
-                           SIGSEGV, SIGBUS, SIGFPE,  SIGILL, SIGABRT};
+    const int signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
+                           SIGBUS,  SIGFPE, SIGILL, SIGABRT};
     for (int sig : signals) {
         PtyProcess child(Terminal(), Driver);
         ASSERT_TRUE(child.WaitForText("DRIVER")) << strsignal(sig);

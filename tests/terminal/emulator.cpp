@@ -30,7 +30,9 @@ Emulator::Emulator(int rows, int columns) : rows_(rows), columns_(columns) {
     vterm_screen_reset(screen_, 1);
 }
 
-Emulator::~Emulator() { vterm_free(vt_); }
+Emulator::~Emulator() {
+    vterm_free(vt_);
+}
 
 int Emulator::OnProp(int prop, const void* value, void* self) {
     auto* emulator = static_cast<Emulator*>(self);

@@ -44,8 +44,8 @@ void ExpectShows(const Emulator& terminal, const ScreenBuffer& frame, const Plac
             if (!same && ++mismatches <= 5)
                 ADD_FAILURE() << context << ": cell " << col << "," << row << " code "
                               << int(cell.ch) << " attr " << int(cell.attr) << " shows U+"
-                              << std::hex << int(shown.glyph) << std::dec << " fore "
-                              << shown.fore << " back " << shown.back;
+                              << std::hex << int(shown.glyph) << std::dec << " fore " << shown.fore
+                              << " back " << shown.back;
         }
     EXPECT_EQ(mismatches, 0) << context;
 }
@@ -133,10 +133,9 @@ TEST(FrameWriter, ManyIncrementalFramesStayExact) {
                 int row = static_cast<int>(random() % 25);
                 // Runs along a row, so gaps between changed cells occur.
                 for (int run = 0; run < 1 + static_cast<int>(random() % 6) && col + run < 80; ++run)
-                    frame.At(col + run, row) = Cell{static_cast<std::uint8_t>(random() % 256),
-                                                    static_cast<std::uint8_t>(random() % 4 == 0
-                                                                                  ? random() % 256
-                                                                                  : 0x1F)};
+                    frame.At(col + run, row) =
+                        Cell{static_cast<std::uint8_t>(random() % 256),
+                             static_cast<std::uint8_t>(random() % 4 == 0 ? random() % 256 : 0x1F)};
             }
             frame.cursorVisible = random() % 2 == 0;
             frame.cursorCol = static_cast<int>(random() % 80);
@@ -200,9 +199,20 @@ TEST(FrameWriter, AsciiTableKeepsTheScreenReadable) {
         int code;
         char glyph;
     };
-    for (auto [code, glyph] : {Expected{0xC4, '-'}, {0xCD, '-'}, {0xB3, '|'}, {0xBA, '|'},
-                               {0xDA, '+'}, {0xBB, '+'}, {0xC5, '+'}, {0xB0, '#'}, {0xB1, '#'},
-                               {0xB2, '#'}, {0xDB, '#'}, {'A', 'A'}, {0x82, 'e'}, {0, ' '},
+    for (auto [code, glyph] : {Expected{0xC4, '-'},
+                               {0xCD, '-'},
+                               {0xB3, '|'},
+                               {0xBA, '|'},
+                               {0xDA, '+'},
+                               {0xBB, '+'},
+                               {0xC5, '+'},
+                               {0xB0, '#'},
+                               {0xB1, '#'},
+                               {0xB2, '#'},
+                               {0xDB, '#'},
+                               {'A', 'A'},
+                               {0x82, 'e'},
+                               {0, ' '},
                                {0xFF, ' '}})
         EXPECT_EQ(ascii[static_cast<std::uint8_t>(code)], std::string(1, glyph)) << code;
 

@@ -9,10 +9,10 @@
 namespace tk::terminal {
 namespace {
 
-using testing::KeyLine;
-using testing::MouseLine;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using testing::KeyLine;
+using testing::MouseLine;
 using Lines = std::vector<std::string>;
 using namespace std::chrono_literals;
 
@@ -44,7 +44,10 @@ const std::vector<Case>& Cases() {
         {"utf-8 light shade", "\xe2\x96\x91", {KeyLine(kKeyPacket, 176)}},
         {"utf-8 without a code page form", "\xe2\x82\xac", {}},
         {"utf-8 picture of a control code", "\xe2\x98\xba", {}},
-        {"invalid byte then letter", "\xff" "b", {KeyLine('B', 'b')}},
+        {"invalid byte then letter",
+         "\xff"
+         "b",
+         {KeyLine('B', 'b')}},
         {"overlong utf-8 slash", "\xc0\xaf", {}},
         // Controls
         {"enter", "\r", {KeyLine(kKeyEnter)}},
@@ -94,9 +97,18 @@ const std::vector<Case>& Cases() {
         {"rxvt shift up", "\x1b[a", {KeyLine(kKeyUp, 0, kShift)}},
         {"rxvt ctrl left", "\x1bOd", {KeyLine(kKeyLeft, 0, kCtrl)}},
         // Alt as an Esc prefix
-        {"alt f", "\x1b" "f", {KeyLine('F', 0, kAlt)}},
-        {"alt shift f", "\x1b" "F", {KeyLine('F', 0, kAlt | kShift)}},
-        {"alt digit", "\x1b" "3", {KeyLine('3', 0, kAlt)}},
+        {"alt f",
+         "\x1b"
+         "f",
+         {KeyLine('F', 0, kAlt)}},
+        {"alt shift f",
+         "\x1b"
+         "F",
+         {KeyLine('F', 0, kAlt | kShift)}},
+        {"alt digit",
+         "\x1b"
+         "3",
+         {KeyLine('3', 0, kAlt)}},
         {"alt backspace", "\x1b\x7f", {KeyLine(kKeyBackspace, 0, kAlt)}},
         {"alt punctuation", "\x1b,", {KeyLine(188, 0, kAlt)}},
         {"alt up as esc before the sequence", "\x1b\x1b[A", {KeyLine(kKeyUp, 0, kAlt)}},
@@ -132,7 +144,8 @@ const std::vector<Case>& Cases() {
          "\x1b[200~a\r\nb\nc\rd\x1b[201~",
          {KeyLine('A', 'a'), KeyLine(kKeyEnter), KeyLine('B', 'b'), KeyLine(kKeyEnter),
           KeyLine('C', 'c'), KeyLine(kKeyEnter), KeyLine('D', 'd')}},
-        {"paste drops controls", "\x1b[200~a\x03\x7f\tb\x1b[201~",
+        {"paste drops controls",
+         "\x1b[200~a\x03\x7f\tb\x1b[201~",
          {KeyLine('A', 'a'), KeyLine(kKeyTab), KeyLine('B', 'b')}},
         {"paste does not obey sequences",
          "\x1b[200~\x1b[Ax\x1b[201~",
@@ -140,7 +153,8 @@ const std::vector<Case>& Cases() {
         {"paste utf-8", "\x1b[200~\xc3\xa9\x1b[201~", {KeyLine(kKeyPacket, 130)}},
         {"keys after a paste", "\x1b[200~a\x1b[201~\x1b[A", {KeyLine('A', 'a'), KeyLine(kKeyUp)}},
         {"several keys in one read",
-         "a\x1b[Bb\x1b" "f",
+         "a\x1b[Bb\x1b"
+         "f",
          {KeyLine('A', 'a'), KeyLine(kKeyDown), KeyLine('B', 'b'), KeyLine('F', 0, kAlt)}},
     };
     return cases;

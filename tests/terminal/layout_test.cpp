@@ -10,8 +10,8 @@ TEST(Layout, GridRowsFollowTheTerminalAtStart) {
         int terminalRows;
         int gridRows;
     };
-    for (auto [terminalRows, gridRows] : {Case{10, 25}, {25, 25}, {42, 25}, {43, 43}, {49, 43},
-                                          {50, 50}, {120, 50}})
+    for (auto [terminalRows, gridRows] :
+         {Case{10, 25}, {25, 25}, {42, 25}, {43, 43}, {49, 43}, {50, 50}, {120, 50}})
         EXPECT_EQ(ChooseGridRows(terminalRows), gridRows) << terminalRows;
 }
 

@@ -1,10 +1,9 @@
 // Whole-program runs of vexlan-editor on a pseudo-terminal, read back through
 // a terminal emulator: the main window's glyphs and colours, the menus by
 // keyboard and mouse, and the terminal given back at the end.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -27,13 +26,16 @@ constexpr int kAnsiWhite = 7;
 constexpr int kAnsiBlack = 0;
 constexpr int kAnsiBrightWhite = 15;
 
-std::string Binary() { return std::string(VEXLAN_BINARY_DIR) + "/vexlan-editor"; }
+std::string Binary() {
+    return std::string(VEXLAN_BINARY_DIR) + "/vexlan-editor";
+}
 
 // An empty working directory: no saved games, no settings file, so the default scheme shows.
 class ScratchDirectory {
 public:
     ScratchDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vexlan-term-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vexlan-term-XXXXXX").string();
         path_ = mkdtemp(pattern.data());
     }
     ~ScratchDirectory() { std::filesystem::remove_all(path_); }
@@ -94,8 +96,8 @@ TEST_F(Program, MainWindowShowsWithItsGlyphsAndColoursAtEachHeight) {
         int columns;
         int gridRows;
     };
-    for (auto [rows, columns, gridRows] : {Case{25, 80, 25}, {43, 80, 43}, {50, 80, 50},
-                                           {56, 90, 50}}) {
+    for (auto [rows, columns, gridRows] :
+         {Case{25, 80, 25}, {43, 80, 43}, {50, 80, 50}, {56, 90, 50}}) {
         SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
         auto child = Start(rows, columns);
         const Emulator& screen = child->Screen();
@@ -149,7 +151,9 @@ TEST_F(Program, MenuOpensByAltFByF10AndByAClick) {
         const char* keys;
     };
     for (auto [name, click, keys] :
-         {Case{"alt f", false, "\x1b" "f"},
+         {Case{"alt f", false,
+               "\x1b"
+               "f"},
           {"f10 takes the bar, down drops the first menu", false, "\x1b[21~\x1b[B"},
           {"click", true, ""}}) {
         SCOPED_TRACE(name);
@@ -171,7 +175,9 @@ TEST_F(Program, MenuOpensByAltFByF10AndByAClick) {
 
 TEST_F(Program, ExitEndsTheProgramWithTheTerminalRestored) {
     auto child = Start(25);
-    child->Send("\x1b" "f");
+    child->Send(
+        "\x1b"
+        "f");
     ASSERT_TRUE(child->WaitForText("Exit"));
     child->Send("x");
     ExpectRestoredAtEnd(*child);
@@ -183,7 +189,9 @@ TEST_F(Program, AsciiLocaleAndLinuxConsoleStayReadable) {
         Emulator::Shown desktop = child->Screen().At(0, 0);
         EXPECT_EQ(desktop.glyph, U'#');
         for (char byte : child->Output()) ASSERT_LT(static_cast<unsigned char>(byte), 0x80);
-        child->Send("\x1b" "fx");
+        child->Send(
+            "\x1b"
+            "fx");
         ExpectRestoredAtEnd(*child);
     }
     {
@@ -194,7 +202,9 @@ TEST_F(Program, AsciiLocaleAndLinuxConsoleStayReadable) {
         EXPECT_EQ(title.fore, kAnsiWhite) << "eight colours on the console";
         EXPECT_TRUE(title.bold) << "bold makes it bright";
         EXPECT_FALSE(child->Screen().At(0, 0).bold);
-        child->Send("\x1b" "fx");
+        child->Send(
+            "\x1b"
+            "fx");
         ExpectRestoredAtEnd(*child);
     }
 }
@@ -211,7 +221,9 @@ TEST_F(Program, RunsInsideTmuxWithKeysAndMouse) {
     // tmux takes the mouse from its own terminal once the program inside asks for it.
     ASSERT_TRUE(tmux.WaitUntil([&] { return tmux.Screen().MouseMode() != 0; }));
 
-    tmux.Send("\x1b" "f");
+    tmux.Send(
+        "\x1b"
+        "f");
     ASSERT_TRUE(tmux.WaitForText("Shell to Dos")) << tmux.Screen().Text();
     tmux.Send("\x1b");
     ASSERT_TRUE(tmux.WaitUntil([&] { return Find(tmux.Screen(), "Shell to Dos").first == -1; }));
@@ -225,7 +237,9 @@ TEST_F(Program, RunsInsideTmuxWithKeysAndMouse) {
 
     tmux.Send("\x1b");
     tmux.Drain(200ms);
-    tmux.Send("\x1b" "f");
+    tmux.Send(
+        "\x1b"
+        "f");
     ASSERT_TRUE(tmux.WaitForText("Exit"));
     tmux.Send("x");
     ASSERT_TRUE(tmux.WaitForExit()) << "the session ends with the program";

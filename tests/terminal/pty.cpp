@@ -22,8 +22,9 @@ int g_reportFd = -1;
 
 // Variables of the test's own terminal that would mislead the child.
 constexpr const char* kInheritedTerminalVariables[] = {
-    "TERM", "TMUX", "STY", "XTERM_VERSION", "TERM_PROGRAM", "KITTY_WINDOW_ID", "SSH_TTY",
-    "LC_ALL", "LC_CTYPE", "LANG", "VEXLAN_ESC_DELAY", "COLUMNS", "LINES"};
+    "TERM",    "TMUX",   "STY",      "XTERM_VERSION", "TERM_PROGRAM",     "KITTY_WINDOW_ID",
+    "SSH_TTY", "LC_ALL", "LC_CTYPE", "LANG",          "VEXLAN_ESC_DELAY", "COLUMNS",
+    "LINES"};
 
 void WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -95,7 +96,9 @@ void PtyProcess::Report(std::string_view line) {
     WriteAll(g_reportFd, text);
 }
 
-PtyProcess::PtyProcess(Options options, std::function<int()> body) { Start(options, body); }
+PtyProcess::PtyProcess(Options options, std::function<int()> body) {
+    Start(options, body);
+}
 
 PtyProcess::PtyProcess(Options options, std::vector<std::string> argv) {
     Start(options, [argv] {
@@ -152,7 +155,9 @@ PtyProcess::~PtyProcess() {
     if (reportRead_ >= 0) close(reportRead_);
 }
 
-void PtyProcess::Send(std::string_view bytes) { WriteAll(master_, bytes); }
+void PtyProcess::Send(std::string_view bytes) {
+    WriteAll(master_, bytes);
+}
 
 void PtyProcess::Resize(int rows, int columns) {
     struct winsize size {};
@@ -162,7 +167,9 @@ void PtyProcess::Resize(int rows, int columns) {
     ioctl(master_, TIOCSWINSZ, &size);
 }
 
-void PtyProcess::Signal(int sig) { kill(pid_, sig); }
+void PtyProcess::Signal(int sig) {
+    kill(pid_, sig);
+}
 
 struct termios PtyProcess::Modes() const {
     struct termios modes {};

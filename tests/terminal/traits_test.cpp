@@ -36,8 +36,12 @@ TEST(Traits, ColoursAndGlyphsFollowTermAndLocale) {
     const Case cases[] = {
         {{{"TERM", "xterm-256color"}, {"LANG", "en_US.UTF-8"}}, ColorMode::kSixteen, true},
         {{{"TERM", "tmux-256color"}, {"LC_ALL", "C.utf8"}}, ColorMode::kSixteen, true},
-        {{{"TERM", "screen"}, {"LANG", "de_DE.UTF-8"}, {"LC_ALL", "C"}}, ColorMode::kSixteen, false},
-        {{{"TERM", "linux"}, {"LC_CTYPE", "en_GB.UTF-8"}, {"LANG", "C"}}, ColorMode::kLinuxConsole, true},
+        {{{"TERM", "screen"}, {"LANG", "de_DE.UTF-8"}, {"LC_ALL", "C"}},
+         ColorMode::kSixteen,
+         false},
+        {{{"TERM", "linux"}, {"LC_CTYPE", "en_GB.UTF-8"}, {"LANG", "C"}},
+         ColorMode::kLinuxConsole,
+         true},
         {{{"TERM", "linux"}}, ColorMode::kLinuxConsole, false},
         {{{"TERM", "xterm"}, {"LANG", "fr_FR.ISO-8859-1"}}, ColorMode::kSixteen, false},
     };
@@ -61,9 +65,13 @@ TEST(Traits, EscDelayIsShortLongerOverSshAndOverridable) {
         const char* value;
         std::chrono::milliseconds expected;
     };
-    for (auto [value, expected] : {Case{"5", 5ms}, {"0", 0ms}, {"300", 300ms},
-                                   {"abc", local_delay}, {"-5", local_delay},
-                                   {"999999", local_delay}, {"", local_delay}}) {
+    for (auto [value, expected] : {Case{"5", 5ms},
+                                   {"0", 0ms},
+                                   {"300", 300ms},
+                                   {"abc", local_delay},
+                                   {"-5", local_delay},
+                                   {"999999", local_delay},
+                                   {"", local_delay}}) {
         Variables env = local;
         env[kEscDelayVariable] = value;
         EXPECT_EQ(DetectTraits(From(env)).escDelay, expected) << value;
@@ -90,8 +98,8 @@ TEST(Traits, PointerShapeOnlyWhereKnownToWork) {
 TEST(Traits, RestoreUndoesTheSetupInOrder) {
     TerminalTraits traits = DetectTraits(From({{"TERM", "xterm"}}));
     session::Sequences sequences = TerminalSequences(traits);
-    for (const char* mode : {"\x1b[?1049h", "\x1b[?1000h", "\x1b[?1002h", "\x1b[?1006h",
-                             "\x1b[?2004h"})
+    for (const char* mode :
+         {"\x1b[?1049h", "\x1b[?1000h", "\x1b[?1002h", "\x1b[?1006h", "\x1b[?2004h"})
         EXPECT_NE(sequences.setup.find(mode), std::string::npos) << mode + 1;
     EXPECT_EQ(sequences.setup.find("\x1b[?1003h"), std::string::npos) << "no plain motion";
 

@@ -110,8 +110,8 @@ void FrameWriter::PutGlyph(const Cell& cell, const Placement& where) {
 
 // Writes unchanged cells from the cursor up to `toCol` when that is no longer
 // than `budget` bytes and needs no colour change.
-bool FrameWriter::RewriteGap(const ScreenBuffer& frame, const Placement& where, int row,
-                             int toCol, std::size_t budget) {
+bool FrameWriter::RewriteGap(const ScreenBuffer& frame, const Placement& where, int row, int toCol,
+                             std::size_t budget) {
     int fromCol = cursorCol_ - where.originCol;
     if (fromCol < 0 || attr_ < 0) return false;
     std::size_t bytes = 0;

@@ -55,7 +55,9 @@ Step Marker(std::size_t used, Step::Token token) {
     return step;
 }
 
-unsigned char Byte(std::string_view s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
+unsigned char Byte(std::string_view s, std::size_t i) {
+    return static_cast<unsigned char>(s[i]);
+}
 
 // A printable code page 437 character as a key press.
 InputEvent CharacterKey(int code) {
@@ -65,14 +67,20 @@ InputEvent CharacterKey(int code) {
 
 std::optional<InputEvent> ControlKey(unsigned char byte) {
     switch (byte) {
-        case 0: return InputEvent::Key(kKeySpace, 0, kCtrl);
+        case 0:
+            return InputEvent::Key(kKeySpace, 0, kCtrl);
         case 0x08:
-        case 0x7F: return InputEvent::Key(kKeyBackspace, 8);
-        case '\t': return InputEvent::Key(kKeyTab);
+        case 0x7F:
+            return InputEvent::Key(kKeyBackspace, 8);
+        case '\t':
+            return InputEvent::Key(kKeyTab);
         case '\n':
-        case '\r': return InputEvent::Key(kKeyEnter);
-        case kEsc: return InputEvent::Key(kKeyEscape);
-        default: break;
+        case '\r':
+            return InputEvent::Key(kKeyEnter);
+        case kEsc:
+            return InputEvent::Key(kKeyEscape);
+        default:
+            break;
     }
     if (byte <= 26) return InputEvent::Key('A' + byte - 1, byte, kCtrl);
     return std::nullopt;
@@ -185,7 +193,8 @@ Step ParseCsi(std::string_view s) {
     std::size_t end = start;
     while (end < s.size() && s[end] >= 0x30 && s[end] <= 0x3F) ++end;
     // rxvt ends its shifted keys with '$', which is otherwise an intermediate byte.
-    if (end < s.size() && s[end] == '$') return InterpretCsi(end + 1, s.substr(start, end - start), '$');
+    if (end < s.size() && s[end] == '$')
+        return InterpretCsi(end + 1, s.substr(start, end - start), '$');
     while (end < s.size() && s[end] >= 0x20 && s[end] <= 0x2F) ++end;
     if (end >= s.size()) return end > kMaxSequence ? Skip(end) : NeedMore();
     if (s[end] < 0x40 || s[end] > 0x7E) return Skip(end);
@@ -216,9 +225,9 @@ Step AltKey(std::string_view s, bool final, bool utf8) {
     // Alt with a non-ASCII character is Esc, then the character.
     if (Byte(s, 1) >= 0x80) return Emit(1, InputEvent::Key(kKeyEscape));
     Step inner = ParseText(s.substr(1), final, utf8);
-    return Emit(1 + inner.used, WithAlt(inner.token == Step::kEvent
-                                            ? std::optional<InputEvent>(inner.event)
-                                            : std::nullopt));
+    return Emit(1 + inner.used,
+                WithAlt(inner.token == Step::kEvent ? std::optional<InputEvent>(inner.event)
+                                                    : std::nullopt));
 }
 
 Step ParseKeys(std::string_view s, bool final, bool utf8) {
@@ -300,8 +309,11 @@ void InputDecoder::Drain(bool final, std::vector<InputEvent>& out) {
                 pasting_ = true;
                 pasteAfterCr_ = false;
                 break;
-            case Step::kPasteEnd: pasting_ = false; break;
-            case Step::kNothing: break;
+            case Step::kPasteEnd:
+                pasting_ = false;
+                break;
+            case Step::kNothing:
+                break;
         }
     }
     pending_.erase(0, pending_.size() - rest.size());

@@ -18,10 +18,10 @@ struct LetterKey {
 };
 
 constexpr NumberedKey kTildeKeys[] = {
-    {1, kKeyHome},   {2, kKeyInsert}, {3, kKeyDelete}, {4, kKeyEnd},    {5, kKeyPageUp},
-    {6, kKeyPageDown}, {7, kKeyHome}, {8, kKeyEnd},    {11, kKeyF1},    {12, kKeyF2},
-    {13, kKeyF3},    {14, kKeyF4},    {15, kKeyF5},    {17, kKeyF6},    {18, kKeyF7},
-    {19, kKeyF8},    {20, kKeyF9},    {21, kKeyF10},   {23, kKeyF11},   {24, kKeyF12},
+    {1, kKeyHome},     {2, kKeyInsert}, {3, kKeyDelete}, {4, kKeyEnd},  {5, kKeyPageUp},
+    {6, kKeyPageDown}, {7, kKeyHome},   {8, kKeyEnd},    {11, kKeyF1},  {12, kKeyF2},
+    {13, kKeyF3},      {14, kKeyF4},    {15, kKeyF5},    {17, kKeyF6},  {18, kKeyF7},
+    {19, kKeyF8},      {20, kKeyF9},    {21, kKeyF10},   {23, kKeyF11}, {24, kKeyF12},
 };
 
 // rxvt puts the modifiers into the final byte instead of a parameter.
@@ -33,19 +33,19 @@ constexpr LetterKey kTildeFinals[] = {
 };
 
 constexpr LetterKey kCsiLetters[] = {
-    {'A', {kKeyUp, 0}},          {'B', {kKeyDown, 0}},        {'C', {kKeyRight, 0}},
-    {'D', {kKeyLeft, 0}},        {'H', {kKeyHome, 0}},        {'F', {kKeyEnd, 0}},
-    {'P', {kKeyF1, 0}},          {'Q', {kKeyF2, 0}},          {'R', {kKeyF3, 0}},
-    {'S', {kKeyF4, 0}},          {'Z', {kKeyTab, kShift}},    {'a', {kKeyUp, kShift}},
-    {'b', {kKeyDown, kShift}},   {'c', {kKeyRight, kShift}},  {'d', {kKeyLeft, kShift}},
+    {'A', {kKeyUp, 0}},        {'B', {kKeyDown, 0}},       {'C', {kKeyRight, 0}},
+    {'D', {kKeyLeft, 0}},      {'H', {kKeyHome, 0}},       {'F', {kKeyEnd, 0}},
+    {'P', {kKeyF1, 0}},        {'Q', {kKeyF2, 0}},         {'R', {kKeyF3, 0}},
+    {'S', {kKeyF4, 0}},        {'Z', {kKeyTab, kShift}},   {'a', {kKeyUp, kShift}},
+    {'b', {kKeyDown, kShift}}, {'c', {kKeyRight, kShift}}, {'d', {kKeyLeft, kShift}},
 };
 
 constexpr LetterKey kSs3Letters[] = {
-    {'A', {kKeyUp, 0}},         {'B', {kKeyDown, 0}},       {'C', {kKeyRight, 0}},
-    {'D', {kKeyLeft, 0}},       {'H', {kKeyHome, 0}},       {'F', {kKeyEnd, 0}},
-    {'P', {kKeyF1, 0}},         {'Q', {kKeyF2, 0}},         {'R', {kKeyF3, 0}},
-    {'S', {kKeyF4, 0}},         {'M', {kKeyEnter, 0}},      {'a', {kKeyUp, kCtrl}},
-    {'b', {kKeyDown, kCtrl}},   {'c', {kKeyRight, kCtrl}},  {'d', {kKeyLeft, kCtrl}},
+    {'A', {kKeyUp, 0}},       {'B', {kKeyDown, 0}},      {'C', {kKeyRight, 0}},
+    {'D', {kKeyLeft, 0}},     {'H', {kKeyHome, 0}},      {'F', {kKeyEnd, 0}},
+    {'P', {kKeyF1, 0}},       {'Q', {kKeyF2, 0}},        {'R', {kKeyF3, 0}},
+    {'S', {kKeyF4, 0}},       {'M', {kKeyEnter, 0}},     {'a', {kKeyUp, kCtrl}},
+    {'b', {kKeyDown, kCtrl}}, {'c', {kKeyRight, kCtrl}}, {'d', {kKeyLeft, kCtrl}},
 };
 
 constexpr LetterKey kLinuxConsoleLetters[] = {
@@ -61,10 +61,10 @@ struct SymbolKey {
 };
 
 constexpr SymbolKey kSymbolKeys[] = {
-    {'1', '!', '1'}, {'2', '@', '2'}, {'3', '#', '3'}, {'4', '$', '4'}, {'5', '%', '5'},
-    {'6', '^', '6'}, {'7', '&', '7'}, {'8', '*', '8'}, {'9', '(', '9'}, {'0', ')', '0'},
-    {';', ':', 186}, {'=', '+', 187}, {',', '<', 188}, {'-', '_', 189}, {'.', '>', 190},
-    {'/', '?', 191}, {'`', '~', 192}, {'[', '{', 219}, {'\\', '|', 220}, {']', '}', 221},
+    {'1', '!', '1'},  {'2', '@', '2'}, {'3', '#', '3'}, {'4', '$', '4'},  {'5', '%', '5'},
+    {'6', '^', '6'},  {'7', '&', '7'}, {'8', '*', '8'}, {'9', '(', '9'},  {'0', ')', '0'},
+    {';', ':', 186},  {'=', '+', 187}, {',', '<', 188}, {'-', '_', 189},  {'.', '>', 190},
+    {'/', '?', 191},  {'`', '~', 192}, {'[', '{', 219}, {'\\', '|', 220}, {']', '}', 221},
     {'\'', '"', 222},
 };
 
@@ -84,9 +84,13 @@ std::optional<SequenceKey> TildeKey(int number, char final) {
     return std::nullopt;
 }
 
-std::optional<SequenceKey> CsiLetterKey(char final) { return FindLetter(kCsiLetters, final); }
+std::optional<SequenceKey> CsiLetterKey(char final) {
+    return FindLetter(kCsiLetters, final);
+}
 
-std::optional<SequenceKey> Ss3Key(char final) { return FindLetter(kSs3Letters, final); }
+std::optional<SequenceKey> Ss3Key(char final) {
+    return FindLetter(kSs3Letters, final);
+}
 
 std::optional<SequenceKey> LinuxConsoleKey(char final) {
     return FindLetter(kLinuxConsoleLetters, final);

@@ -18,7 +18,7 @@ struct Placement {
     int gridRows = 25;
     int originCol = 0;  // terminal cell of the grid's top-left corner
     int originRow = 0;
-    bool fits = true;   // false: the terminal shows the too-small notice instead
+    bool fits = true;  // false: the terminal shows the too-small notice instead
 
     friend bool operator==(const Placement&, const Placement&) = default;
 };

@@ -12,18 +12,18 @@ std::string PointerShapeSequence(std::string_view name) {
 session::Sequences TerminalSequences(const TerminalTraits& traits) {
     session::Sequences sequences;
     sequences.setup =
-        "\x1b[?1049h"                          // alternate screen
-        "\x1b[?25l"                            // cursor hidden until a caret shows
-        "\x1b[?1000h\x1b[?1002h\x1b[?1006h"   // clicks, drags, SGR reports
-        "\x1b[?2004h";                         // bracketed paste
+        "\x1b[?1049h"                        // alternate screen
+        "\x1b[?25l"                          // cursor hidden until a caret shows
+        "\x1b[?1000h\x1b[?1002h\x1b[?1006h"  // clicks, drags, SGR reports
+        "\x1b[?2004h";                       // bracketed paste
     // A busy pointer must not outlive the program.
     if (!traits.busyPointer.empty()) sequences.restore = PointerShapeSequence(traits.normalPointer);
     sequences.restore +=
         "\x1b[?1006l\x1b[?1002l\x1b[?1000l"  // mouse modes off
-        "\x1b[?2004l"                         // bracketed paste off
-        "\x1b[0m"                             // SGR reset
-        "\x1b[?25h"                           // cursor shown
-        "\x1b[?1049l";                        // alternate screen left
+        "\x1b[?2004l"                        // bracketed paste off
+        "\x1b[0m"                            // SGR reset
+        "\x1b[?25h"                          // cursor shown
+        "\x1b[?1049l";                       // alternate screen left
     return sequences;
 }
 

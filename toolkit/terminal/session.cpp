@@ -148,8 +148,8 @@ void RemoveHandlers() {
 }
 
 struct termios RawModes(struct termios modes) {
-    modes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                            ICRNL | IXON);
+    modes.c_iflag &=
+        ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
     modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     // No ISIG: Ctrl+C and Ctrl+Z arrive as keys.
     modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
@@ -217,7 +217,9 @@ void Reenter() {
     WriteAll(g_out, g_setup.data(), g_setup.size());
 }
 
-bool Active() { return g_active.load(); }
+bool Active() {
+    return g_active.load();
+}
 
 void WriteAll(int fd, const char* bytes, std::size_t length) {
     constexpr int kWaitMs = 200;
@@ -238,10 +240,16 @@ void WriteAll(int fd, const char* bytes, std::size_t length) {
     }
 }
 
-int WakeFd() { return g_pipe[0]; }
+int WakeFd() {
+    return g_pipe[0];
+}
 
-void StopProcess() { StopNow(); }
+void StopProcess() {
+    StopNow();
+}
 
-void SetShellRunning(bool running) { g_shellRunning = running; }
+void SetShellRunning(bool running) {
+    g_shellRunning = running;
+}
 
 }  // namespace tk::terminal::session

@@ -18,8 +18,7 @@ constexpr int kBusyPointer = 4;
 constexpr std::size_t kReadChunk = 4096;
 
 bool IsSuspendKey(const InputEvent& event) {
-    return event.type == InputEvent::kKey && event.key.keyCode == 'Z' &&
-           event.key.shift == kCtrl;
+    return event.type == InputEvent::kKey && event.key.keyCode == 'Z' && event.key.shift == kCtrl;
 }
 
 int MillisecondsUntil(Clock::time_point deadline) {
@@ -91,8 +90,8 @@ void TerminalBackend::Beep() {
 void TerminalBackend::SetPointerShape(int shape) {
     if (traits_.busyPointer.empty() || suspended_ || shape == pointerShape_) return;
     pointerShape_ = shape;
-    Write(PointerShapeSequence(shape == kBusyPointer ? traits_.busyPointer
-                                                     : traits_.normalPointer));
+    Write(
+        PointerShapeSequence(shape == kBusyPointer ? traits_.busyPointer : traits_.normalPointer));
 }
 
 void TerminalBackend::Suspend() {
@@ -174,8 +173,8 @@ void TerminalBackend::ReadInput() {
     char bytes[kReadChunk];
     ssize_t count = read(in_, bytes, sizeof bytes);
     if (count > 0) {
-        Accept(decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)),
-                             Clock::now()));
+        Accept(
+            decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)), Clock::now()));
     } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
         closed_ = true;
     }
@@ -213,11 +212,14 @@ std::unique_ptr<tk::Backend> Open(std::string& whyNot) {
         whyNot = *reason;
         return nullptr;
     }
-    auto backend = std::make_unique<TerminalBackend>(STDIN_FILENO, STDOUT_FILENO, DetectTraits(env));
+    auto backend =
+        std::make_unique<TerminalBackend>(STDIN_FILENO, STDOUT_FILENO, DetectTraits(env));
     if (!backend->Start(whyNot)) return nullptr;
     return backend;
 }
 
-void Restore() { session::Restore(); }
+void Restore() {
+    session::Restore();
+}
 
 }  // namespace tk::terminal

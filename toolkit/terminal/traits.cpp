@@ -53,7 +53,8 @@ void DetectPointer(const Environment& env, TerminalTraits& traits) {
     if (!Get(env, "TMUX").empty() || !Get(env, "STY").empty()) return;
     std::string_view term = Get(env, "TERM");
     std::string_view program = Get(env, "TERM_PROGRAM");
-    if (term.starts_with("xterm-kitty") || program == "kitty" || !Get(env, "KITTY_WINDOW_ID").empty()) {
+    if (term.starts_with("xterm-kitty") || program == "kitty" ||
+        !Get(env, "KITTY_WINDOW_ID").empty()) {
         traits.busyPointer = "wait";
         traits.normalPointer = "";  // back to the terminal's own
     } else if (term.starts_with("foot") || program == "foot") {
@@ -77,8 +78,8 @@ std::optional<std::string> UnusableTerminal(const Environment& env) {
 TerminalTraits DetectTraits(const Environment& env) {
     TerminalTraits traits;
     std::string_view term = Get(env, "TERM");
-    traits.writer.colors =
-        term == "linux" || term.starts_with("linux-") ? ColorMode::kLinuxConsole : ColorMode::kSixteen;
+    traits.writer.colors = term == "linux" || term.starts_with("linux-") ? ColorMode::kLinuxConsole
+                                                                         : ColorMode::kSixteen;
     traits.writer.utf8 = Utf8Locale(env);
     traits.escDelay = EscDelay(env);
     DetectPointer(env, traits);
