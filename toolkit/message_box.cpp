@@ -89,6 +89,7 @@ FormSpec DescribeBox(std::string name, std::string_view text, const ButtonSet& s
     ControlSpec label;
     label.kind = ControlKind::kLabel;
     label.name = "lblText";
+    label.index = 0;  // callers read the text as lblText(0)
     label.caption = Utf8FromCp437(caption);
     label.top = 1;
     label.left = (clientWidth - textWidth) / 2;
