@@ -234,7 +234,7 @@ TEST(TerminalBackend, TooSmallTerminalShowsTheNoticeAndAResizeRedrawsAll) {
     ASSERT_TRUE(child.WaitForText("DRIVER"));
     EXPECT_EQ(child.Reports(), std::vector<std::string>{"resize"});
     EXPECT_EQ(child.Screen().Row(0).substr(1, 6), "DRIVER") << "centred in the new size";
-    EXPECT_EQ(child.Screen().At(80, 24).glyph, U'\u2518');
+    EXPECT_TRUE(child.WaitUntil([&] { return child.Screen().At(80, 24).glyph == U'\u2518'; }));
     EXPECT_EQ(child.Screen().Text().find("Please"), std::string::npos);
 }
 
@@ -244,7 +244,7 @@ TEST(TerminalBackend, TooSmallAtStartShowsTheNoticeUntilLargeEnough) {
     ASSERT_TRUE(child.WaitForText("Please enlarge the terminal to 80 x 25 (it is 60 x 20)"));
     child.Resize(25, 80);
     ASSERT_TRUE(child.WaitForText("DRIVER"));
-    EXPECT_EQ(child.Screen().At(79, 24).glyph, U'\u2518');
+    EXPECT_TRUE(child.WaitUntil([&] { return child.Screen().At(79, 24).glyph == U'\u2518'; }));
 }
 
 TEST(TerminalBackend, SignalsAndCrashesRestoreTheTerminal) {
@@ -283,12 +283,14 @@ TEST(TerminalBackend, SuspendGivesTheTerminalBackAndResumeRedraws) {
     child.Send("s");
     ASSERT_TRUE(child.WaitForReport("redraw"));
     EXPECT_EQ(child.Reports().end()[-2], "suspended, cooked");
-    ASSERT_TRUE(child.WaitForText("DRIVER"));
-    std::string since = child.Output().substr(before);
-    std::size_t restore = since.find(kRestore);
-    ASSERT_NE(restore, std::string::npos);
-    EXPECT_NE(since.find("\x1b[?1049h", restore), std::string::npos) << "set up again";
-    EXPECT_NE(since.find("DRIVER", restore), std::string::npos) << "redrawn in full";
+    auto redrawnAfterRestore = [&] {
+        std::string since = child.Output().substr(before);
+        std::size_t restore = since.find(kRestore);
+        std::size_t setup = since.find("\x1b[?1049h", restore);
+        return restore != std::string::npos && setup != std::string::npos &&
+               since.find("DRIVER", setup) != std::string::npos;
+    };
+    ASSERT_TRUE(child.WaitUntil(redrawnAfterRestore)) << "given back, set up again, redrawn";
     EXPECT_TRUE(child.Screen().AltScreen());
     EXPECT_FALSE(child.Modes().c_lflag & ICANON);
     child.Send("q");

@@ -60,6 +60,7 @@ protected:
         for (auto& [name, value] : env) options.env[name] = value;
         auto child = std::make_unique<PtyProcess>(options, std::vector<std::string>{Binary()});
         EXPECT_TRUE(child->WaitForText("Vexlan Editor")) << child->Screen().Text();
+        EXPECT_TRUE(child->WaitForQuiet()) << "the first frame arrives whole";
         return child;
     }
 
@@ -168,6 +169,7 @@ TEST_F(Program, MenuOpensByAltFByF10AndByAClick) {
             child->Send(keys);
         }
         EXPECT_TRUE(child->WaitForText("Shell to Dos")) << child->Screen().Text();
+        EXPECT_TRUE(child->WaitForQuiet());
         EXPECT_NE(Find(child->Screen(), "Save 1").first, -1);
         EXPECT_NE(Find(child->Screen(), "Exit").first, -1);
     }
@@ -228,6 +230,7 @@ TEST_F(Program, RunsInsideTmuxWithKeysAndMouse) {
     tmux.Send("\x1b");
     ASSERT_TRUE(tmux.WaitUntil([&] { return Find(tmux.Screen(), "Shell to Dos").first == -1; }));
 
+    ASSERT_TRUE(tmux.WaitForQuiet());
     auto [col, row] = Find(tmux.Screen(), "About");
     ASSERT_GE(row, 0);
     std::string at = std::to_string(col + 2) + ";" + std::to_string(row + 1);

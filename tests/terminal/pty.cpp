@@ -235,6 +235,23 @@ bool PtyProcess::WaitForExit(std::chrono::milliseconds timeout) {
     return ended;
 }
 
+bool PtyProcess::WaitForQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::size_t seen = output_.size();
+    auto lastOutput = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < deadline) {
+        Pump(10ms);
+        auto now = std::chrono::steady_clock::now();
+        if (output_.size() != seen) {
+            seen = output_.size();
+            lastOutput = now;
+        } else if (now - lastOutput >= quiet) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void PtyProcess::Drain(std::chrono::milliseconds time) {
     auto deadline = std::chrono::steady_clock::now() + time;
     while (std::chrono::steady_clock::now() < deadline) Pump(10ms);

@@ -50,6 +50,9 @@ public:
     bool WaitForReport(std::string_view line, std::chrono::milliseconds timeout = 10s);
     // Waits for the child to end, reading its output meanwhile; false on timeout.
     bool WaitForExit(std::chrono::milliseconds timeout = 10s);
+    // Reads output until none has come for `quiet` (a frame may arrive in pieces).
+    bool WaitForQuiet(std::chrono::milliseconds quiet = 150ms,
+                      std::chrono::milliseconds timeout = 10s);
     // Reads whatever output comes within this time.
     void Drain(std::chrono::milliseconds time);
 
