@@ -5,7 +5,6 @@
 namespace vexlan {
 
 void RegisterWindows(tk::App& app, AppState& state) {
-    state.mainWindow.withControlPanel = true;
     app.Register([&state] { return DescribeMainWindow(state.mainWindow); });
     app.Register([&state] { return DescribeControlPanel(state.controlPanel); });
     app.Register([] { return DescribeAboutBox(); });

@@ -145,9 +145,7 @@ std::vector<tk::Binding> Bindings(MainWindowState& state) {
         {"Command1", Event::kClick,
          [&state](tk::Form& form, tk::EventArgs&) { WriteChangesClicked(state, form); }},
         {"mnuAboutSub1", Event::kClick,
-         [&state](tk::Form& form, tk::EventArgs& args) {
-             AboutMenuChosen(state, form, args.index);
-         }},
+         [](tk::Form& form, tk::EventArgs& args) { AboutMenuChosen(form, args.index); }},
     };
 }
 

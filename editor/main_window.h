@@ -13,9 +13,6 @@ struct MainWindowState {
     std::unique_ptr<SavedGame> game;  // the open saved game, if any
     ColonyOffsets colonyOffsets;
     std::filesystem::path directory = ".";  // where the saved games are
-    // frmColors is registered beside this window: loaded hidden at start,
-    // shown by "&Colors". Window tests may run without it.
-    bool withControlPanel = false;
 };
 
 // frmMain: its layout, menu tree and bindings. The handlers work on `state`.

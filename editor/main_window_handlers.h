@@ -28,6 +28,6 @@ void WriteChangesClicked(MainWindowState& state, tk::Form& form);
 
 // The menus.
 void FileMenuChosen(MainWindowState& state, tk::Form& form, int index);
-void AboutMenuChosen(const MainWindowState& state, tk::Form& form, int index);
+void AboutMenuChosen(tk::Form& form, int index);
 
 }  // namespace vexlan

@@ -45,7 +45,7 @@ void MainWindowLoaded(MainWindowState& state, tk::Form& form) {
     form("Command1").SetEnabled(false);
     // Loading the Control Panel applies the stored colour scheme before the
     // main window is first drawn.
-    if (state.withControlPanel) app.Load("frmColors");
+    if (app.IsRegistered("frmColors")) app.Load("frmColors");
     FillList(form("List1", 2), kPlanetTypeNames);
     FillList(form("List1", 3), kEnvironmentNames);
     FillList(form("List1", 4), kSpecialNames);

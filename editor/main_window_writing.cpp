@@ -83,9 +83,10 @@ void FileMenuChosen(MainWindowState& state, tk::Form& form, int index) {
     }
 }
 
-void AboutMenuChosen(const MainWindowState& state, tk::Form& form, int index) {
+void AboutMenuChosen(tk::Form& form, int index) {
     tk::App& app = form.Application();
-    if (index == kColorsItem && state.withControlPanel) app.Show("frmColors", tk::ShowMode::kModal);
+    if (index == kColorsItem && app.IsRegistered("frmColors"))
+        app.Show("frmColors", tk::ShowMode::kModal);
     if (index == kAboutItem) app.Show("frmAbout", tk::ShowMode::kModal);
 }
 

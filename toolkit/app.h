@@ -32,6 +32,7 @@ public:
 
     // Windows are registered by name with the function that describes them.
     void Register(std::function<FormSpec()> describe);
+    bool IsRegistered(std::string_view name) const { return registry_.count(name) != 0; }
 
     // Loads the window if it is not loaded (running its load handler, hidden)
     // and returns it.
