@@ -24,7 +24,7 @@ enum class ShowMode { kModeless, kModal };
 // The toolkit: the screen, the 18 attributes, the registered and the loaded
 // windows with their z-order, and the event loop.
 class App {
-public:
+  public:
     explicit App(Backend& backend);
     ~App();
     App(const App&) = delete;
@@ -68,12 +68,12 @@ public:
     void Shell();
 
     // Whole-screen drawing on the bare screen, the screen behind every window.
-    void HideAll();   // the bare screen shows
+    void HideAll();  // the bare screen shows
     void ShowAll();
     void DoEvents();  // lets the screen catch up: composes and presents a frame
     void Cls();       // the bare screen in the current colours, cursor to row 1, column 1
     void SetColor(int fore, int back);
-    void Locate(int row, int col);  // from 1
+    void Locate(int row, int col);                            // from 1
     void Print(std::string_view cp437, bool lineEnd = true);  // never scrolls
     bool AllHidden() const { return allHidden_; }
 
@@ -90,7 +90,7 @@ public:
     void Dispatch(const InputEvent& event);
     Backend& GetBackend() const { return backend_; }
 
-private:
+  private:
     friend class Form;
 
     void RunUntil(const std::function<bool()>& done);

@@ -9,8 +9,7 @@ namespace {
 
 void CheckIndex(int index) {
     if (index < 0 || index >= kAttributeCount)
-        throw RuntimeError("Screen attribute index " + std::to_string(index) +
-                           " is outside 0-17");
+        throw RuntimeError("Screen attribute index " + std::to_string(index) + " is outside 0-17");
 }
 
 }  // namespace

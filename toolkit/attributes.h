@@ -33,11 +33,11 @@ constexpr int kAttributeCount = 18;
 
 using AttributeValues = std::array<std::int16_t, kAttributeCount>;
 
-constexpr AttributeValues kInitialAttributes = {15, 7, 0, -1, 0, 0, 7, 176, 8,
-                                                7,  0, 0, 7,  7, 0, -1, 0, 15};
+constexpr AttributeValues kInitialAttributes = {15, 7, 0, -1, 0, 0, 7,  176, 8,
+                                                7,  0, 0, 7,  7, 0, -1, 0,   15};
 
 class ScreenAttributes {
-public:
+  public:
     // A flag reads -1 or 0.
     int Get(int index) const;
     // Throws RuntimeError for an index outside 0-17, a colour outside 0-15 or
@@ -50,7 +50,7 @@ public:
     // Called after every change that was accepted (the toolkit repaints).
     std::function<void(int index, int oldValue)> onChange;
 
-private:
+  private:
     AttributeValues values_ = kInitialAttributes;
 };
 

@@ -8,7 +8,7 @@ namespace tk {
 // What the toolkit needs of a screen, keyboard and mouse: a real terminal
 // (toolkit/terminal) or a scripted one for tests (toolkit/headless).
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     // Rows of the grid: 25, 43 or 50, fixed for the run.

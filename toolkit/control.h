@@ -16,7 +16,7 @@ class Form;
 // screen shows every byte as its glyph, never as a terminal control.
 // Setters repaint; out-of-range values throw RuntimeError.
 class Control {
-public:
+  public:
     Control(Form& parent, const ControlSpec& spec);
 
     Form& Parent() const { return *parent_; }
@@ -77,7 +77,8 @@ public:
 
     // Picture box: persistent drawing of a grid of its size.
     void Cls();  // clears to the back colour, print position to the top left
-    void Print(std::string_view text);  // from the print position, in the fore colour, then next line
+    void Print(
+        std::string_view text);  // from the print position, in the fore colour, then next line
 
     void SetFocus();
     bool HasFocus() const;
@@ -95,7 +96,7 @@ public:
         bool printed = false;
     };
 
-private:
+  private:
     friend class Form;
     friend struct ControlAccess;
 
@@ -118,7 +119,7 @@ private:
     std::string text_;
     int selStart_ = 0;
     int selLength_ = 0;
-    int scrollOffset_ = 0;  // text box: first text column shown
+    int scrollOffset_ = 0;       // text box: first text column shown
     bool caretAtStart_ = false;  // text box: a selection made leftwards keeps the caret first
     int value_ = 0;
     bool checked_ = false;

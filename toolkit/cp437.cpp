@@ -7,7 +7,7 @@ namespace tk {
 namespace {
 
 constexpr std::array<char32_t, 32> kLowGlyphs = {
-    U' ',    U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
+    U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
     U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
     U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
     U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC',
@@ -95,7 +95,8 @@ std::string Cp437FromUtf8(std::string_view utf8) {
         auto lead = static_cast<unsigned char>(utf8[i]);
         int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
         char32_t ch = extra == 0 ? lead : lead & (0x3F >> extra);
-        bool valid = (lead < 0x80 || lead >= 0xC0) && i + extra < utf8.size() + (extra == 0 ? 1 : 0);
+        bool valid =
+            (lead < 0x80 || lead >= 0xC0) && i + extra < utf8.size() + (extra == 0 ? 1 : 0);
         for (int k = 1; valid && k <= extra; ++k) {
             if (i + k >= utf8.size()) {
                 valid = false;

@@ -10,7 +10,7 @@ namespace tk {
 // printing outside the screen. Callers that expect it catch it; one that
 // nothing catches ends the program with its message.
 class RuntimeError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -15,7 +15,7 @@ class MenuBar;
 
 // A loaded window: made afresh from its FormSpec at every load.
 class Form {
-public:
+  public:
     Form(App& app, FormSpec spec);
     ~Form();
     Form(const Form&) = delete;
@@ -54,7 +54,7 @@ public:
     void Show();       // modeless
     void ShowModal();  // returns once this window is hidden or unloaded
     void Hide();
-    void Unload();     // asks the unload handler; an unload during its own unload does nothing more
+    void Unload();  // asks the unload handler; an unload during its own unload does nothing more
 
     int MousePointer() const { return mousePointer_; }
     void SetMousePointer(int shape);
@@ -69,7 +69,7 @@ public:
     bool Raise(const Control* control, Event event, EventArgs& args);
     bool RaiseForm(Event event, EventArgs& args);
 
-private:
+  private:
     friend class App;
 
     App* app_;

@@ -22,7 +22,16 @@ enum KeyCode : int {
     kKeyDelete = 46,
     // '0'-'9' are 48-57 and 'A'-'Z' 65-90, as the characters themselves.
     kKeyF1 = 112,
-    kKeyF2, kKeyF3, kKeyF4, kKeyF5, kKeyF6, kKeyF7, kKeyF8, kKeyF9, kKeyF10, kKeyF11,
+    kKeyF2,
+    kKeyF3,
+    kKeyF4,
+    kKeyF5,
+    kKeyF6,
+    kKeyF7,
+    kKeyF8,
+    kKeyF9,
+    kKeyF10,
+    kKeyF11,
     kKeyF12 = 123,
 };
 
@@ -31,7 +40,7 @@ enum ShiftState : int { kShiftNone = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
 
 struct KeyEvent {
     int keyCode = kKeyNone;  // KeyCode; for a letter its capital, for a digit the digit
-    int ch = 0;              // the code page 437 character typed (1-255), 8 for Backspace, 0 for none
+    int ch = 0;  // the code page 437 character typed (1-255), 8 for Backspace, 0 for none
     int shift = kShiftNone;  // ShiftState bits
 };
 

@@ -109,7 +109,7 @@ Rect DropBox(Form& form, const std::vector<Control*>& menus, int position,
 // The menu bar's state while it holds the input: a highlighted title, and
 // its items when `dropped_`.
 class MenuOverlay : public Overlay {
-public:
+  public:
     MenuOverlay(MenuBar& bar, int position, bool dropped)
         : app_(bar.form_.Application()), bar_(&bar) {
         bar.overlay_ = this;
@@ -255,7 +255,7 @@ public:
         return true;
     }
 
-private:
+  private:
     void ReleaseBar() {
         if (bar_ != nullptr) {
             bar_->open_ = false;
@@ -391,7 +391,7 @@ void MenuBar::Open(int position) {
 namespace {
 
 class MenuKindBehavior : public ControlBehavior {
-public:
+  public:
     // The bar draws menus and items; they have no cells of their own.
     void Paint(const Control&, const Painter&, bool) const override {}
     bool TakesFocus() const override { return false; }

@@ -14,7 +14,7 @@ class MenuOverlay;
 // FormSpec's menu tree, in tree order), so handlers enable, hide, check and
 // recaption them like any control; choosing an item raises its kClick.
 class MenuBar {
-public:
+  public:
     explicit MenuBar(Form& form);
     ~MenuBar();
 
@@ -28,7 +28,7 @@ public:
     void Open(int position);
     bool IsOpen() const { return open_; }
 
-private:
+  private:
     friend class MenuOverlay;
     Form& form_;
     bool open_ = false;

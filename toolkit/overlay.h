@@ -9,7 +9,7 @@ namespace tk {
 // Something drawn over every window that takes the input while it is open:
 // an opened menu, an opened drop-down list.
 class Overlay {
-public:
+  public:
     virtual ~Overlay() = default;
     virtual void Paint(ScreenBuffer& screen, const ScreenAttributes& attrs) const = 0;
     // Returns false to let the event go on to the windows below (it rarely should).

@@ -16,11 +16,11 @@ class Form;
 struct Painter {
     ScreenBuffer& screen;
     const ScreenAttributes& attrs;
-    Rect clip;           // screen cells that may be written
-    int originCol = 0;   // screen cell of (0, 0)
+    Rect clip;          // screen cells that may be written
+    int originCol = 0;  // screen cell of (0, 0)
     int originRow = 0;
 
-    Painter At(int col, int row) const;  // a painter whose origin moved by (col, row)
+    Painter At(int col, int row) const;       // a painter whose origin moved by (col, row)
     Painter Clipped(const Rect& area) const;  // area relative to the origin
 
     void Put(int col, int row, std::uint8_t ch, int fore, int back) const;

@@ -15,7 +15,9 @@ Rect Rect::Intersect(const Rect& other) const {
 ScreenBuffer::ScreenBuffer(int rows, int columns)
     : columns_(columns), rows_(rows), cells_(static_cast<std::size_t>(rows * columns)) {}
 
-void ScreenBuffer::Fill(Cell cell) { std::fill(cells_.begin(), cells_.end(), cell); }
+void ScreenBuffer::Fill(Cell cell) {
+    std::fill(cells_.begin(), cells_.end(), cell);
+}
 
 void ScreenBuffer::Fill(const Rect& area, Cell cell) {
     Rect clipped = area.Intersect(Rect{0, 0, columns_, rows_});

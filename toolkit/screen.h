@@ -7,8 +7,22 @@ namespace tk {
 
 // The sixteen PC text colours.
 enum Color : int {
-    kBlack, kBlue, kGreen, kCyan, kRed, kMagenta, kBrown, kWhite,
-    kGrey, kLightBlue, kLightGreen, kLightCyan, kLightRed, kLightMagenta, kYellow, kBrightWhite,
+    kBlack,
+    kBlue,
+    kGreen,
+    kCyan,
+    kRed,
+    kMagenta,
+    kBrown,
+    kWhite,
+    kGrey,
+    kLightBlue,
+    kLightGreen,
+    kLightCyan,
+    kLightRed,
+    kLightMagenta,
+    kYellow,
+    kBrightWhite,
 };
 
 constexpr int kScreenColumns = 80;
@@ -44,7 +58,7 @@ struct Rect {
 // The 80 x R grid the toolkit draws into and a backend shows, with the
 // text cursor (the caret of a focused text box) when one is visible.
 class ScreenBuffer {
-public:
+  public:
     explicit ScreenBuffer(int rows = 25, int columns = kScreenColumns);
 
     int Columns() const { return columns_; }
@@ -70,7 +84,7 @@ public:
 
     friend bool operator==(const ScreenBuffer&, const ScreenBuffer&) = default;
 
-private:
+  private:
     int columns_;
     int rows_;
     std::vector<Cell> cells_;

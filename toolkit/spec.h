@@ -41,13 +41,13 @@ struct ControlSpec {
     int foreColor = 0;
     bool enabled = true;
     bool visible = true;
-    bool tabStop = true;       // labels and frames never take the focus whatever this says
-    std::string container;     // the name of the frame that holds it; empty for the window
+    bool tabStop = true;    // labels and frames never take the focus whatever this says
+    std::string container;  // the name of the frame that holds it; empty for the window
     Align alignment = Align::kLeft;
-    bool border = false;       // labels, text boxes, picture boxes
-    bool isDefault = false;    // command button pressed by Enter
-    bool isCancel = false;     // command button pressed by Esc
-    std::string text = "";     // text box initial text
+    bool border = false;     // labels, text boxes, picture boxes
+    bool isDefault = false;  // command button pressed by Enter
+    bool isCancel = false;   // command button pressed by Esc
+    std::string text = "";   // text box initial text
 };
 
 struct MenuItemSpec {
@@ -63,13 +63,13 @@ struct MenuSpec {
 };
 
 enum class Event {
-    kLoad,       // the window was loaded (before it is first shown)
-    kUnload,     // the window is about to be unloaded; EventArgs::cancel keeps it
-    kClick,      // a control was clicked, a list selection changed, a menu item was chosen
+    kLoad,    // the window was loaded (before it is first shown)
+    kUnload,  // the window is about to be unloaded; EventArgs::cancel keeps it
+    kClick,   // a control was clicked, a list selection changed, a menu item was chosen
     kGotFocus,
     kLostFocus,
-    kKeyPress,   // a character key: EventArgs::keyAscii, set it to 0 to discard the key
-    kKeyDown,    // any key: EventArgs::keyCode and EventArgs::shift
+    kKeyPress,  // a character key: EventArgs::keyAscii, set it to 0 to discard the key
+    kKeyDown,   // any key: EventArgs::keyCode and EventArgs::shift
 };
 
 struct EventArgs {
@@ -95,7 +95,7 @@ struct FormSpec {
     std::string caption;
     int left = 0;
     int top = 0;
-    int width = 10;   // frame and menu bar included
+    int width = 10;  // frame and menu bar included
     int height = 5;
     int frameKind = 5;  // 0 none, 1/2 single line, 3/4 double line, 5/6 the toolkit's own
     int backColor = 7;

@@ -1,6 +1,7 @@
+#include "toolkit/attributes.h"
+
 #include <gtest/gtest.h>
 
-#include "toolkit/attributes.h"
 #include "toolkit/error.h"
 
 namespace {
@@ -8,8 +9,8 @@ namespace {
 // The scheme every run starts with, index by index, as the colour settings
 // file stores it when nothing was changed.
 TEST(ScreenAttributes, StartWithTheDocumentedScheme) {
-    const int expected[tk::kAttributeCount] = {15, 7, 0, -1, 0, 0, 7, 176, 8,
-                                               7,  0, 0, 7,  7, 0, -1, 0, 15};
+    const int expected[tk::kAttributeCount] = {15, 7, 0, -1, 0, 0, 7,  176, 8,
+                                               7,  0, 0, 7,  7, 0, -1, 0,   15};
     tk::ScreenAttributes attrs;
     for (int i = 0; i < tk::kAttributeCount; ++i) EXPECT_EQ(attrs.Get(i), expected[i]) << i;
 }

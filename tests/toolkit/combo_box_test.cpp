@@ -37,7 +37,7 @@ int ItemRow(int position) {
 }
 
 class ComboBoxTest : public ::testing::Test {
-protected:
+  protected:
     ComboBoxTest() : app(backend) {
         FormSpec spec;
         spec.name = "frmCombo";

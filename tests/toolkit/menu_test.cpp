@@ -43,7 +43,7 @@ int ItemRow(int shownPosition) {
 }
 
 class MenuTest : public ::testing::Test {
-protected:
+  protected:
     MenuTest() : app(backend) {
         FormSpec spec;
         spec.name = "frmMenus";

@@ -28,7 +28,7 @@ ControlSpec Row(ControlKind kind, const char* name, int top, int left, int width
 }
 
 class MessageBoxTest : public ::testing::Test {
-protected:
+  protected:
     MessageBoxTest() : app(backend) {}
 
     // The first message box's button `index`, as a screen cell inside it.

@@ -41,7 +41,7 @@ FormSpec FrontWindow() {
 }
 
 class ScreenDrawingTest : public ::testing::Test {
-protected:
+  protected:
     explicit ScreenDrawingTest(int rows = 25) : backend(rows), app(backend) {}
 
     const Cell& At(int col, int row) { return app.Compose().At(col, row); }
@@ -205,7 +205,7 @@ TEST_F(ScreenDrawingTest, AModalWindowComesBackAfterTheDrawing) {
 }
 
 class TallScreenDrawingTest : public ScreenDrawingTest {
-protected:
+  protected:
     TallScreenDrawingTest() : ScreenDrawingTest(50) {}
 };
 

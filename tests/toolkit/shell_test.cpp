@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 // Sets an environment variable for one test and puts the old value back.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         if (value)
@@ -38,13 +38,13 @@ public:
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };
 
 class ShellTest : public ::testing::Test {
-protected:
+  protected:
     ShellTest() : app(backend) {
         dir = fs::temp_directory_path() / ("vexlan_shell_" + std::to_string(getpid()));
         fs::create_directories(dir);

@@ -10,7 +10,7 @@ namespace tk {
 // Events the window's handlers see (click, got/lost focus, key down, key press)
 // are raised by the toolkit around these.
 class ControlBehavior {
-public:
+  public:
     virtual ~ControlBehavior() = default;
 
     // `painter` has its origin at the control's top-left cell and clips to its container.
@@ -63,6 +63,7 @@ const ControlBehavior& CheckBoxBehavior();
 const ControlBehavior& FrameBehavior();
 const ControlBehavior& PictureBoxBehavior();
 const ControlBehavior& ComboBoxBehavior();
-const ControlBehavior& MenuBehavior();  // menus and menu items: drawn by the menu bar, never focused
+const ControlBehavior&
+MenuBehavior();  // menus and menu items: drawn by the menu bar, never focused
 
 }  // namespace tk

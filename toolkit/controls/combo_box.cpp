@@ -36,7 +36,7 @@ Rect ListRect(const Control& combo, int screenRows) {
 }
 
 class ComboListOverlay : public Overlay {
-public:
+  public:
     explicit ComboListOverlay(Control& combo)
         : app_(combo.Parent().Application()),
           form_(&combo.Parent()),
@@ -167,7 +167,7 @@ public:
         return true;
     }
 
-private:
+  private:
     // The control, while its window is still the one that opened the list.
     Control* Resolve() const {
         Form* form = app_.Find(formName_);
@@ -255,7 +255,7 @@ void OpenList(Control& combo) {
 }
 
 class ComboBoxKind : public ControlBehavior {
-public:
+  public:
     void Paint(const Control& combo, const Painter& painter, bool focused) const override {
         const ScreenAttributes& attrs = painter.attrs;
         int fore = combo.Enabled() ? combo.ForeColor() : attrs.Get(kAttrDisabledFore);
