@@ -20,6 +20,7 @@
 
 #include "editor/savegame/savegame.h"
 #include "fuzz/fuzz_targets.h"
+#include "fuzz/plain_savegame.h"
 #include "fuzz/scratch.h"
 
 namespace vexlan::fuzz {
@@ -56,46 +57,6 @@ Bytes BuildImage(const std::uint8_t* data, std::size_t size) {
     return image;
 }
 
-// The same bytes read the simple way: whatever lies past the end is zero.
-struct Reference {
-    const Bytes& image;
-
-    std::uint8_t Byte(std::int64_t offset) const {
-        return offset < static_cast<std::int64_t>(image.size()) ? image[offset] : 0;
-    }
-    std::int16_t Word(std::int64_t offset) const {
-        return static_cast<std::int16_t>(Byte(offset) | (Byte(offset + 1) << 8));
-    }
-    std::string Text(std::int64_t offset, std::int64_t count, bool trim) const {
-        std::string text;
-        for (std::int64_t i = 0; i < count; ++i) text += static_cast<char>(Byte(offset + i));
-        if (trim) text.erase(text.find_last_not_of(' ') + 1);
-        return text;
-    }
-    std::vector<std::string> Leaders() const {
-        std::vector<std::string> names;
-        for (int i = 0; i < 6; ++i) {
-            const std::int64_t entry = 57764 + 15 * i;
-            if (Byte(entry) == 0 && Byte(entry + 1) == 0) break;
-            names.push_back(Text(entry, 15, true));
-        }
-        return names;
-    }
-    std::vector<Colony> Colonies(int leader) const {
-        std::vector<Colony> found;
-        for (int k = 0; k < 108; ++k) {
-            const std::int64_t r = 184 * k;
-            if (Word(r + 88) == 100) break;
-            if (Word(r + 54) == leader) found.push_back({Text(r, 9, true), r});
-        }
-        return found;
-    }
-    ColonyValues Values(std::int64_t r) const {
-        return {Word(r + 30), Word(r + 52), Word(r + 32), Word(r + 38),
-                Word(r + 40), Word(r + 58), Word(r + 62), Word(r + 94)};
-    }
-};
-
 std::string Describe(const std::vector<std::string>& names) {
     std::ostringstream out;
     out << names.size() << " names:";
@@ -103,7 +64,7 @@ std::string Describe(const std::vector<std::string>& names) {
     return out.str();
 }
 
-std::string CheckOpenGame(SavedGame& game, const Reference& reference) {
+std::string CheckOpenGame(SavedGame& game, const plain::SaveGame& reference) {
     const std::vector<std::string> leaders = game.ReadLeaderNames();
     if (leaders != reference.Leaders()) {
         return "leaders: got " + Describe(leaders) + ", expected " +
@@ -145,7 +106,8 @@ std::string CheckSaveGameReading(const std::uint8_t* data, std::size_t size) {
     const FileStamp before = StampOf(path);
     const std::vector<std::string> namesBefore = ScratchNames();
     const int descriptors = OpenDescriptorCount();
-    const Reference reference{image};
+    const plain::SaveGame reference{
+        std::string_view(reinterpret_cast<const char*>(image.data()), image.size())};
 
     if (SlotHoldsGame(1, ScratchDir()) != (reference.Word(0) != 0)) return "slot test disagrees";
     if (SlotHoldsGame(2, ScratchDir())) return "an absent slot holds a game";
