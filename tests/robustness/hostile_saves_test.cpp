@@ -189,6 +189,24 @@ TEST(HostileSaves, ASaveThatShrinksOrVanishesWhileOpenIsNotWrittenBlindly) {
     }
 }
 
+TEST(HostileSaves, FileNamesOfControlBytesBesideTheSavesAreNeverTakenForThem) {
+    TempDir dir;
+    const std::string game = SmallGame().Bytes();
+    for (const std::string name : {"SAVE1.GAM\x1b", "\x1b[2JSAVE1.GAM", "SAVE1.GA\xcd",
+                                   "SAVE1.GAM\n", "save1.gam ", "SAVE\x07.GAM", "\x9b\x7f"})
+        WriteFile(dir / name, game);
+    WriteFile(dir / "sAvE2.gAm", game);
+    const auto before = Snapshot(dir.Path());
+
+    Program program(dir.Path());
+    EXPECT_FALSE(program.Ctl("mnuFileSub1", 1).Enabled());
+    ASSERT_TRUE(program.Ctl("mnuFileSub1", 2).Enabled());
+    const auto messages = program.Messages([&] { program.Choose("mnuFileSub1", 2); });
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(program.Ctl("List1", 0).ListCount(), 3);
+    EXPECT_EQ(Snapshot(dir.Path()), before);
+}
+
 // Finds `bytes` as consecutive cell codes somewhere on the screen.
 bool ScreenHolds(const tk::ScreenBuffer& screen, const std::string& bytes) {
     for (int row = 0; row < screen.Rows(); ++row) {
