@@ -67,16 +67,16 @@ std::string Describe(const std::vector<std::string>& names) {
 std::string CheckOpenGame(SavedGame& game, const plain::SaveGame& reference) {
     const std::vector<std::string> leaders = game.ReadLeaderNames();
     if (leaders != reference.Leaders()) {
-        return "leaders: got " + Describe(leaders) + ", expected " +
-               Describe(reference.Leaders());
+        return "leaders: got " + Describe(leaders) + ", expected " + Describe(reference.Leaders());
     }
     // Every leader index the lists could ever ask for, listed or not.
     for (int leader = 0; leader < kLeaderCount; ++leader) {
         const std::vector<Colony> colonies = game.ScanColonies(leader);
         const std::vector<Colony> expected = reference.Colonies(leader);
-        const bool same = std::equal(
-            colonies.begin(), colonies.end(), expected.begin(), expected.end(),
-            [](const Colony& a, const Colony& b) { return a.name == b.name && a.offset == b.offset; });
+        const bool same = std::equal(colonies.begin(), colonies.end(), expected.begin(),
+                                     expected.end(), [](const Colony& a, const Colony& b) {
+                                         return a.name == b.name && a.offset == b.offset;
+                                     });
         if (!same) {
             return "colonies of leader " + std::to_string(leader) + ": got " +
                    std::to_string(colonies.size()) + ", expected " +
@@ -128,8 +128,8 @@ std::string CheckSaveGameReading(const std::uint8_t* data, std::size_t size) {
     if (ScratchNames() != namesBefore) return "the directory changed";
     if (!(StampOf(path) == before)) return "the file's size, time or blocks changed";
     const auto after = ReadFilePrefix(path, std::min(image.size(), kComparedPrefix));
-    if (!after || *after != Bytes(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(
-                                                                     after->size()))) {
+    if (!after || *after != Bytes(image.begin(),
+                                  image.begin() + static_cast<std::ptrdiff_t>(after->size()))) {
         return "the file's bytes changed";
     }
     return {};

@@ -23,8 +23,8 @@ namespace {
 constexpr int kValues = tk::kAttributeCount + 1;
 constexpr int kWallpapers = 8;
 // Far from the initial scheme in every colour, so a fall-back shows.
-constexpr tk::AttributeValues kSchemeBefore = {3, 5, 14, 0, 9, 1, 12, 178, 6,
-                                               2, 11, 4, 13, 10, 8, 0, 15, 1};
+constexpr tk::AttributeValues kSchemeBefore = {3, 5,  14, 0,  9,  1, 12, 178, 6,
+                                               2, 11, 4,  13, 10, 8, 0,  15,  1};
 
 struct Panel {
     tk::HeadlessBackend backend;
@@ -65,7 +65,7 @@ bool Accepted(int index, int value) {
 }
 
 struct Expectation {
-    std::vector<int> values;  // all 19 when the file is good
+    std::vector<int> values;    // all 19 when the file is good
     std::size_t usedBytes = 0;  // up to the end of line 19
 };
 

@@ -92,7 +92,7 @@ TEST(HostileSaves, AShortFileListsWhatItHoldsAndStaysAsItWas) {
         {1, '\0', false, {}, 0},
         {1, 'S', true, {}, 0},
         {2, 'S', true, {}, 0},
-        {57763, 'S', true, {}, 0},  // one byte short of the leader table
+        {57763, 'S', true, {}, 0},            // one byte short of the leader table
         {57766, 'S', true, {"Ar" + nul}, 2},  // the rest of the name reads as zeros
     };
     for (const Case& c : cases) {
@@ -222,8 +222,10 @@ bool ScreenHolds(const tk::ScreenBuffer& screen, const std::string& bytes) {
 }
 
 TEST(HostileSaves, NamesOfControlBytesAreListedAsTheyAreAndKept) {
-    const std::string leader = "\x1b[2J\a\x7f\x9b" "1;31m";  // erase, bell, DEL, CSI
-    const std::string planet = "\x1b]0;X\a\x90\x9d";          // set title, DCS, OSC
+    const std::string leader =
+        "\x1b[2J\a\x7f\x9b"
+        "1;31m";                                      // erase, bell, DEL, CSI
+    const std::string planet = "\x1b]0;X\a\x90\x9d";  // set title, DCS, OSC
     GameImage image = SmallGame();
     image.Leader(0, leader).Text(2 * kPlanetRecordSize, planet);
     TempDir dir;

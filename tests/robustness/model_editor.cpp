@@ -53,17 +53,28 @@ bool IsList(int ctl) {
 
 int ControlIndex(int ctl) {
     switch (ctl) {
-        case kLeaders: return 0;
-        case kColonies: return 1;
-        case kType: return 2;
-        case kEnvironment: return 3;
-        case kSpecial: return 4;
-        case kMaxPopulation: return 0;
-        case kPollution: return 1;
-        case kColonists: return 3;
-        case kFactories: return 4;
-        case kBases: return 5;
-        default: return -1;
+        case kLeaders:
+            return 0;
+        case kColonies:
+            return 1;
+        case kType:
+            return 2;
+        case kEnvironment:
+            return 3;
+        case kSpecial:
+            return 4;
+        case kMaxPopulation:
+            return 0;
+        case kPollution:
+            return 1;
+        case kColonists:
+            return 3;
+        case kFactories:
+            return 4;
+        case kBases:
+            return 5;
+        default:
+            return -1;
     }
 }
 
@@ -73,12 +84,18 @@ Editor::Editor(std::map<std::string, std::string> startFiles) : files(std::move(
 
 int Editor::ListCount(int ctl) const {
     switch (ctl) {
-        case kLeaders: return static_cast<int>(leaders.size());
-        case kColonies: return static_cast<int>(colonies.size());
-        case kType: return static_cast<int>(kPlanetTypeNames.size());
-        case kEnvironment: return static_cast<int>(kEnvironmentNames.size());
-        case kSpecial: return static_cast<int>(kSpecialNames.size());
-        default: return 0;
+        case kLeaders:
+            return static_cast<int>(leaders.size());
+        case kColonies:
+            return static_cast<int>(colonies.size());
+        case kType:
+            return static_cast<int>(kPlanetTypeNames.size());
+        case kEnvironment:
+            return static_cast<int>(kEnvironmentNames.size());
+        case kSpecial:
+            return static_cast<int>(kSpecialNames.size());
+        default:
+            return 0;
     }
 }
 
@@ -179,14 +196,22 @@ void Editor::Tab(bool backwards) {
 
 void Editor::AccessKey(char letter) {
     switch (letter) {
-        case 'L': return FocusTo(kLeaders);
-        case 'C': return FocusTo(kColonies);
-        case 'P': return FocusTo(kMaxPopulation);
-        case 'U': return FocusTo(kPollution);
-        case 'E': return FocusTo(kEnvironment);
-        case 'S': return FocusTo(kSpecial);
-        case 'O': return FocusTo(kColonists);
-        case 'B': return FocusTo(kBases);
+        case 'L':
+            return FocusTo(kLeaders);
+        case 'C':
+            return FocusTo(kColonies);
+        case 'P':
+            return FocusTo(kMaxPopulation);
+        case 'U':
+            return FocusTo(kPollution);
+        case 'E':
+            return FocusTo(kEnvironment);
+        case 'S':
+            return FocusTo(kSpecial);
+        case 'O':
+            return FocusTo(kColonists);
+        case 'B':
+            return FocusTo(kBases);
         case 'T':
             // "&Type" and "Fac&tories" share the key: the first label after the focus wins.
             return FocusTo(focus >= kType && focus < kFactories ? kFactories : kType);
@@ -194,7 +219,8 @@ void Editor::AccessKey(char letter) {
             if (!writeEnabled) return;
             FocusTo(kWrite);
             return PressWrite();
-        default: return;
+        default:
+            return;
     }
 }
 
@@ -232,9 +258,14 @@ void Editor::BoxKey(int keyCode) {
         case tk::kKeyRight:
             box.start = box.length > 0 ? box.start + box.length : std::min(size, box.start + 1);
             break;
-        case tk::kKeyHome: box.start = 0; break;
-        case tk::kKeyEnd: box.start = size; break;
-        default: return;
+        case tk::kKeyHome:
+            box.start = 0;
+            break;
+        case tk::kKeyEnd:
+            box.start = size;
+            break;
+        default:
+            return;
     }
     box.length = 0;
 }
@@ -281,7 +312,7 @@ std::string RandomName(std::mt19937& random, std::size_t size) {
     const std::size_t used = std::uniform_int_distribution<std::size_t>(0, size)(random);
     for (std::size_t i = 0; i < used; ++i) {
         const int kind = std::uniform_int_distribution<int>(0, 9)(random);
-        name[i] = kind == 0 ? static_cast<char>(random() % 256)  // any byte at all
+        name[i] = kind == 0   ? static_cast<char>(random() % 256)  // any byte at all
                   : kind == 1 ? ' '
                               : kLetters[random() % kLetters.size()];
     }
@@ -309,7 +340,10 @@ std::string RandomGame(std::mt19937& random) {
         const std::int64_t r = 184 * k;
         bytes.replace(static_cast<std::size_t>(r), 9, RandomName(random, 9));
         const int pick = Around(random, 0, 9);
-        PutWord(bytes, r + 54, pick < 7 ? Around(random, 0, 5) : pick < 9 ? 9 : Around(random, -3, 40));
+        PutWord(bytes, r + 54,
+                pick < 7   ? Around(random, 0, 5)
+                : pick < 9 ? 9
+                           : Around(random, -3, 40));
         PutWord(bytes, r + 88, k == stopAt ? 100 : Around(random, 0, 99));
         const int maxPopulation = Around(random, -50, 400);
         for (int at : {26, 28, 30}) PutWord(bytes, r + at, maxPopulation);
@@ -317,8 +351,9 @@ std::string RandomGame(std::mt19937& random) {
         PutWord(bytes, r + 38, Around(random, -2, 7));
         PutWord(bytes, r + 40, Around(random, -2, 9));
         for (int at : {52, 58, 62, 94}) {
-            PutWord(bytes, r + at, Around(random, 0, 19) == 0 ? Around(random, -32768, 32767)
-                                                              : Around(random, 0, 300));
+            PutWord(bytes, r + at,
+                    Around(random, 0, 19) == 0 ? Around(random, -32768, 32767)
+                                               : Around(random, 0, 300));
         }
     }
     if (bytes[0] == '\0' && bytes[1] == '\0') bytes[0] = 'S';
@@ -338,13 +373,13 @@ std::map<std::string, std::string> RandomFiles(std::mt19937& random) {
         tk::AttributeValues scheme = tk::kInitialAttributes;
         for (int i = 0; i < tk::kAttributeCount; ++i) {
             if (i == tk::kAttrDesktopChar) continue;
-            scheme[i] = static_cast<std::int16_t>(tk::ScreenAttributes::IsFlag(i)
-                                                      ? -Around(random, 0, 1)
-                                                      : Around(random, 0, 15));
+            scheme[i] = static_cast<std::int16_t>(
+                tk::ScreenAttributes::IsFlag(i) ? -Around(random, 0, 1) : Around(random, 0, 15));
         }
         const int wallpaper = Around(random, 0, 7);
         static constexpr int kFill[] = {176, 177, 178, 2, 254};
-        scheme[tk::kAttrDesktopChar] = static_cast<std::int16_t>(wallpaper < 5 ? kFill[wallpaper] : 0);
+        scheme[tk::kAttrDesktopChar] =
+            static_cast<std::int16_t>(wallpaper < 5 ? kFill[wallpaper] : 0);
         files[kSettingsFileName] = FormatSettingsText(scheme, wallpaper);
     }
     files["NOTES.TXT"] = "Turn 212: keep the fleet at Vega.\r\n";

@@ -70,11 +70,11 @@ class Editor {
     void ListKey(int ctl, int keyCode);  // Up, Down, Home, End in the focused list
     void FocusTo(int ctl);
     void Tab(bool backwards);
-    void AccessKey(char letter);      // Alt+letter
-    void Type(unsigned char ch);      // a character key in the focused box
-    void BoxKey(int keyCode);         // Delete, Left, Right, Home, End in the focused box
-    void ClickBox(int ctl, int at);   // at: the text position under the mouse
-    void PressWrite();                // the focus is on Write Changes already
+    void AccessKey(char letter);     // Alt+letter
+    void Type(unsigned char ch);     // a character key in the focused box
+    void BoxKey(int keyCode);        // Delete, Left, Right, Home, End in the focused box
+    void ClickBox(int ctl, int at);  // at: the text position under the mouse
+    void PressWrite();               // the focus is on Write Changes already
 
   private:
     void SetText(int ctl, std::string text);

@@ -178,8 +178,8 @@ std::string PanelModel::Answer(std::mt19937& random, tk::HeadlessBackend& input)
 std::string PanelModel::CheckClosed(tk::App& app) {
     if (state_ == State::kClosing) {
         inForce_ = leaves_;
-        if (writes_) files_[kSettingsFileName] = FormatSettingsText(leaves_.attributes,
-                                                                    leaves_.wallpaper);
+        if (writes_)
+            files_[kSettingsFileName] = FormatSettingsText(leaves_.attributes, leaves_.wallpaper);
     } else if (state_ != State::kClosed) {
         return "the Control Panel went without being closed";
     }

@@ -32,7 +32,9 @@ unsigned long FromEnvironment(const char* name, unsigned long otherwise) {
 class ModelRun {
   public:
     ModelRun(unsigned seed, long actions)
-        : random_(seed), actions_(actions), model_(model::RandomFiles(random_)),
+        : random_(seed),
+          actions_(actions),
+          model_(model::RandomFiles(random_)),
           panel_(model_.files) {
         for (const auto& [name, bytes] : model_.files) WriteFile(dir_ / name, bytes);
         program_ = std::make_unique<Program>(dir_.Path());
@@ -81,7 +83,8 @@ class ModelRun {
                 checkFiles_ = true;
             }
             CheckMain();
-            if (checkFiles_ || done_ % 100 == 0) CheckFiles("after action " + std::to_string(done_));
+            if (checkFiles_ || done_ % 100 == 0)
+                CheckFiles("after action " + std::to_string(done_));
             checkFiles_ = false;
             if (failed_) return;
             if (done_ >= actions_) {
@@ -100,9 +103,9 @@ class ModelRun {
     int R(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
     bool Chance(int percent) { return R(0, 99) < percent; }
     tk::Control& Ctl(int ctl) {
-        return ctl == model::kWrite ? program_->Ctl("Command1")
-                                    : program_->Ctl(model::IsBox(ctl) ? "Text1" : "List1",
-                                                    model::ControlIndex(ctl));
+        return ctl == model::kWrite
+                   ? program_->Ctl("Command1")
+                   : program_->Ctl(model::IsBox(ctl) ? "Text1" : "List1", model::ControlIndex(ctl));
     }
     tk::HeadlessBackend& Input() { return program_->Backend(); }
     void ClickOn(const tk::Control& c, int col = 0, int row = 0) {
@@ -144,8 +147,8 @@ class ModelRun {
         static constexpr char kAccess[] = {'L', 'C', 0, 0, 'T', 'E', 'S'};
         tk::Control& list = Ctl(ctl);
         const int count = model_.ListCount(ctl);
-        const bool typeByKey = ctl != model::kType || (model_.focus < model::kType ||
-                                                       model_.focus >= model::kFactories);
+        const bool typeByKey = ctl != model::kType ||
+                               (model_.focus < model::kType || model_.focus >= model::kFactories);
         if (Chance(50) && typeByKey) {
             static constexpr int kKeys[] = {tk::kKeyUp, tk::kKeyDown, tk::kKeyHome, tk::kKeyEnd};
             const int key = kKeys[R(0, 3)];

@@ -149,8 +149,8 @@ TEST(WriteFaults, AFailedSettingsWriteIsReportedThenTheQuestionAsked) {
         program.Backend()
             .Click(threeD.ScreenCol(), threeD.ScreenRow())
             .Click(ok.ScreenCol() + 1, ok.ScreenRow() + 1);
-        const auto messages = program.Messages([&] { program.Choose("mnuAboutSub1", 0); },
-                                               {tk::kKeyEnter, 'N'});
+        const auto messages =
+            program.Messages([&] { program.Choose("mnuAboutSub1", 0); }, {tk::kKeyEnter, 'N'});
         ASSERT_EQ(messages.size(), 2u);
         EXPECT_EQ(messages[0].title, "Control Panel");
         EXPECT_EQ(messages[0].text,
