@@ -89,32 +89,33 @@ TEST(WriteFaults, AFullDiskFailsTheWriteAndTheSaveStaysAsItWas) {
     EXPECT_EQ(ReadFile(save), stored);
 }
 
+// Undone before the scratch directory goes, whatever ends the case.
+struct Guards {};
+
 struct SettingsFault {
     const char* what;
     // Puts an unwritable VXLN2.INI into `scratch` or a place of its own and
     // returns that directory; nothing when it cannot be made here.
-    std::function<std::optional<fs::path>(const fs::path& scratch)> make;
+    std::function<std::optional<fs::path>(const fs::path& scratch, Guards& guards)> make;
 };
 
 TEST(WriteFaults, AFailedSettingsWriteIsReportedThenTheQuestionAsked) {
-    std::unique_ptr<Unwritable> locked;
-    std::unique_ptr<TinyDisk> disk;
     const std::string stored = FormatSettingsText(tk::kInitialAttributes, 2);
     const SettingsFault faults[] = {
         {"an unwritable file",
-         [&](const fs::path& dir) -> std::optional<fs::path> {
+         [&](const fs::path& dir, Guards& guards) -> std::optional<fs::path> {
              WriteFile(dir / kSettingsFileName, stored);
-             locked = std::make_unique<Unwritable>(dir / kSettingsFileName);
-             if (!locked->Active()) return std::nullopt;
+             guards.locked = std::make_unique<Unwritable>(dir / kSettingsFileName);
+             if (!guards.locked->Active()) return std::nullopt;
              return dir;
          }},
         {"a directory",
-         [](const fs::path& dir) -> std::optional<fs::path> {
+         [](const fs::path& dir, Guards&) -> std::optional<fs::path> {
              fs::create_directory(dir / kSettingsFileName);
              return dir;
          }},
         {"a link to a device that is always full",
-         [](const fs::path& dir) -> std::optional<fs::path> {
+         [](const fs::path& dir, Guards&) -> std::optional<fs::path> {
              // A node of our own, so a faulty writer can only harm this directory.
              if (::mknod((dir / "full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
                  return std::nullopt;
@@ -122,18 +123,19 @@ TEST(WriteFaults, AFailedSettingsWriteIsReportedThenTheQuestionAsked) {
              return dir;
          }},
         {"a file on a full disk",
-         [&](const fs::path&) -> std::optional<fs::path> {
-             disk = std::make_unique<TinyDisk>(8 * kPage);
-             if (!disk->Active()) return std::nullopt;
-             WriteFile(disk->Path() / kSettingsFileName, stored);
-             disk->FillUp();
-             return disk->Path();
+         [&](const fs::path&, Guards& guards) -> std::optional<fs::path> {
+             guards.disk = std::make_unique<TinyDisk>(8 * kPage);
+             if (!guards.disk->Active()) return std::nullopt;
+             WriteFile(guards.disk->Path() / kSettingsFileName, stored);
+             guards.disk->FillUp();
+             return guards.disk->Path();
          }},
     };
     for (const SettingsFault& fault : faults) {
         SCOPED_TRACE(fault.what);
         TempDir scratch;
-        const std::optional<fs::path> made = fault.make(scratch.Path());
+        Guards guards;
+        const std::optional<fs::path> made = fault.make(scratch.Path(), guards);
         if (!made) {
             std::cout << "[ SKIPPED  ] " << fault.what << ": cannot be made here\n";
             continue;
@@ -160,8 +162,6 @@ TEST(WriteFaults, AFailedSettingsWriteIsReportedThenTheQuestionAsked) {
         EXPECT_FALSE(program.App().IsLoaded("frmColors"));
         EXPECT_EQ(program.App().Attributes().Values(), loaded);
         EXPECT_EQ(Snapshot(dir), before);
-        locked.reset();
-        disk.reset();
     }
 }
 
