@@ -90,7 +90,10 @@ TEST(WriteFaults, AFullDiskFailsTheWriteAndTheSaveStaysAsItWas) {
 }
 
 // Undone before the scratch directory goes, whatever ends the case.
-struct Guards {};
+struct Guards {
+    std::unique_ptr<Unwritable> locked;
+    std::unique_ptr<TinyDisk> disk;
+};
 
 struct SettingsFault {
     const char* what;
