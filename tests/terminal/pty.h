@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 // A child process on a pseudo-terminal of its own, with a terminal emulator
 // reading everything it writes there.
 class PtyProcess {
-public:
+  public:
     struct Options {
         int rows = 25;
         int columns = 80;
@@ -69,7 +69,7 @@ public:
     // In the child: a line to the test through the report pipe.
     static void Report(std::string_view line);
 
-private:
+  private:
     void Start(const Options& options, const std::function<int()>& body);
     void Pump(std::chrono::milliseconds timeout);
 
@@ -87,5 +87,21 @@ private:
 
 // The terminal modes a program is expected to leave as it found them.
 bool SameModes(const struct termios& a, const struct termios& b);
+
+// The editor program of this build.
+std::string EditorBinary();
+
+// A fresh empty directory, removed with everything in it at the end.
+class ScratchDirectory {
+  public:
+    ScratchDirectory();
+    ~ScratchDirectory();
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+    const std::string& Path() const { return path_; }
+
+  private:
+    std::string path_;
+};
 
 }  // namespace tk::terminal::testing

@@ -18,6 +18,12 @@ namespace {
 constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kNoticeSignals[] = {SIGWINCH, SIGCONT, SIGTSTP};
+// Further signals whose default action ends the program, real-time ones besides.
+// They are taken only while they keep that default, so a handler that someone
+// else relies on (a profiler's SIGPROF) stays.
+constexpr int kOtherEndingSignals[] = {SIGALRM,   SIGUSR1, SIGUSR2, SIGPIPE, SIGVTALRM,
+                                       SIGPROF,   SIGXCPU, SIGXFSZ, SIGPOLL, SIGPWR,
+                                       SIGSTKFLT, SIGTRAP, SIGSYS};
 constexpr int kSignalSlots = 65;
 constexpr std::size_t kMaxRestoreBytes = 256;
 // Room for the handlers when a stack overflow is what went wrong.
@@ -113,6 +119,13 @@ void Install(int sig, struct sigaction action, bool keepIgnored) {
     g_installed[sig] = true;
 }
 
+void InstallIfDefault(int sig, struct sigaction action) {
+    struct sigaction previous;
+    if (sigaction(sig, nullptr, &previous) != 0) return;
+    if ((previous.sa_flags & SA_SIGINFO) || previous.sa_handler != SIG_DFL) return;
+    Install(sig, action, false);
+}
+
 void EnsureAlternateStack() {
     stack_t current;
     if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
@@ -134,6 +147,9 @@ void InstallHandlers() {
     for (int sig : kTerminationSignals) Install(sig, termination, true);
     for (int sig : kCrashSignals) Install(sig, crash, false);
     for (int sig : kNoticeSignals) Install(sig, notice, false);
+    for (int sig : kOtherEndingSignals) InstallIfDefault(sig, termination);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < kSignalSlots; ++sig)
+        InstallIfDefault(sig, termination);
     g_previousTerminate = std::set_terminate(OnTerminate);
 }
 
