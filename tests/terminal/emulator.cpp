@@ -40,6 +40,10 @@ int Emulator::OnProp(int prop, const void* value, void* self) {
     if (prop == VTERM_PROP_CURSORVISIBLE) emulator->cursorVisible_ = v->boolean;
     if (prop == VTERM_PROP_ALTSCREEN) emulator->altScreen_ = v->boolean;
     if (prop == VTERM_PROP_MOUSE) emulator->mouseMode_ = v->number;
+    if (prop == VTERM_PROP_TITLE || prop == VTERM_PROP_ICONNAME) {
+        emulator->title_ = v->string ? v->string : "";
+        ++emulator->titleChanges_;
+    }
     return 1;
 }
 

@@ -10,7 +10,7 @@ namespace tk::terminal::testing {
 
 // A terminal emulator (libvterm) to read back what was sent to a terminal.
 class Emulator {
-public:
+  public:
     Emulator(int rows, int columns);
     ~Emulator();
     Emulator(const Emulator&) = delete;
@@ -38,10 +38,13 @@ public:
     bool AltScreen() const { return altScreen_; }
     int MouseMode() const { return mouseMode_; }  // libvterm's VTERM_PROP_MOUSE_*
     int Bells() const { return bells_; }
+    // The window title (and icon name) as last set, and how often either was set.
+    const std::string& Title() const { return title_; }
+    int TitleChanges() const { return titleChanges_; }
     int CursorCol() const;
     int CursorRow() const;
 
-private:
+  private:
     static int OnProp(int prop, const void* value, void* self);
     static int OnBell(void* self);
 
@@ -53,6 +56,8 @@ private:
     bool altScreen_ = false;
     int mouseMode_ = 0;
     int bells_ = 0;
+    std::string title_;
+    int titleChanges_ = 0;
 };
 
 }  // namespace tk::terminal::testing
