@@ -13,8 +13,7 @@ bool IsAccessCode(int code) {
     return (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9');
 }
 
-// Characters a key-press handler sees: printable ones and Backspace.
-bool IsKeyPressCharacter(int ch) {
+bool IsTypedCharacter(int ch) {
     return ch == kKeyBackspace || (ch >= 32 && ch <= 255 && ch != 127);
 }
 
@@ -31,6 +30,32 @@ bool Usable(const Control& control) {
 
 bool IsMenuKind(ControlKind kind) {
     return kind == ControlKind::kMenu || kind == ControlKind::kMenuItem;
+}
+
+Control* UsableButton(const Form& form, bool cancel) {
+    for (const auto& control : form.Controls()) {
+        const ControlSpec& spec = control->Spec();
+        if (control->Kind() != ControlKind::kCommandButton) continue;
+        if ((cancel ? spec.isCancel : spec.isDefault) && Usable(*control)) return control.get();
+    }
+    return nullptr;
+}
+
+bool HasUsableButton(const Form& form, bool cancel) {
+    return UsableButton(form, cancel) != nullptr;
+}
+
+// The character a key-press handler sees: a printable one or Backspace, and
+// the control characters of Enter, Esc and Ctrl+letter, so that a filter can
+// refuse them too. Enter and Esc belong to a default or cancel button first.
+int KeyPressCharacter(const Form& form, const KeyEvent& key) {
+    if (IsTypedCharacter(key.ch)) return key.ch;
+    if ((key.shift & kAlt) != 0) return 0;
+    if (key.keyCode == kKeyEnter) return HasUsableButton(form, false) ? 0 : 13;
+    if (key.keyCode == kKeyEscape) return HasUsableButton(form, true) ? 0 : 27;
+    if ((key.shift & kCtrl) != 0 && key.keyCode >= 'A' && key.keyCode <= 'Z')
+        return key.keyCode - 'A' + 1;
+    return 0;
 }
 
 }  // namespace
@@ -59,15 +84,11 @@ bool PressAccessKey(Form& form, int key) {
 }
 
 bool PressDefaultButton(Form& form, bool cancel) {
-    for (const auto& control : form.Controls()) {
-        const ControlSpec& spec = control->Spec();
-        if (control->Kind() != ControlKind::kCommandButton) continue;
-        if (!(cancel ? spec.isCancel : spec.isDefault) || !Usable(*control)) continue;
-        EventArgs args;
-        form.Raise(control.get(), Event::kClick, args);
-        return true;
-    }
-    return false;
+    Control* button = UsableButton(form, cancel);
+    if (button == nullptr) return false;
+    EventArgs args;
+    form.Raise(button, Event::kClick, args);
+    return true;
 }
 
 void RouteKey(Form& form, KeyEvent key) {
@@ -92,12 +113,16 @@ void RouteKey(Form& form, KeyEvent key) {
         // A handler that closed the window or moved the focus has taken the key.
         if (!form.IsLoaded() || form.ActiveControl() != control) return;
         if (key.keyCode != kKeyNone && down.keyCode == kKeyNone) return;  // discarded
-        if (IsKeyPressCharacter(key.ch)) {
+        if (int ch = KeyPressCharacter(form, key); ch != 0) {
             EventArgs press;
-            press.keyAscii = key.ch;
+            press.keyAscii = ch;
             form.Raise(control, Event::kKeyPress, press);
             if (!form.IsLoaded() || form.ActiveControl() != control) return;
-            key.ch = press.keyAscii >= 0 && press.keyAscii <= 255 ? press.keyAscii : 0;
+            if (IsTypedCharacter(key.ch)) {
+                key.ch = press.keyAscii >= 0 && press.keyAscii <= 255 ? press.keyAscii : 0;
+            } else if (press.keyAscii == 0) {
+                return;  // a control character the handler refused
+            }
         }
         const ControlBehavior& behavior = BehaviorOf(control->Kind());
         bool used = behavior.HandleKey(*control, key);

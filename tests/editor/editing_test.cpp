@@ -1,5 +1,6 @@
 #include <set>
 #include <string>
+#include <utility>
 
 #include "editor/editor_fixture.h"
 
@@ -32,6 +33,16 @@ TEST_F(Editing, OnlyDigitsAndBackspaceReachABox) {
         Type(std::string(1, rejected));
         EXPECT_EQ(box.Text(), "45") << "key '" << rejected << "'";
         EXPECT_EQ(backend.Beeps(), beeps + 1) << "key '" << rejected << "'";
+    }
+    // Enter, Esc and Ctrl+letters give characters too (13, 27, 1-26): refused alike.
+    const std::pair<int, int> controlKeys[] = {
+        {tk::kKeyEnter, 0}, {tk::kKeyEscape, 0}, {'A', tk::kCtrl}};
+    for (auto [keyCode, shift] : controlKeys) {
+        int beeps = backend.Beeps();
+        Key(keyCode, shift);
+        EXPECT_EQ(box.Text(), "45") << "key " << keyCode;
+        EXPECT_EQ(backend.Beeps(), beeps + 1) << "key " << keyCode;
+        EXPECT_TRUE(box.HasFocus());
     }
     int beeps = backend.Beeps();
     box.SetSelStart(2);
