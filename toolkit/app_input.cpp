@@ -106,12 +106,11 @@ void App::DispatchMouse(const MouseEvent& mouse) {
         SendMouse(*control, mouse);
         return;
     }
-    const ControlBehavior& behavior = BehaviorOf(control->Kind());
     if (!control->HasFocus() && control->CanTakeFocus()) {
         form->Focus(control);
         if (!form->IsLoaded()) return;
-        // A field the click brought the focus to keeps what its got-focus handler selected.
-        if (behavior.TakesCharacters(*control)) return;
+        // A text box the click brought the focus to keeps what its got-focus handler selected.
+        if (control->Kind() == ControlKind::kTextBox) return;
     }
     mouseCapture_ = control;
     SendMouse(*control, mouse);

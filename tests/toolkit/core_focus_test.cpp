@@ -96,9 +96,9 @@ TEST_F(CoreFocus, AccessKeysActOnTheirControls) {
         {'N', kAlt, "cmdOK", "txtName", {}},  // a label leads to the control after it
         {'I', kAlt, "txtName", "lstItems", {}},
         {'L', kAlt, "txtName", "picCell(1)", {}},  // a frame leads to its first tab stop
-        {'F', kAlt, "txtName", "chkFlag", {"chkFlag click"}},             // a check box toggles
-        {'O', kAlt, "txtName", "cmdOK", {"cmdOK click"}},                 // a button is pressed
-        {'C', kShiftNone, "lstItems", "cmdCancel", {"cmdCancel click"}},  // plain letter
+        {'F', kAlt, "txtName", "chkFlag", {"chkFlag click"}},            // a check box toggles
+        {'O', kAlt, "txtName", "cmdOK", {"cmdOK click"}},                // a button is pressed
+        {'C', kShiftNone, "chkFlag", "cmdCancel", {"cmdCancel click"}},  // plain letter
         {'F', kShiftNone, "cmdOK", "chkFlag", {"chkFlag click"}},
     };
     for (const Case& c : cases) {

@@ -37,6 +37,22 @@ TEST_F(CoreList, ASelectionFromCodeRunsTheClickHandlerBeforeReturning) {
     EXPECT_EQ(list->ListIndex(), -1);
 }
 
+TEST_F(CoreList, ATypedLetterSelectsTheNextItemStartingWithIt) {
+    for (const char* name : {"Alara", "brisa", "Corvan", "Belium", "Dray"}) list->AddItem(name);
+    list->SetFocus();
+    events.clear();
+    Type("b");
+    EXPECT_EQ(list->ListIndex(), 1);  // upper and lower case alike
+    Type("B");
+    EXPECT_EQ(list->ListIndex(), 3);  // the next one after the selection
+    Type("b");
+    EXPECT_EQ(list->ListIndex(), 1);  // wrapping
+    Type("z");                        // no item: nothing changes, and no access key acts
+    EXPECT_EQ(list->ListIndex(), 1);
+    EXPECT_TRUE(list->HasFocus());
+    EXPECT_EQ(events, (std::vector<std::string>{"click 1", "click 3", "click 1"}));
+}
+
 TEST_F(CoreList, NestedSelectionsRunInsideEachOther) {
     // A click handler that selects in another list, whose handler selects in a third.
     FormSpec spec;

@@ -8,6 +8,7 @@
 
 #include "toolkit/app.h"
 #include "toolkit/controls/behavior.h"
+#include "toolkit/controls/list_box.h"
 #include "toolkit/form.h"
 #include "toolkit/window_paint.h"
 
@@ -119,15 +120,8 @@ class ComboListOverlay : public Overlay {
         }
         // A letter moves to the next item that starts with it.
         if (key.ch > 32 && key.ch < 256 && !alt && count > 0) {
-            int letter = std::toupper(key.ch);
-            for (int step = 1; step <= count; ++step) {
-                int at = (std::max(highlight_, 0) + step) % count;
-                const std::string& item = combo->List(at);
-                if (!item.empty() && std::toupper(static_cast<unsigned char>(item[0])) == letter) {
-                    MoveTo(*combo, at);
-                    break;
-                }
-            }
+            int found = ListNextStartingWith(*combo, highlight_, key.ch);
+            if (found >= 0) MoveTo(*combo, found);
         }
         return true;
     }

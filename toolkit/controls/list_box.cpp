@@ -1,6 +1,8 @@
 #include "toolkit/controls/list_box.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 #include "toolkit/app.h"
 #include "toolkit/controls/behavior.h"
@@ -125,8 +127,20 @@ class ListBox : public ControlBehavior {
                 Select(list, at < 0 ? page : at + page);
                 return true;
             default:
-                return false;
+                break;
         }
+        // A typed character moves to the next item that starts with it.
+        if (key.ch > 32 && key.ch <= 255) {
+            int found = ListNextStartingWith(list, at, key.ch);
+            if (found >= 0) Select(list, found);
+            return true;
+        }
+        return false;
+    }
+
+    bool TakesCharacters(const Control& list) const override {
+        (void)list;
+        return true;
     }
 
     void HandleMouse(Control& list, const MouseEvent& mouse, int col, int row) const override {
@@ -171,6 +185,18 @@ void ListScrollIntoView(Control& list, int position) {
     if (position < top) top = position;
     if (position >= top + rows) top = position - rows + 1;
     ControlAccess::TopIndex(list) = std::clamp(top, 0, MaxTop(list));
+}
+
+int ListNextStartingWith(const Control& list, int from, int ch) {
+    int count = list.ListCount();
+    int wanted = std::toupper(ch);
+    int start = std::clamp(from, -1, count - 1);
+    for (int step = 1; step <= count; ++step) {
+        int at = (start + step) % count;
+        const std::string& item = list.List(at);
+        if (!item.empty() && std::toupper(static_cast<unsigned char>(item[0])) == wanted) return at;
+    }
+    return -1;
 }
 
 const ControlBehavior& ListBoxBehavior() {

@@ -10,4 +10,8 @@ int ListVisibleRows(const Control& list);
 // Moves the top item so that `position` is in view.
 void ListScrollIntoView(Control& list, int position);
 
+// The next item after `from` (wrapping) whose text starts with the character
+// `ch`, upper and lower case alike; -1 when none does.
+int ListNextStartingWith(const Control& list, int from, int ch);
+
 }  // namespace tk
