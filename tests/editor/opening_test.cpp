@@ -70,6 +70,21 @@ TEST_F(Opening, ASlotShowsLeaderZeroItsColoniesAndTheFirstColony) {
     EXPECT_EQ(main->MousePointer(), tk::kPointerDefault);
 }
 
+// Opening runs three pieces of saved-game work (the leaders, the leader's
+// colonies, the first colony's values); each shows the busy pointer while it runs.
+TEST_F(Opening, EachPieceOfSavedGameWorkShowsTheBusyPointer) {
+    SampleGame().WriteTo(dir / "SAVE3.GAM");
+    Start();
+    backend.TakePointerShapes();
+    OpenSlot(3);
+    EXPECT_EQ(backend.TakePointerShapes(), (std::vector<int>{4, 0, 4, 0, 4, 0}));
+    Ctl("List1", 1).SetListIndex(1);
+    EXPECT_EQ(backend.TakePointerShapes(), (std::vector<int>{4, 0}));
+    Ctl("Command1").SetFocus();
+    Key(tk::kKeySpace);
+    EXPECT_EQ(backend.TakePointerShapes(), (std::vector<int>{4, 0}));
+}
+
 TEST_F(Opening, AnotherLeaderRebuildsTheColonyList) {
     SampleGame().WriteTo(dir / "SAVE3.GAM");
     Start();

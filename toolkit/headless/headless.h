@@ -4,7 +4,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "toolkit/backend.h"
 
@@ -23,7 +25,10 @@ class HeadlessBackend : public Backend {
     void Beep() override { ++beeps_; }
     void Suspend() override { ++suspends_; }
     void Resume() override { ++resumes_; }
-    void SetPointerShape(int shape) override { pointerShape_ = shape; }
+    void SetPointerShape(int shape) override {
+        pointerShape_ = shape;
+        pointerShapes_.push_back(shape);
+    }
 
     // The script, consumed in order by the event loop.
     HeadlessBackend& Key(int keyCode, int shift = kShiftNone);  // Key('F', kAlt), Key(kKeyF10)
@@ -47,6 +52,8 @@ class HeadlessBackend : public Backend {
     int Suspends() const { return suspends_; }
     int Resumes() const { return resumes_; }
     int PointerShape() const { return pointerShape_; }
+    // Every shape set, in order, since the last call of TakePointerShapes.
+    std::vector<int> TakePointerShapes() { return std::exchange(pointerShapes_, {}); }
 
   private:
     using Step = std::variant<InputEvent, std::function<void()>>;
@@ -58,6 +65,7 @@ class HeadlessBackend : public Backend {
     int suspends_ = 0;
     int resumes_ = 0;
     int pointerShape_ = 0;
+    std::vector<int> pointerShapes_;
 };
 
 }  // namespace tk
