@@ -98,6 +98,9 @@ std::vector<tk::Binding> Bindings(ControlPanelState& state) {
                                     CloseOnEscape(f, a);
                                 } else {
                                     PaletteKeyDown(*s, f, foreground, a.keyCode);
+                                    // Every other key is the palette's too: it does nothing,
+                                    // rather than reaching an access key or the OK button.
+                                    a.keyCode = tk::kKeyNone;
                                 }
                             }});
         bindings.push_back({palette, Event::kGotFocus, [foreground](Form& f, EventArgs&) {

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -70,6 +71,11 @@ int RunAndWait(const std::string& program) {
 void App::Shell() {
     std::string program = Interpreter();
     backend_.Suspend();
+    if (isatty(STDOUT_FILENO)) {
+        static constexpr char kHint[] = "Type exit to return.\n";
+        ssize_t ignored = write(STDOUT_FILENO, kHint, sizeof kHint - 1);
+        (void)ignored;
+    }
     int error = RunAndWait(program);
     backend_.Resume();
     Invalidate();

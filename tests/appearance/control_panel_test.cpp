@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <utility>
 
@@ -193,8 +194,11 @@ TEST_F(ControlPanelTest, OtherKeysInAPaletteChangeNothing) {
     for (int key : {int('A'), int(tk::kKeyHome), int(tk::kKeyPageDown), int(tk::kKeyF2),
                     int(tk::kKeyDelete), int(tk::kKeyInsert)})
         Script().Key(key);
-    Script().Type("a1 ");
+    // Letters of the window's access keys and Enter (the OK button's) do nothing here either.
+    Script().Type("a1 odcts").Key(tk::kKeyEnter);
     Then([&] {
+        EXPECT_TRUE(App().IsLoaded("frmColors"));
+        EXPECT_FALSE(std::filesystem::exists(state_.settingsDir / "VXLN2.INI"));
         EXPECT_EQ(Panel().ActiveControl(), &Cell(true, 15));
         EXPECT_EQ(Attrs(), before);
         EXPECT_EQ(state_.ForeCell, 15);
