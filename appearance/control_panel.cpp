@@ -98,9 +98,9 @@ std::vector<tk::Binding> Bindings(ControlPanelState& state) {
                                     CloseOnEscape(f, a);
                                 } else {
                                     PaletteKeyDown(*s, f, foreground, a.keyCode);
-                                    // Every other key is the palette's too: it does nothing,
-                                    // rather than reaching an access key or the OK button.
-                                    a.keyCode = tk::kKeyNone;
+                                    // Other keys do nothing here, rather than reach an access
+                                    // key; only Enter still presses the default button.
+                                    if (a.keyCode != tk::kKeyEnter) a.keyCode = tk::kKeyNone;
                                 }
                             }});
         bindings.push_back({palette, Event::kGotFocus, [foreground](Form& f, EventArgs&) {

@@ -194,8 +194,8 @@ TEST_F(ControlPanelTest, OtherKeysInAPaletteChangeNothing) {
     for (int key : {int('A'), int(tk::kKeyHome), int(tk::kKeyPageDown), int(tk::kKeyF2),
                     int(tk::kKeyDelete), int(tk::kKeyInsert)})
         Script().Key(key);
-    // Letters of the window's access keys and Enter (the OK button's) do nothing here either.
-    Script().Type("a1 odcts").Key(tk::kKeyEnter);
+    // Letters of the window's access keys do nothing here either.
+    Script().Type("a1 odcts");
     Then([&] {
         EXPECT_TRUE(App().IsLoaded("frmColors"));
         EXPECT_FALSE(std::filesystem::exists(state_.settingsDir / "VXLN2.INI"));
