@@ -22,9 +22,18 @@ TempDir::TempDir() {
     path_ = pattern;
 }
 
+namespace {
+bool SetImmutable(const fs::path& path, bool on);
+}  // namespace
+
 TempDir::~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
+    std::error_code error;
+    fs::remove_all(path_, error);
+    if (!error) return;
+    // A file left immutable would stay in /tmp for good: clear the flag and try again.
+    for (const auto& entry : fs::recursive_directory_iterator(path_, error))
+        if (entry.is_regular_file()) SetImmutable(entry.path(), false);
+    fs::remove_all(path_, error);
 }
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
