@@ -18,8 +18,8 @@ bool ApplySettingsValues(tk::Form& form, const std::vector<int>& values) {
         }
         if (static_cast<int>(values.size()) < kSettingsValueCount) return false;
         int stored = values.back();
-        // The list would take -1 as "no selection"; a file that says so is broken.
-        if (stored < 0 || stored >= wallpaper.ListCount()) return false;
+        // -1 is the list's "no selection": taken as it is, with no wallpaper action.
+        if (stored < -1 || stored >= wallpaper.ListCount()) return false;
         wallpaper.SetListIndex(stored);
     } catch (const tk::RuntimeError&) {
         return false;

@@ -145,6 +145,18 @@ std::vector<int> ReadSettingsValues(const std::filesystem::path& file) {
     return ParseSettingsText(text);
 }
 
+namespace {
+
+// Truncates and rewrites the file itself, checking every step.
+bool RewriteInPlace(const std::filesystem::path& file, std::string_view bytes) {
+    FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.Valid()) return false;
+    bool ok = WriteAll(fd.Get(), bytes) && ::fsync(fd.Get()) == 0;
+    return fd.Close() && ok;
+}
+
+}  // namespace
+
 bool ReplaceSettingsFile(const std::filesystem::path& link, std::string_view bytes) {
     // A settings file that is a link is rewritten where it points, the link kept.
     std::filesystem::path file = link;
@@ -159,13 +171,18 @@ bool ReplaceSettingsFile(const std::filesystem::path& link, std::string_view byt
         // A directory, device, FIFO or dangling link is not ours to replace:
         // renaming over it would destroy it, and writing into it stores nothing.
         if (!S_ISREG(existing.st_mode)) return false;
-        // A read-only file stays as it is, as the user set it.
+        // A read-only file stays as it is, as the user set it; a file without
+        // write bits counts as read-only even for the superuser.
+        if ((existing.st_mode & 0222) == 0) return false;
         if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) return false;
     }
 
     std::filesystem::path temp;
     FileDescriptor fd = CreateTemporary(file, temp);
-    if (!fd.Valid()) return false;
+    if (!fd.Valid()) {
+        // A directory we may not add to still lets a writable file be rewritten in place.
+        return exists && (errno == EACCES || errno == EPERM) && RewriteInPlace(file, bytes);
+    }
     if (exists && S_ISREG(existing.st_mode)) (void)::fchmod(fd.Get(), existing.st_mode & 07777);
 
     bool ok = WriteAll(fd.Get(), bytes) && ::fsync(fd.Get()) == 0;

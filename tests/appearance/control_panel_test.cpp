@@ -76,7 +76,7 @@ TEST_F(ControlPanelTest, AnyReadFailureRestoresTheSchemeInForceAndSelectsDefault
         {"256 as the fill character", withLine(8, " 256 ")},
         {"a word", withLine(10, "blue")},
         {"wallpaper 8", withLine(19, " 8 ")},
-        {"wallpaper -1", withLine(19, "-1 ")},
+        {"wallpaper -2", withLine(19, "-2 ")},
         {"a million digits", withLine(3, std::string(1'000'000, '9'))},
         {"an empty file", ""},
     };
@@ -95,6 +95,16 @@ TEST_F(ControlPanelTest, AnyReadFailureRestoresTheSchemeInForceAndSelectsDefault
         EXPECT_FALSE(state_.SettingsChanged);
         EXPECT_EQ(testing::ReadBytes(SettingsFile()), bytes);
     }
+}
+
+// -1 on the last line is the list's own "nothing selected": the scheme stays applied.
+TEST_F(ControlPanelTest, AStoredWallpaperOfMinusOneSelectsNothingAndKeepsTheScheme) {
+    Start();
+    WriteBytes(SettingsFile(), FormatSettingsText(kStoredScheme, -1));
+    tk::Form& panel = LoadHidden();
+    EXPECT_EQ(Attrs(), kStoredScheme);
+    EXPECT_EQ(panel("cboWallpaper").ListIndex(), -1);
+    EXPECT_EQ(state_.LoadedWallpaper, -1);
 }
 
 TEST_F(ControlPanelTest, EachElementShowsItsColoursInTheSampleAndTheMarks) {

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -144,6 +146,32 @@ TEST(SettingsFile, ReplaceRefusesAnUnwritableFileAndKeepsIt) {
 
 // A write that runs out of room part way (a full disk) is a failure, and the
 // previous file survives it.
+// A file whose mode has no write bits is read-only for the superuser too.
+TEST(SettingsFile, ReplaceRefusesAFileWithoutWriteBits) {
+    TempDir dir;
+    std::filesystem::path file = dir / kSettingsFileName;
+    WriteBytes(file, "kept");
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    EXPECT_FALSE(ReplaceSettingsFile(file, "lost"));
+    EXPECT_EQ(ReadBytes(file), "kept");
+}
+
+// No new file can be made beside it, but the file itself may be written.
+TEST(SettingsFile, ReplaceRewritesInPlaceInADirectoryThatTakesNoNewFiles) {
+    TempDir dir;
+    std::filesystem::path file = dir / kSettingsFileName;
+    WriteBytes(file, "old text that is longer");
+    // Only the immutable flag (the superuser's) closes a directory but not its files.
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser to close the directory";
+    testing::UnwritableFile closedDir(dir.Path());
+    if (!closedDir.Ok()) GTEST_SKIP() << "cannot make a directory immutable on this file system";
+    EXPECT_TRUE(ReplaceSettingsFile(file, "new"));
+    EXPECT_EQ(ReadBytes(file), "new");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
 TEST(SettingsFile, ReplaceFailsWhenTheDiskFillsAndKeepsTheOldFile) {
     TempDir dir;
     std::filesystem::path file = dir / kSettingsFileName;

@@ -60,7 +60,8 @@ std::optional<int> LineValue(std::string_view line) {
 bool Accepted(int index, int value) {
     if (index == tk::kAttrShadow || index == tk::kAttrThreeD) return true;
     if (index == tk::kAttrDesktopChar) return value >= 0 && value <= 255;
-    if (index == tk::kAttributeCount) return value >= 0 && value < kWallpapers;
+    // -1 is the wallpaper list's "nothing selected".
+    if (index == tk::kAttributeCount) return value >= -1 && value < kWallpapers;
     return value >= 0 && value <= 15;
 }
 
