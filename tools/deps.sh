@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks for what the build, the tests and the benchmarks need; installs what
 # is missing when run as root, otherwise prints the apt-get line and fails.
-# Usage: tools/deps.sh [build|test]
+# Usage: tools/deps.sh [build|test|fuzz]
 set -euo pipefail
 mode=${1:-test}
 
@@ -12,6 +12,12 @@ required=(
   "make:cmd:make"
   "libncurses-dev:file:/usr/include/term.h"
 )
+if [ "$mode" = fuzz ]; then
+  required+=(
+    "clang-14:cmd:clang++-14"
+    "libclang-rt-14-dev:file:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a"
+  )
+fi
 if [ "$mode" = test ]; then
   required+=(
     "libgtest-dev:file:/usr/lib/x86_64-linux-gnu/cmake/GTest/GTestConfig.cmake"

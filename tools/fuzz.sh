@@ -11,6 +11,7 @@ seconds=${1:-600}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(savegame_reading settings_reading)
+tools/deps.sh fuzz
 build=${VEXLAN_FUZZ_BUILD:-build-fuzz}
 compiler=${CXX_FUZZ:-clang++-14}
 command -v "$compiler" >/dev/null || { echo "fuzz.sh: $compiler not found (apt-get install clang-14 libclang-rt-14-dev)" >&2; exit 1; }
