@@ -10,7 +10,6 @@ required=(
   "cmake:cmd:cmake"
   "g++:cmd:g++"
   "make:cmd:make"
-  "libncurses-dev:file:/usr/include/term.h"
 )
 if [ "$mode" = fuzz ]; then
   required+=(
@@ -23,6 +22,7 @@ if [ "$mode" = test ]; then
     "libgtest-dev:file:/usr/lib/x86_64-linux-gnu/cmake/GTest/GTestConfig.cmake"
     "libgmock-dev:file:/usr/include/gmock/gmock.h"
     "libbenchmark-dev:file:/usr/include/benchmark/benchmark.h"
+    "libncurses-dev:file:/usr/include/ncursesw/curses.h"
     "libvterm-dev:file:/usr/include/vterm.h"
     "tmux:cmd:tmux"
     "e2fsprogs:cmd:chattr"
@@ -36,6 +36,12 @@ for entry in "${required[@]}"; do
   rest=${entry#*:}
   kind=${rest%%:*}
   probe=${rest#*:}
+  # The package database decides where there is one; the probe elsewhere.
+  if command -v dpkg-query >/dev/null 2>&1; then
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' ||
+      missing+=("$pkg")
+    continue
+  fi
   case $kind in
     cmd) command -v "$probe" >/dev/null 2>&1 || missing+=("$pkg") ;;
     file) [ -e "$probe" ] || missing+=("$pkg") ;;
