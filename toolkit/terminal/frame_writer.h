@@ -24,7 +24,7 @@ struct WriterOptions {
 // what the terminal already shows: changed cells, the SGR where the attribute
 // changes, the shortest cursor move, and the caret.
 class FrameWriter {
-public:
+  public:
     explicit FrameWriter(WriterOptions options = {});
 
     // The bytes that make the terminal show `frame` at `where` (which must fit).
@@ -34,7 +34,7 @@ public:
     // Forgets what the terminal shows: the next frame is sent in full on a cleared screen.
     void Invalidate();
 
-private:
+  private:
     void ClearScreen();
     void MoveTo(const ScreenBuffer& frame, const Placement& where, int col, int row);
     bool RewriteGap(const ScreenBuffer& frame, const Placement& where, int row, int toCol,

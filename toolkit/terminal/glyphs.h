@@ -10,7 +10,7 @@ namespace tk::terminal {
 // What the terminal is sent for each code page 437 byte. Every entry is a
 // printable glyph: no byte of a cell can reach the terminal as a control.
 class GlyphTable {
-public:
+  public:
     // The real glyphs as UTF-8.
     static const GlyphTable& Utf8();
     // Plain ASCII look-alikes (+ - | for lines, # for shades) for terminals
@@ -19,7 +19,7 @@ public:
 
     std::string_view operator[](std::uint8_t code) const { return glyphs_[code]; }
 
-private:
+  private:
     GlyphTable() = default;
     std::array<std::string, 256> glyphs_;
 };

@@ -24,7 +24,7 @@ struct DecoderOptions {
 // sequence are held back until the rest arrives or their delay has passed,
 // so a sequence split across reads still decodes.
 class InputDecoder {
-public:
+  public:
     explicit InputDecoder(DecoderOptions options = {});
 
     // The events these bytes, read at `now`, complete.
@@ -36,7 +36,7 @@ public:
     // Inside a bracketed paste.
     bool Pasting() const { return pasting_; }
 
-private:
+  private:
     void Drain(bool final, std::vector<InputEvent>& out);
 
     DecoderOptions options_;

@@ -16,7 +16,7 @@ namespace tk::terminal {
 // keys and mouse in through the decoder, and the terminal's life (resize,
 // suspend, give-back) through the session.
 class TerminalBackend final : public Backend {
-public:
+  public:
     TerminalBackend(int inFd, int outFd, TerminalTraits traits);
     ~TerminalBackend() override;
     TerminalBackend(const TerminalBackend&) = delete;
@@ -33,7 +33,7 @@ public:
     void Resume() override;
     void SetPointerShape(int shape) override;
 
-private:
+  private:
     void Write(std::string_view bytes);
     void MeasureTerminal();
     void Redraw();
