@@ -10,6 +10,7 @@
 
 #include "appearance/control_panel.h"
 #include "appearance/settings_file.h"
+#include "support/temp_dir.h"
 #include "temp_dir.h"
 #include "toolkit/app.h"
 #include "toolkit/form.h"
@@ -83,7 +84,7 @@ class ControlPanelTest : public ::testing::Test {
         WriteBytes(SettingsFile(), FormatSettingsText(values, wallpaper));
     }
 
-    TempDir dir_;
+    support::TempDir dir_;
     ControlPanelState state_;
     std::unique_ptr<tk::HeadlessBackend> backend_;
     std::unique_ptr<tk::App> app_;

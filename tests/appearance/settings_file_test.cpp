@@ -11,14 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
 #include "temp_dir.h"
 #include "unwritable_file.h"
 
 namespace vexlan {
 namespace {
 
+using support::TempDir;
 using testing::ReadBytes;
-using testing::TempDir;
 using testing::WriteBytes;
 
 // A scheme with every kind of value: colours, both switch states, a fill character.

@@ -4,7 +4,6 @@
 // directory.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
@@ -13,31 +12,14 @@
 #include "about/about_box.h"
 #include "editor/main_window.h"
 #include "editor/save_builder.h"
+#include "support/temp_dir.h"
 #include "toolkit/app.h"
 #include "toolkit/form.h"
 #include "toolkit/headless/headless.h"
 
 namespace vexlan::test {
 
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vexlan-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-  private:
-    std::filesystem::path path_;
-};
+using support::TempDir;
 
 class EditorTest : public ::testing::Test {
   protected:

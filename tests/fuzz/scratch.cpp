@@ -6,35 +6,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <stdexcept>
+
+#include "support/temp_dir.h"
 
 namespace vexlan::fuzz {
 namespace fs = std::filesystem;
 
-namespace {
-
-class ScratchDirectory {
-  public:
-    ScratchDirectory() {
-        std::string pattern = (fs::temp_directory_path() / "vexlan-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~ScratchDirectory() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& Path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
-}  // namespace
-
 const fs::path& ScratchDir() {
-    static ScratchDirectory dir;
+    static support::TempDir dir;
     return dir.Path();
 }
 

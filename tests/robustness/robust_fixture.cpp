@@ -16,26 +16,6 @@
 
 namespace vexlan::robust {
 
-TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "vexlan-robust-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-namespace {
-bool SetImmutable(const fs::path& path, bool on);
-}  // namespace
-
-TempDir::~TempDir() {
-    std::error_code error;
-    fs::remove_all(path_, error);
-    if (!error) return;
-    // A file left immutable would stay in /tmp for good: clear the flag and try again.
-    for (const auto& entry : fs::recursive_directory_iterator(path_, error))
-        if (entry.is_regular_file()) SetImmutable(entry.path(), false);
-    fs::remove_all(path_, error);
-}
-
 void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -18,6 +18,7 @@
 
 #include "app/windows.h"
 #include "editor/savegame/savegame.h"
+#include "support/temp_dir.h"
 #include "toolkit/app.h"
 #include "toolkit/form.h"
 #include "toolkit/headless/headless.h"
@@ -26,18 +27,7 @@ namespace vexlan::robust {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& Path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-  private:
-    fs::path path_;
-};
+using support::TempDir;
 
 void WriteFile(const fs::path& path, const std::string& bytes);
 // The whole file, or its first `limit` bytes.

@@ -10,23 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace vexlan::testing {
 
 using Bytes = std::vector<unsigned char>;
 
-// A fresh directory under the system's temporary directory, removed afterwards.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-  private:
-    std::filesystem::path path_;
-};
+using support::TempDir;
 
 // A saved-game image of full size; every byte starts as the sample filler, so
 // no record is owned by any leader and no record stops the scan.

@@ -16,7 +16,7 @@ TEST(OpenSlot, OpensForReadingAndWritingAndClosesWhenDropped) {
     TempDir dir;
     testing::WriteFile(dir / "save3.gam", testing::FullSizeImage());
     const int descriptors = testing::OpenDescriptorCount();
-    OpenResult opened = OpenSlot(3, dir.path());
+    OpenResult opened = OpenSlot(3, dir.Path());
     ASSERT_NE(opened.game, nullptr) << opened.error.Message();
     EXPECT_EQ(opened.game->FileName(), "save3.gam");
     EXPECT_FALSE(opened.game->ReadOnly());
@@ -42,7 +42,7 @@ TEST(OpenSlot, FailsWithTheFileNameAndReasonAndLeavesNothingOpen) {
     const int descriptors = testing::OpenDescriptorCount();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        OpenResult opened = OpenSlot(c.slot, dir.path());
+        OpenResult opened = OpenSlot(c.slot, dir.Path());
         EXPECT_EQ(opened.game, nullptr);
         EXPECT_EQ(opened.error.file, c.file);
         EXPECT_EQ(opened.error.reason, c.reason);
@@ -54,10 +54,10 @@ TEST(OpenSlot, FailsWithTheFileNameAndReasonAndLeavesNothingOpen) {
 TEST(OpenSlot, FileRemovedAfterTheSlotTestIsReportedNotOpened) {
     TempDir dir;
     testing::WriteFile(dir / "SAVE6.GAM", testing::FullSizeImage());
-    ASSERT_TRUE(SlotHoldsGame(6, dir.path()));
+    ASSERT_TRUE(SlotHoldsGame(6, dir.Path()));
     std::filesystem::remove(dir / "SAVE6.GAM");
     const int descriptors = testing::OpenDescriptorCount();
-    OpenResult opened = OpenSlot(6, dir.path());
+    OpenResult opened = OpenSlot(6, dir.Path());
     EXPECT_EQ(opened.game, nullptr);
     EXPECT_EQ(opened.error.Message(), std::string("SAVE6.GAM: ") + std::strerror(ENOENT));
     EXPECT_EQ(testing::OpenDescriptorCount(), descriptors);
@@ -77,7 +77,7 @@ TEST(OpenSlot, ReadOnlyFileListsButRefusesToWriteAndStaysIdentical) {
     testing::ReadOnlyGuard readOnly(path);
     if (!readOnly.Active()) GTEST_SKIP() << "skipped: cannot make a file read-only as root here";
 
-    OpenResult opened = OpenSlot(1, dir.path());
+    OpenResult opened = OpenSlot(1, dir.Path());
     ASSERT_NE(opened.game, nullptr) << opened.error.Message();
     EXPECT_TRUE(opened.game->ReadOnly());
     EXPECT_EQ(opened.game->ReadLeaderNames(), std::vector<std::string>{"Ardent"});

@@ -19,7 +19,7 @@ std::int64_t Record(int k) {
 
 std::unique_ptr<SavedGame> OpenImage(const TempDir& dir, const Bytes& image) {
     testing::WriteFile(dir / "SAVE1.GAM", image);
-    OpenResult opened = OpenSlot(1, dir.path());
+    OpenResult opened = OpenSlot(1, dir.Path());
     EXPECT_NE(opened.game, nullptr) << opened.error.Message();
     return std::move(opened.game);
 }

@@ -178,15 +178,15 @@ TEST_F(SampleTool, RefusesToOverwriteSavesUnlessForced) {
 TEST_F(SampleTool, RefusesAnySpellingOfASlotFileAndForceRemovesStrayOnes) {
     TempDir other;
     testing::WriteFile(other / "save5.gam", {0x07, 0x00});
-    const ToolRun refused = RunTool(scratch_, "'" + other.path().string() + "'");
+    const ToolRun refused = RunTool(scratch_, "'" + other.Path().string() + "'");
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_THAT(refused.err, HasSubstr("save5.gam"));
     EXPECT_EQ(testing::ReadFile(other / "save5.gam"), (Bytes{0x07, 0x00}));
 
-    const ToolRun forced = RunTool(scratch_, "--force '" + other.path().string() + "'");
+    const ToolRun forced = RunTool(scratch_, "--force '" + other.Path().string() + "'");
     EXPECT_EQ(forced.exitCode, 0) << forced.err;
-    EXPECT_FALSE(SlotHoldsGame(5, other.path()));
-    EXPECT_TRUE(SlotHoldsGame(1, other.path()));
+    EXPECT_FALSE(SlotHoldsGame(5, other.Path()));
+    EXPECT_TRUE(SlotHoldsGame(1, other.Path()));
 }
 
 TEST_F(SampleTool, UsageErrorsExitWithTwoAndHelpDocumentsTheSet) {

@@ -35,10 +35,10 @@ TEST(SlotHoldsGame, DependsOnlyOnTheFirstWord) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         testing::WriteFile(dir / "SAVE2.GAM", c.content);
-        const auto before = testing::SnapshotDirectory(dir.path());
+        const auto before = testing::SnapshotDirectory(dir.Path());
         const int descriptors = testing::OpenDescriptorCount();
-        EXPECT_EQ(SlotHoldsGame(2, dir.path()), c.holdsGame);
-        EXPECT_EQ(testing::SnapshotDirectory(dir.path()), before);
+        EXPECT_EQ(SlotHoldsGame(2, dir.Path()), c.holdsGame);
+        EXPECT_EQ(testing::SnapshotDirectory(dir.Path()), before);
         EXPECT_EQ(testing::OpenDescriptorCount(), descriptors);
     }
 }
@@ -46,22 +46,22 @@ TEST(SlotHoldsGame, DependsOnlyOnTheFirstWord) {
 TEST(SlotHoldsGame, MissingFileIsNoGameAndNothingIsCreated) {
     TempDir dir;
     testing::WriteFile(dir / "SAVE1.GAM", {0x01, 0x00});
-    const auto before = testing::SnapshotDirectory(dir.path());
-    for (int slot = 2; slot <= kLastSlot; ++slot) EXPECT_FALSE(SlotHoldsGame(slot, dir.path()));
-    EXPECT_TRUE(SlotHoldsGame(1, dir.path()));
-    EXPECT_EQ(testing::SnapshotDirectory(dir.path()), before);
+    const auto before = testing::SnapshotDirectory(dir.Path());
+    for (int slot = 2; slot <= kLastSlot; ++slot) EXPECT_FALSE(SlotHoldsGame(slot, dir.Path()));
+    EXPECT_TRUE(SlotHoldsGame(1, dir.Path()));
+    EXPECT_EQ(testing::SnapshotDirectory(dir.Path()), before);
 }
 
 TEST(SlotHoldsGame, DirectoryOrFifoIsNoGameAndNeverBlocks) {
     TempDir dir;
     std::filesystem::create_directory(dir / "SAVE1.GAM");
     ASSERT_EQ(::mkfifo((dir / "SAVE2.GAM").c_str(), 0644), 0);
-    const auto before = testing::SnapshotDirectory(dir.path());
+    const auto before = testing::SnapshotDirectory(dir.Path());
     const int descriptors = testing::OpenDescriptorCount();
-    EXPECT_FALSE(SlotHoldsGame(1, dir.path()));
-    EXPECT_FALSE(SlotHoldsGame(2, dir.path()));  // would hang here if it opened the FIFO blocking
+    EXPECT_FALSE(SlotHoldsGame(1, dir.Path()));
+    EXPECT_FALSE(SlotHoldsGame(2, dir.Path()));  // would hang here if it opened the FIFO blocking
     EXPECT_EQ(testing::OpenDescriptorCount(), descriptors);
-    EXPECT_EQ(testing::SnapshotDirectory(dir.path()), before);
+    EXPECT_EQ(testing::SnapshotDirectory(dir.Path()), before);
 }
 
 struct LookupCase {
@@ -85,12 +85,12 @@ TEST(SlotPath, PrefersTheExactNameThenTheFirstCaseInsensitiveMatch) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         for (const auto& name : c.files) testing::WriteFile(dir / name, {0x01, 0x00});
-        const std::filesystem::path found = SlotPath(1, dir.path());
+        const std::filesystem::path found = SlotPath(1, dir.Path());
         EXPECT_EQ(found.empty() ? "" : found.filename().string(), c.expected);
         if (!c.expected.empty()) {
-            EXPECT_EQ(found.parent_path(), dir.path());
+            EXPECT_EQ(found.parent_path(), dir.Path());
         }
-        EXPECT_EQ(SlotHoldsGame(1, dir.path()), !c.expected.empty());
+        EXPECT_EQ(SlotHoldsGame(1, dir.Path()), !c.expected.empty());
     }
 }
 

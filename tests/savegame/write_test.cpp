@@ -48,7 +48,7 @@ TEST(WriteColonyValues, ChangesExactlyTheElevenWordsOfOneRecord) {
             TempDir dir;
             const Bytes image = testing::FullSizeImage();
             testing::WriteFile(dir / "SAVE1.GAM", image);
-            OpenResult opened = OpenSlot(1, dir.path());
+            OpenResult opened = OpenSlot(1, dir.Path());
             ASSERT_NE(opened.game, nullptr) << opened.error.Message();
             const std::int64_t r = kPlanetRecordSize * k;
 
@@ -65,7 +65,7 @@ TEST(WriteColonyValues, ChangesExactlyTheElevenWordsOfOneRecord) {
 TEST(WriteColonyValues, StoresLittleEndianBytes) {
     TempDir dir;
     testing::WriteFile(dir / "SAVE1.GAM", testing::FullSizeImage());
-    OpenResult opened = OpenSlot(1, dir.path());
+    OpenResult opened = OpenSlot(1, dir.Path());
     ASSERT_NE(opened.game, nullptr);
     ColonyValues values;
     values.maxPopulation = 300;
@@ -103,7 +103,7 @@ TEST(WriteColonyValues, StopsAtTheFirstFailingWordAndReportsIt) {
         TempDir dir;
         Bytes image = testing::FullSizeImage();
         testing::WriteFile(dir / "SAVE2.GAM", image);
-        OpenResult opened = OpenSlot(2, dir.path());
+        OpenResult opened = OpenSlot(2, dir.Path());
         ASSERT_NE(opened.game, nullptr);
         const ColonyValues values{1, 2, 3, 1, 2, 5, 6, 7};
         std::unique_ptr<FileError> error;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "editor/save_builder.h"
+#include "support/temp_dir.h"
 #include "terminal/pty.h"
 #include "toolkit/cp437.h"
 #include "toolkit/terminal/glyphs.h"
@@ -210,10 +211,10 @@ TEST(ProgramInjection, ControlBytesInNamesShowAsGlyphsAndNeverReachTheTerminal) 
     if (!std::filesystem::exists(testing::EditorBinary())) GTEST_SKIP() << "no editor built";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testing::ScratchDirectory scratch;
-        WriteHostileGame(std::filesystem::path(scratch.Path()) / "SAVE1.GAM");
+        vexlan::support::TempDir scratch;
+        WriteHostileGame(scratch / "SAVE1.GAM");
         PtyProcess::Options options;
-        options.workingDirectory = scratch.Path();
+        options.workingDirectory = scratch.Path().string();
         for (const auto& [variable, value] : c.env) options.env[variable] = value;
         PtyProcess child(options, std::vector<std::string>{testing::EditorBinary()});
         ASSERT_TRUE(child.WaitForText("Vexlan Editor")) << child.Screen().Text();

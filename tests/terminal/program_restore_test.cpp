@@ -14,13 +14,14 @@
 #include <string>
 
 #include "editor/save_builder.h"
+#include "support/temp_dir.h"
 #include "terminal/pty.h"
 
 namespace tk::terminal {
 namespace {
 
 using testing::PtyProcess;
-using testing::ScratchDirectory;
+using vexlan::support::TempDir;
 using namespace std::chrono_literals;
 
 constexpr std::string_view kRestore =
@@ -54,11 +55,11 @@ class ProgramRestore : public ::testing::Test {
 
     PtyProcess::Options InScratch() const {
         PtyProcess::Options options;
-        options.workingDirectory = scratch_.Path();
+        options.workingDirectory = scratch_.Path().string();
         return options;
     }
 
-    ScratchDirectory scratch_;
+    TempDir scratch_;
 };
 
 // The program running with a saved game open, the terminal fully taken.
@@ -187,8 +188,8 @@ TEST_F(ProgramRestore, WithoutAUsableTerminalOneLineAndExitStatusOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string errors = scratch_.Path() + "/stderr";
-        std::string output = scratch_.Path() + "/stdout";
+        std::string errors = (scratch_ / "stderr").string();
+        std::string output = (scratch_ / "stdout").string();
         PtyProcess::Options options = InScratch();
         options.env = c.env;
         bool toFile = c.outputToFile;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "support/temp_dir.h"
 #include "terminal/pty.h"
 #include "toolkit/cp437.h"
 
@@ -30,23 +31,8 @@ std::string Binary() {
     return std::string(VEXLAN_BINARY_DIR) + "/vexlan-editor";
 }
 
-// An empty working directory: no saved games, no settings file, so the default scheme shows.
-class ScratchDirectory {
-public:
-    ScratchDirectory() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vexlan-term-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~ScratchDirectory() { std::filesystem::remove_all(path_); }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 class Program : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!std::filesystem::exists(Binary())) GTEST_SKIP() << Binary() << " is not built";
     }
@@ -56,7 +42,7 @@ protected:
         PtyProcess::Options options;
         options.rows = rows;
         options.columns = columns;
-        options.workingDirectory = scratch_.Path();
+        options.workingDirectory = scratch_.Path().string();
         for (auto& [name, value] : env) options.env[name] = value;
         auto child = std::make_unique<PtyProcess>(options, std::vector<std::string>{Binary()});
         EXPECT_TRUE(child->WaitForText("Vexlan Editor")) << child->Screen().Text();
@@ -64,7 +50,8 @@ protected:
         return child;
     }
 
-    ScratchDirectory scratch_;
+    // No saved games, no settings file: the default scheme shows.
+    vexlan::support::TempDir scratch_;
 };
 
 // Where a text stands on the emulator's screen, as (column, row); (-1, -1) when nowhere.
@@ -213,10 +200,10 @@ TEST_F(Program, AsciiLocaleAndLinuxConsoleStayReadable) {
 
 TEST_F(Program, RunsInsideTmuxWithKeysAndMouse) {
     if (system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-    std::string socket = scratch_.Path() + "/tmux.sock";
+    std::string socket = (scratch_ / "tmux.sock").string();
     PtyProcess::Options options;
     options.rows = 26;  // the editor's 25 and tmux's status line
-    options.workingDirectory = scratch_.Path();
+    options.workingDirectory = scratch_.Path().string();
     PtyProcess tmux(options, std::vector<std::string>{"/usr/bin/env", "tmux", "-S", socket, "-f",
                                                       "/dev/null", "new-session", Binary()});
     ASSERT_TRUE(tmux.WaitForText("Vexlan Editor")) << tmux.Screen().Text();

@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <stdexcept>
 
 namespace tk::terminal::testing {
@@ -93,17 +92,6 @@ bool SameModes(const struct termios& a, const struct termios& b) {
 
 std::string EditorBinary() {
     return std::string(VEXLAN_BINARY_DIR) + "/vexlan-editor";
-}
-
-ScratchDirectory::ScratchDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vexlan-pty-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-ScratchDirectory::~ScratchDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
 }
 
 void PtyProcess::Report(std::string_view line) {

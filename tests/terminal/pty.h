@@ -91,17 +91,4 @@ bool SameModes(const struct termios& a, const struct termios& b);
 // The editor program of this build.
 std::string EditorBinary();
 
-// A fresh empty directory, removed with everything in it at the end.
-class ScratchDirectory {
-  public:
-    ScratchDirectory();
-    ~ScratchDirectory();
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-    const std::string& Path() const { return path_; }
-
-  private:
-    std::string path_;
-};
-
 }  // namespace tk::terminal::testing

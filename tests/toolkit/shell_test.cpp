@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/temp_dir.h"
 #include "toolkit/app.h"
 #include "toolkit/form.h"
 #include "toolkit/headless/headless.h"
@@ -46,8 +47,6 @@ class ScopedEnv {
 class ShellTest : public ::testing::Test {
   protected:
     ShellTest() : app(backend) {
-        dir = fs::temp_directory_path() / ("vexlan_shell_" + std::to_string(getpid()));
-        fs::create_directories(dir);
         FormSpec spec;
         spec.name = "frmMain";
         spec.caption = "Vexlan Editor";
@@ -55,7 +54,6 @@ class ShellTest : public ::testing::Test {
         spec.height = 6;
         app.LoadSpec(spec).Show();
     }
-    ~ShellTest() override { fs::remove_all(dir); }
 
     // An interpreter that writes its argument count into `out`.
     std::string WriteInterpreter(const std::string& name, const fs::path& out) {
@@ -73,7 +71,7 @@ class ShellTest : public ::testing::Test {
 
     HeadlessBackend backend;
     App app;
-    fs::path dir;
+    vexlan::support::TempDir dir;
 };
 
 TEST_F(ShellTest, RunsComspecWithoutArgumentsAndTakesTheTerminalBack) {
