@@ -11,11 +11,11 @@
 namespace vexlan {
 namespace {
 
+using support::ReadFile;
 using testing::ControlPanelTest;
 using testing::Glyphs;
 using testing::kStartScheme;
 using testing::kStoredScheme;
-using testing::ReadBytes;
 
 TEST_F(ControlPanelTest, OkWritesTheSchemeInForceAndTheNextLoadReadsItBack) {
     SetAttrs(kStartScheme);
@@ -26,7 +26,7 @@ TEST_F(ControlPanelTest, OkWritesTheSchemeInForceAndTheNextLoadReadsItBack) {
     ShowModal();
     EXPECT_FALSE(PanelLoaded());
     EXPECT_FALSE(state_.SettingsChanged);
-    EXPECT_EQ(ReadBytes(SettingsFile()),
+    EXPECT_EQ(ReadFile(SettingsFile()),
               " 15 \r\n 7 \r\n 0 \r\n-1 \r\n 0 \r\n 0 \r\n 7 \r\n 0 \r\n 8 \r\n 7 \r\n"
               " 0 \r\n 0 \r\n 7 \r\n 7 \r\n 0 \r\n 0 \r\n 0 \r\n 15 \r\n 6 \r\n");
 
@@ -60,7 +60,7 @@ TEST_F(ControlPanelTest, ClosingWithoutChangesAsksNothingAndLeavesScreenAndFileA
             EXPECT_TRUE(App().Compose() == before);
             EXPECT_EQ(std::filesystem::exists(SettingsFile()), withFile);
             if (withFile) {
-                EXPECT_EQ(ReadBytes(SettingsFile()), FormatSettingsText(kStoredScheme, 5));
+                EXPECT_EQ(ReadFile(SettingsFile()), FormatSettingsText(kStoredScheme, 5));
             }
         }
     }
@@ -68,7 +68,7 @@ TEST_F(ControlPanelTest, ClosingWithoutChangesAsksNothingAndLeavesScreenAndFileA
 
 TEST_F(ControlPanelTest, CancelAfterSwitchingFromTheStoredLogoToBricksDrawsTheLogoAgain) {
     StoreSettings(kStoredScheme, 5);
-    std::string stored = ReadBytes(SettingsFile());
+    std::string stored = ReadFile(SettingsFile());
     LoadHidden();
     EXPECT_EQ(Glyphs(App().Compose(), 2, 20, 3), " ┌─");
     Then([&] {
@@ -86,7 +86,7 @@ TEST_F(ControlPanelTest, CancelAfterSwitchingFromTheStoredLogoToBricksDrawsTheLo
     EXPECT_EQ(Glyphs(App().Compose(), 2, 20, 3), " ┌─");
     EXPECT_EQ(Glyphs(App().Compose(), 1, 1, 8), "        ");
     EXPECT_EQ(Attrs(), state_.LoadedAttr);
-    EXPECT_EQ(ReadBytes(SettingsFile()), stored);
+    EXPECT_EQ(ReadFile(SettingsFile()), stored);
 }
 
 TEST_F(ControlPanelTest, DefaultRestoresTheSchemeFoundAtLoadAndTheDefaultWallpaper) {
@@ -140,7 +140,7 @@ TEST_F(ControlPanelTest, EscapeWithChangesAsksAndYesSaves) {
     tk::AttributeValues saved = kStartScheme;
     saved[tk::kAttrAccessKeyFore] = 9;
     EXPECT_EQ(Attrs(), saved);
-    EXPECT_EQ(ReadBytes(SettingsFile()), FormatSettingsText(saved, 0));
+    EXPECT_EQ(ReadFile(SettingsFile()), FormatSettingsText(saved, 0));
 }
 
 // OK on a file that cannot be written: the error, then the save question.
@@ -150,7 +150,7 @@ TEST_F(ControlPanelTest, AFailedWriteIsReportedAndTheSaveQuestionDecides) {
         SCOPED_TRACE(static_cast<int>(answer));
         Start();
         StoreSettings(kStoredScheme, 1);
-        std::string stored = ReadBytes(SettingsFile());
+        std::string stored = ReadFile(SettingsFile());
         testing::UnwritableFile unwritable(SettingsFile());
         if (!unwritable.Ok()) GTEST_SKIP() << "cannot make a file unwritable on this file system";
         LoadHidden();
@@ -176,7 +176,7 @@ TEST_F(ControlPanelTest, AFailedWriteIsReportedAndTheSaveQuestionDecides) {
         }
         ShowModal();
         EXPECT_TRUE(Script().ScriptDone());
-        EXPECT_EQ(ReadBytes(SettingsFile()), stored);
+        EXPECT_EQ(ReadFile(SettingsFile()), stored);
         switch (answer) {
             case Answer::kNo:
                 EXPECT_FALSE(PanelLoaded());

@@ -10,8 +10,8 @@
 
 #include "appearance/control_panel.h"
 #include "appearance/settings_file.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
-#include "temp_dir.h"
 #include "toolkit/app.h"
 #include "toolkit/form.h"
 #include "toolkit/headless/headless.h"
@@ -81,7 +81,7 @@ class ControlPanelTest : public ::testing::Test {
 
     std::filesystem::path SettingsFile() const { return dir_ / kSettingsFileName; }
     void StoreSettings(const tk::AttributeValues& values, int wallpaper) {
-        WriteBytes(SettingsFile(), FormatSettingsText(values, wallpaper));
+        support::WriteFile(SettingsFile(), FormatSettingsText(values, wallpaper));
     }
 
     support::TempDir dir_;

@@ -14,10 +14,11 @@
 namespace vexlan {
 namespace {
 
+using support::ReadFile;
+using support::WriteFile;
 using testing::ControlPanelTest;
 using testing::kStartScheme;
 using testing::kStoredScheme;
-using testing::WriteBytes;
 
 TEST_F(ControlPanelTest, LoadsCentredWithTheStartSchemeWhenThereIsNoFile) {
     for (auto [rows, top] : {std::pair{25, 4}, std::pair{43, 13}, std::pair{50, 16}}) {
@@ -87,20 +88,20 @@ TEST_F(ControlPanelTest, AnyReadFailureRestoresTheSchemeInForceAndSelectsDefault
         inForce[tk::kAttrAccessKeyFore] = 12;  // not the toolkit's start value
         inForce[tk::kAttrDesktopBack] = 1;
         SetAttrs(inForce);
-        WriteBytes(SettingsFile(), bytes);
+        WriteFile(SettingsFile(), bytes);
         tk::Form& panel = LoadHidden();
         EXPECT_EQ(Attrs(), inForce);
         EXPECT_EQ(panel("cboWallpaper").ListIndex(), 0);
         EXPECT_EQ(state_.LoadedAttr, inForce);
         EXPECT_FALSE(state_.SettingsChanged);
-        EXPECT_EQ(testing::ReadBytes(SettingsFile()), bytes);
+        EXPECT_EQ(ReadFile(SettingsFile()), bytes);
     }
 }
 
 // -1 on the last line is the list's own "nothing selected": the scheme stays applied.
 TEST_F(ControlPanelTest, AStoredWallpaperOfMinusOneSelectsNothingAndKeepsTheScheme) {
     Start();
-    WriteBytes(SettingsFile(), FormatSettingsText(kStoredScheme, -1));
+    WriteFile(SettingsFile(), FormatSettingsText(kStoredScheme, -1));
     tk::Form& panel = LoadHidden();
     EXPECT_EQ(Attrs(), kStoredScheme);
     EXPECT_EQ(panel("cboWallpaper").ListIndex(), -1);

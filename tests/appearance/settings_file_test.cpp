@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
-#include "temp_dir.h"
 #include "unwritable_file.h"
 
 namespace vexlan {
 namespace {
 
+using support::ReadFile;
 using support::TempDir;
-using testing::ReadBytes;
-using testing::WriteBytes;
+using support::WriteFile;
 
 // A scheme with every kind of value: colours, both switch states, a fill character.
 constexpr tk::AttributeValues kScheme = {15, 1, 14, -1, 0, 3, 9, 177, 8,
@@ -100,10 +100,10 @@ TEST(SettingsFile, MissingUnreadableOrOddFilesGiveNoValues) {
 TEST(SettingsFile, HugeFilesAreReadOnlyAsFarAsTheLimit) {
     TempDir dir;
     // Nineteen good lines followed by a lot of text: the values are all there.
-    WriteBytes(dir / "TRAILING", FormatSettingsText(kScheme, 2) + std::string(1 << 20, 'x'));
+    WriteFile(dir / "TRAILING", FormatSettingsText(kScheme, 2) + std::string(1 << 20, 'x'));
     EXPECT_EQ(ReadSettingsValues(dir / "TRAILING").size(), std::size_t{kSettingsValueCount});
     // A line of a million digits is simply not a number.
-    WriteBytes(dir / "LONG_LINE", " 1 \r\n 2 \r\n" + std::string(1'000'000, '7') + "\r\n 4 \r\n");
+    WriteFile(dir / "LONG_LINE", " 1 \r\n 2 \r\n" + std::string(1'000'000, '7') + "\r\n 4 \r\n");
     EXPECT_EQ(ReadSettingsValues(dir / "LONG_LINE"), (std::vector<int>{1, 2}));
 }
 
@@ -111,9 +111,9 @@ TEST(SettingsFile, ReplaceWritesExactBytesAndLeavesNothingElse) {
     TempDir dir;
     std::filesystem::path file = dir / kSettingsFileName;
     ASSERT_TRUE(ReplaceSettingsFile(file, "first\r\n"));
-    EXPECT_EQ(ReadBytes(file), "first\r\n");
+    EXPECT_EQ(ReadFile(file), "first\r\n");
     ASSERT_TRUE(ReplaceSettingsFile(file, FormatSettingsText(kScheme, 3)));
-    EXPECT_EQ(ReadBytes(file), FormatSettingsText(kScheme, 3));
+    EXPECT_EQ(ReadFile(file), FormatSettingsText(kScheme, 3));
     EXPECT_EQ(Entries(dir.Path()), std::vector<std::filesystem::path>{file});
 }
 
@@ -121,11 +121,11 @@ TEST(SettingsFile, ReplaceKeepsALinkAndRewritesWhereItPoints) {
     TempDir dir;
     std::filesystem::path target = dir / "real.ini";
     std::filesystem::path link = dir / kSettingsFileName;
-    WriteBytes(target, "old");
+    WriteFile(target, "old");
     std::filesystem::create_symlink(target, link);
     ASSERT_TRUE(ReplaceSettingsFile(link, "new"));
     EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(ReadBytes(target), "new");
+    EXPECT_EQ(ReadFile(target), "new");
 }
 
 TEST(SettingsFile, ReplaceFailsWhereTheFileCannotBeCreated) {
@@ -138,11 +138,11 @@ TEST(SettingsFile, ReplaceFailsWhereTheFileCannotBeCreated) {
 TEST(SettingsFile, ReplaceRefusesAnUnwritableFileAndKeepsIt) {
     TempDir dir;
     std::filesystem::path file = dir / kSettingsFileName;
-    WriteBytes(file, "kept");
+    WriteFile(file, "kept");
     testing::UnwritableFile unwritable(file);
     if (!unwritable.Ok()) GTEST_SKIP() << "cannot make a file unwritable on this file system";
     EXPECT_FALSE(ReplaceSettingsFile(file, "lost"));
-    EXPECT_EQ(ReadBytes(file), "kept");
+    EXPECT_EQ(ReadFile(file), "kept");
 }
 
 // A write that runs out of room part way (a full disk) is a failure, and the
@@ -151,23 +151,23 @@ TEST(SettingsFile, ReplaceRefusesAnUnwritableFileAndKeepsIt) {
 TEST(SettingsFile, ReplaceRefusesAFileWithoutWriteBits) {
     TempDir dir;
     std::filesystem::path file = dir / kSettingsFileName;
-    WriteBytes(file, "kept");
+    WriteFile(file, "kept");
     ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
     EXPECT_FALSE(ReplaceSettingsFile(file, "lost"));
-    EXPECT_EQ(ReadBytes(file), "kept");
+    EXPECT_EQ(ReadFile(file), "kept");
 }
 
 // No new file can be made beside it, but the file itself may be written.
 TEST(SettingsFile, ReplaceRewritesInPlaceInADirectoryThatTakesNoNewFiles) {
     TempDir dir;
     std::filesystem::path file = dir / kSettingsFileName;
-    WriteBytes(file, "old text that is longer");
+    WriteFile(file, "old text that is longer");
     // Only the immutable flag (the superuser's) closes a directory but not its files.
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser to close the directory";
     testing::UnwritableFile closedDir(dir.Path());
     if (!closedDir.Ok()) GTEST_SKIP() << "cannot make a directory immutable on this file system";
     EXPECT_TRUE(ReplaceSettingsFile(file, "new"));
-    EXPECT_EQ(ReadBytes(file), "new");
+    EXPECT_EQ(ReadFile(file), "new");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
                             std::filesystem::directory_iterator()),
               1);
@@ -176,7 +176,7 @@ TEST(SettingsFile, ReplaceRewritesInPlaceInADirectoryThatTakesNoNewFiles) {
 TEST(SettingsFile, ReplaceFailsWhenTheDiskFillsAndKeepsTheOldFile) {
     TempDir dir;
     std::filesystem::path file = dir / kSettingsFileName;
-    WriteBytes(file, "kept");
+    WriteFile(file, "kept");
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -187,7 +187,7 @@ TEST(SettingsFile, ReplaceFailsWhenTheDiskFillsAndKeepsTheOldFile) {
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_FALSE(replaced);
-    EXPECT_EQ(ReadBytes(file), "kept");
+    EXPECT_EQ(ReadFile(file), "kept");
     EXPECT_EQ(Entries(dir.Path()), std::vector<std::filesystem::path>{file});
 }
 

@@ -4,11 +4,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "editor/savegame/savegame.h"
+#include "support/file_bytes.h"
 
 namespace vexlan::test {
 
@@ -65,19 +65,13 @@ class SaveBuilder {
 
     const std::string& Bytes() const { return bytes_; }
 
-    void WriteTo(const std::filesystem::path& file) const {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));
-    }
+    void WriteTo(const std::filesystem::path& file) const { support::WriteFile(file, bytes_); }
 
   private:
     std::string bytes_;
 };
 
-inline std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using support::ReadFile;
 
 inline int WordAt(const std::string& bytes, std::int64_t offset) {
     auto low = static_cast<unsigned char>(bytes.at(static_cast<std::size_t>(offset)));

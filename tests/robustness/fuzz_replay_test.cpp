@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <string>
 #include <vector>
 
 #include "fuzz/fuzz_targets.h"
+#include "support/file_bytes.h"
 
 namespace vexlan {
 namespace {
@@ -24,18 +24,13 @@ std::vector<fs::path> CorpusFiles(const std::string& target) {
     return files;
 }
 
-std::vector<std::uint8_t> Contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void Replay(const std::string& target, Check check) {
     const std::vector<fs::path> files = CorpusFiles(target);
     ASSERT_FALSE(files.empty()) << "no kept inputs for " << target;
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.filename().string());
-        const std::vector<std::uint8_t> input = Contents(file);
-        EXPECT_EQ(check(input.data(), input.size()), "");
+        const std::string input = support::ReadFile(file);
+        EXPECT_EQ(check(reinterpret_cast<const std::uint8_t*>(input.data()), input.size()), "");
     }
 }
 

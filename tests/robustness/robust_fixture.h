@@ -18,6 +18,7 @@
 
 #include "app/windows.h"
 #include "editor/savegame/savegame.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 #include "toolkit/app.h"
 #include "toolkit/form.h"
@@ -27,11 +28,9 @@ namespace vexlan::robust {
 
 namespace fs = std::filesystem;
 
+using support::ReadFile;
 using support::TempDir;
-
-void WriteFile(const fs::path& path, const std::string& bytes);
-// The whole file, or its first `limit` bytes.
-std::string ReadFile(const fs::path& path, std::size_t limit = SIZE_MAX);
+using support::WriteFile;
 
 // What lstat says of an entry: enough to see that nothing wrote to it.
 struct Stamp {

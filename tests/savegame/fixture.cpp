@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <stdexcept>
 
 #include "tools/sample_layout.h"
@@ -17,40 +16,23 @@ namespace vexlan::testing {
 
 namespace fs = std::filesystem;
 
-Bytes FullSizeImage() {
-    Bytes image(static_cast<std::size_t>(samples::kSaveFileSize));
-    for (std::size_t i = 0; i < image.size(); ++i) image[i] = samples::FillerByte(i);
+std::string FullSizeImage() {
+    std::string image(static_cast<std::size_t>(samples::kSaveFileSize), '\0');
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<char>(samples::FillerByte(i));
     return image;
 }
 
-void PutWord(Bytes& image, std::int64_t offset, std::int16_t value) {
+void PutWord(std::string& image, std::int64_t offset, std::int16_t value) {
     const auto bits = static_cast<std::uint16_t>(value);
-    image.at(offset) = static_cast<unsigned char>(bits & 0xFF);
-    image.at(offset + 1) = static_cast<unsigned char>(bits >> 8);
+    image.at(offset) = static_cast<char>(bits & 0xFF);
+    image.at(offset + 1) = static_cast<char>(bits >> 8);
 }
 
-void PutText(Bytes& image, std::int64_t offset, std::string_view text) {
+void PutText(std::string& image, std::int64_t offset, std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
-        image.at(offset + i) = static_cast<unsigned char>(text[i]);
+        image.at(offset + i) = text[i];
     }
-}
-
-std::int16_t WordAt(const Bytes& image, std::int64_t offset) {
-    return static_cast<std::int16_t>(
-        static_cast<std::uint16_t>(image.at(offset) | (image.at(offset + 1) << 8)));
-}
-
-void WriteFile(const fs::path& path, const Bytes& content) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(content.data()),
-              static_cast<std::streamsize>(content.size()));
-    if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
-Bytes ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path.string());
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 int OpenDescriptorCount() {

@@ -10,23 +10,20 @@
 #include <string_view>
 #include <vector>
 
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 namespace vexlan::testing {
 
-using Bytes = std::vector<unsigned char>;
-
+using support::ReadFile;
 using support::TempDir;
+using support::WriteFile;
 
 // A saved-game image of full size; every byte starts as the sample filler, so
 // no record is owned by any leader and no record stops the scan.
-Bytes FullSizeImage();
-void PutWord(Bytes& image, std::int64_t offset, std::int16_t value);
-void PutText(Bytes& image, std::int64_t offset, std::string_view text);
-std::int16_t WordAt(const Bytes& image, std::int64_t offset);
-
-void WriteFile(const std::filesystem::path& path, const Bytes& content);
-Bytes ReadFile(const std::filesystem::path& path);
+std::string FullSizeImage();
+void PutWord(std::string& image, std::int64_t offset, std::int16_t value);
+void PutText(std::string& image, std::int64_t offset, std::string_view text);
 
 // Number of open file descriptors of this process.
 int OpenDescriptorCount();

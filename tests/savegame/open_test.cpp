@@ -65,7 +65,7 @@ TEST(OpenSlot, FileRemovedAfterTheSlotTestIsReportedNotOpened) {
 
 TEST(OpenSlot, ReadOnlyFileListsButRefusesToWriteAndStaysIdentical) {
     TempDir dir;
-    testing::Bytes image = testing::FullSizeImage();
+    std::string image = testing::FullSizeImage();
     testing::PutText(image, kLeaderTableOffset, "Ardent         ");
     testing::PutWord(image, kLeaderTableOffset + kLeaderNameSize, 0);
     testing::PutText(image, kPlanetRecordSize * 4, "Vega     ");

@@ -10,14 +10,13 @@ namespace vexlan {
 namespace {
 
 using namespace std::string_literals;
-using testing::Bytes;
 using testing::TempDir;
 
 std::int64_t Record(int k) {
     return kPlanetRecordSize * k;
 }
 
-std::unique_ptr<SavedGame> OpenImage(const TempDir& dir, const Bytes& image) {
+std::unique_ptr<SavedGame> OpenImage(const TempDir& dir, const std::string& image) {
     testing::WriteFile(dir / "SAVE1.GAM", image);
     OpenResult opened = OpenSlot(1, dir.Path());
     EXPECT_NE(opened.game, nullptr) << opened.error.Message();
@@ -55,7 +54,7 @@ TEST(ReadLeaderNames, EndsAtTwoZeroBytesTrimsBlanksOnlyAndReadsZerosPastTheEnd) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        Bytes image = testing::FullSizeImage();
+        std::string image = testing::FullSizeImage();
         testing::PutText(image, kLeaderTableOffset, c.table);
         image.resize(static_cast<std::size_t>(c.fileSize));
         auto game = OpenImage(dir, image);
@@ -64,14 +63,14 @@ TEST(ReadLeaderNames, EndsAtTwoZeroBytesTrimsBlanksOnlyAndReadsZerosPastTheEnd) 
     }
 }
 
-void OwnRecord(Bytes& image, int k, std::int16_t leader, const std::string& name) {
+void OwnRecord(std::string& image, int k, std::int16_t leader, const std::string& name) {
     testing::PutText(image, Record(k), name);
     testing::PutWord(image, Record(k) + PlanetRecord::owner, leader);
 }
 
 TEST(ScanColonies, ListsTheLeadersRecordsInFileOrder) {
     TempDir dir;
-    Bytes image = testing::FullSizeImage();
+    std::string image = testing::FullSizeImage();
     OwnRecord(image, 3, 2, "Terra    ");
     OwnRecord(image, 17, 2, "Kor\0\0\0\0\0\0"s);
     OwnRecord(image, 90, 2, " Nu Ix   ");
@@ -97,7 +96,7 @@ TEST(ScanColonies, ListsTheLeadersRecordsInFileOrder) {
 
 TEST(ScanColonies, StopsAtTheScanStopRecordWhoeverOwnsIt) {
     TempDir dir;
-    Bytes image = testing::FullSizeImage();
+    std::string image = testing::FullSizeImage();
     for (int k : {5, 39, 40, 41, 100}) OwnRecord(image, k, 0, "P        ");
     testing::PutWord(image, Record(20) + PlanetRecord::scanStop, 99);
     testing::PutWord(image, Record(40) + PlanetRecord::scanStop, kScanStopValue);
@@ -112,7 +111,7 @@ TEST(ScanColonies, StopsAtTheScanStopRecordWhoeverOwnsIt) {
 
 TEST(ReadColonyValues, ReadsTheEightWordsAsStoredWithoutRangeChecks) {
     TempDir dir;
-    Bytes image = testing::FullSizeImage();
+    std::string image = testing::FullSizeImage();
     const std::int64_t r = Record(77);
     testing::PutWord(image, r + PlanetRecord::maxPopulation, 300);
     testing::PutWord(image, r + PlanetRecord::maxPopulationCopy1, 1);  // copies are not read
@@ -131,7 +130,7 @@ TEST(ReadColonyValues, ReadsTheEightWordsAsStoredWithoutRangeChecks) {
 
 TEST(ReadColonyValues, RecordPastTheEndReadsAsZeros) {
     TempDir dir;
-    Bytes image = testing::FullSizeImage();
+    std::string image = testing::FullSizeImage();
     image.resize(static_cast<std::size_t>(Record(10) + PlanetRecord::colonists + 1));
     auto game = OpenImage(dir, image);
     ASSERT_NE(game, nullptr);

@@ -3,8 +3,6 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "editor/savegame/savegame.h"
 #include "savegame/fixture.h"
@@ -14,7 +12,6 @@ namespace vexlan {
 namespace {
 
 using namespace std::string_literals;
-using testing::Bytes;
 using ::testing::HasSubstr;
 using testing::TempDir;
 
@@ -23,13 +20,6 @@ struct ToolRun {
     std::string out;
     std::string err;
 };
-
-std::string Slurp(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 ToolRun RunTool(const TempDir& scratch, const std::string& arguments) {
     const std::string tool = VEXLAN_BINARY_DIR "/tools/vexlan-sample-saves";
@@ -42,7 +32,8 @@ ToolRun RunTool(const TempDir& scratch, const std::string& arguments) {
     const std::string command =
         "'" + tool + "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
     const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testing::ReadFile(out),
+            testing::ReadFile(err)};
 }
 
 class SampleTool : public ::testing::Test {
@@ -82,10 +73,12 @@ TEST_F(SampleTool, WritesGamesEmptySlotsAndMissingSlots) {
 TEST_F(SampleTool, FillsEveryByteTheEditorDoesNotOwnWithThePattern) {
     for (int slot : {1, 2, 4, 6}) {
         SCOPED_TRACE(SlotFileName(slot));
-        const Bytes file = testing::ReadFile(saves_ / SlotFileName(slot));
+        const std::string file = testing::ReadFile(saves_ / SlotFileName(slot));
         std::int64_t wrong = 0;
         for (std::int64_t i = 0; i < static_cast<std::int64_t>(file.size()); ++i) {
-            if (!samples::EditorOwnsByte(i) && file[i] != samples::FillerByte(i)) ++wrong;
+            if (!samples::EditorOwnsByte(i) &&
+                static_cast<std::uint8_t>(file[i]) != samples::FillerByte(i))
+                ++wrong;
         }
         EXPECT_EQ(wrong, 0);
     }
@@ -141,12 +134,12 @@ TEST_F(SampleTool, OneSlotStopsTheScanBeforeTheEnd) {
 }
 
 TEST_F(SampleTool, AWriteLeavesEveryOtherByteAlone) {
-    const Bytes before = testing::ReadFile(saves_ / "SAVE1.GAM");
+    const std::string before = testing::ReadFile(saves_ / "SAVE1.GAM");
     OpenResult opened = Open(1);
     ASSERT_NE(opened.game, nullptr);
     const std::int64_t r = opened.game->ScanColonies(1).at(0).offset;
     ASSERT_EQ(opened.game->WriteColonyValues(r, {111, 22, 13, 3, 6, 99, 44, 5}), nullptr);
-    const Bytes after = testing::ReadFile(saves_ / "SAVE1.GAM");
+    const std::string after = testing::ReadFile(saves_ / "SAVE1.GAM");
     ASSERT_EQ(after.size(), before.size());
     const std::int64_t written[] = {26, 27, 28, 29, 30, 31, 32, 33, 38, 39, 40,
                                     41, 52, 53, 58, 59, 60, 61, 62, 63, 94, 95};
@@ -161,7 +154,7 @@ TEST_F(SampleTool, AWriteLeavesEveryOtherByteAlone) {
 }
 
 TEST_F(SampleTool, RefusesToOverwriteSavesUnlessForced) {
-    const Bytes first = testing::ReadFile(saves_ / "SAVE1.GAM");
+    const std::string first = testing::ReadFile(saves_ / "SAVE1.GAM");
     testing::WriteFile(saves_ / "SAVE1.GAM", {0x01, 0x02});  // stands for a real saved game
     const auto before = testing::SnapshotDirectory(saves_);
 
@@ -181,7 +174,7 @@ TEST_F(SampleTool, RefusesAnySpellingOfASlotFileAndForceRemovesStrayOnes) {
     const ToolRun refused = RunTool(scratch_, "'" + other.Path().string() + "'");
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_THAT(refused.err, HasSubstr("save5.gam"));
-    EXPECT_EQ(testing::ReadFile(other / "save5.gam"), (Bytes{0x07, 0x00}));
+    EXPECT_EQ(testing::ReadFile(other / "save5.gam"), (std::string{0x07, 0x00}));
 
     const ToolRun forced = RunTool(scratch_, "--force '" + other.Path().string() + "'");
     EXPECT_EQ(forced.exitCode, 0) << forced.err;

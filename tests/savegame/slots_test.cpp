@@ -7,7 +7,6 @@
 namespace vexlan {
 namespace {
 
-using testing::Bytes;
 using testing::TempDir;
 
 TEST(SlotFileName, IsSaveDigitGam) {
@@ -17,7 +16,7 @@ TEST(SlotFileName, IsSaveDigitGam) {
 
 struct SlotContentCase {
     const char* what;
-    Bytes content;
+    std::string content;
     bool holdsGame;
 };
 
@@ -29,7 +28,7 @@ TEST(SlotHoldsGame, DependsOnlyOnTheFirstWord) {
         {"two zero bytes and more", {0x00, 0x00, 0x41, 0x42, 0x43}, false},
         {"low byte set", {0x01, 0x00}, true},
         {"high byte set", {0x00, 0x01}, true},
-        {"all ones, then zeros", {0xFF, 0xFF, 0x00, 0x00}, true},
+        {"all ones, then zeros", {'\xFF', '\xFF', 0x00, 0x00}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

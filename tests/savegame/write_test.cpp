@@ -9,7 +9,6 @@
 namespace vexlan {
 namespace {
 
-using testing::Bytes;
 using testing::TempDir;
 
 struct WriteCase {
@@ -19,8 +18,8 @@ struct WriteCase {
 };
 
 // The whole file after a write: the original with exactly these eleven words replaced.
-Bytes ExpectedAfterWrite(Bytes image, std::int64_t r, const ColonyValues& v,
-                         std::int16_t minusOne) {
+std::string ExpectedAfterWrite(std::string image, std::int64_t r, const ColonyValues& v,
+                               std::int16_t minusOne) {
     testing::PutWord(image, r + PlanetRecord::pollution, v.pollution);
     testing::PutWord(image, r + PlanetRecord::maxPopulationCopy1, v.maxPopulation);
     testing::PutWord(image, r + PlanetRecord::maxPopulationCopy2, v.maxPopulation);
@@ -46,7 +45,7 @@ TEST(WriteColonyValues, ChangesExactlyTheElevenWordsOfOneRecord) {
         for (int k : {0, 57, 107}) {
             SCOPED_TRACE(std::string(c.what) + ", record " + std::to_string(k));
             TempDir dir;
-            const Bytes image = testing::FullSizeImage();
+            const std::string image = testing::FullSizeImage();
             testing::WriteFile(dir / "SAVE1.GAM", image);
             OpenResult opened = OpenSlot(1, dir.Path());
             ASSERT_NE(opened.game, nullptr) << opened.error.Message();
@@ -71,7 +70,7 @@ TEST(WriteColonyValues, StoresLittleEndianBytes) {
     values.maxPopulation = 300;
     values.colonists = 0;
     ASSERT_EQ(opened.game->WriteColonyValues(kPlanetRecordSize, values), nullptr);
-    const Bytes file = testing::ReadFile(dir / "SAVE1.GAM");
+    const std::string file = testing::ReadFile(dir / "SAVE1.GAM");
     const std::int64_t r = kPlanetRecordSize;
     for (std::int64_t field : {PlanetRecord::maxPopulationCopy1, PlanetRecord::maxPopulationCopy2,
                                PlanetRecord::maxPopulation}) {
@@ -80,8 +79,8 @@ TEST(WriteColonyValues, StoresLittleEndianBytes) {
     }
     EXPECT_EQ(file[r + PlanetRecord::colonists], 0x00);
     EXPECT_EQ(file[r + PlanetRecord::colonists + 1], 0x00);
-    EXPECT_EQ(file[r + PlanetRecord::colonistsMinusOne], 0xFF);
-    EXPECT_EQ(file[r + PlanetRecord::colonistsMinusOne + 1], 0xFF);
+    EXPECT_EQ(file[r + PlanetRecord::colonistsMinusOne], '\xFF');
+    EXPECT_EQ(file[r + PlanetRecord::colonistsMinusOne + 1], '\xFF');
 }
 
 TEST(WriteColonyValues, StopsAtTheFirstFailingWordAndReportsIt) {
@@ -101,7 +100,7 @@ TEST(WriteColonyValues, StopsAtTheFirstFailingWordAndReportsIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        Bytes image = testing::FullSizeImage();
+        std::string image = testing::FullSizeImage();
         testing::WriteFile(dir / "SAVE2.GAM", image);
         OpenResult opened = OpenSlot(2, dir.Path());
         ASSERT_NE(opened.game, nullptr);
@@ -114,7 +113,7 @@ TEST(WriteColonyValues, StopsAtTheFirstFailingWordAndReportsIt) {
         ASSERT_NE(error, nullptr);
         EXPECT_EQ(error->file, "SAVE2.GAM");
         EXPECT_EQ(error->reason, std::strerror(EFBIG));
-        const Bytes after = testing::ReadFile(dir / "SAVE2.GAM");
+        const std::string after = testing::ReadFile(dir / "SAVE2.GAM");
         ASSERT_EQ(after.size(), image.size());
         EXPECT_TRUE(std::equal(after.begin(), after.begin() + r + PlanetRecord::pollution,
                                image.begin()));  // +26 ... +40 were never written

@@ -7,10 +7,10 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include "support/file_bytes.h"
 #include "terminal/describe.h"
 #include "terminal/pty.h"
 #include "toolkit/terminal/terminal.h"
@@ -364,8 +364,7 @@ TEST(TerminalBackend, BeepIsBelAndThePointerShapeOnlyWhereKnown) {
 }
 
 long CpuTicks(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::string text = vexlan::support::ReadFile("/proc/" + std::to_string(pid) + "/stat");
     std::istringstream fields(text.substr(text.rfind(')') + 2));
     std::string field;
     long utime = 0;

@@ -9,11 +9,11 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 
 #include "editor/save_builder.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 #include "terminal/pty.h"
 
@@ -41,11 +41,6 @@ constexpr Mode kModes[] = {
     {"hidden cursor", "\x1b[?25l", "\x1b[?25h"},
     {"alternate screen", "\x1b[?1049h", "\x1b[?1049l"},
 };
-
-std::string ReadAll(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class ProgramRestore : public ::testing::Test {
   protected:
@@ -213,9 +208,10 @@ TEST_F(ProgramRestore, WithoutAUsableTerminalOneLineAndExitStatusOne) {
             << "status " << child.ExitStatus();
         EXPECT_EQ(child.Output(), "") << "nothing reached the terminal";
         if (toFile) {
-            EXPECT_EQ(ReadAll(output), "") << "nothing written to standard output";
+            EXPECT_EQ(vexlan::support::ReadFile(output), "")
+                << "nothing written to standard output";
         }
-        std::string message = ReadAll(errors);
+        std::string message = vexlan::support::ReadFile(errors);
         EXPECT_TRUE(message.starts_with("vexlan-editor: ")) << message;
         EXPECT_GT(message.size(), std::strlen("vexlan-editor: \n")) << "a reason is given";
         EXPECT_EQ(message.find('\n'), message.size() - 1) << "one line: " << message;

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 #include "toolkit/app.h"
 #include "toolkit/form.h"
@@ -62,12 +62,6 @@ class ShellTest : public ::testing::Test {
         chmod(script.c_str(), 0755);
         return script.string();
     }
-    static std::string Read(const fs::path& file) {
-        std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
 
     HeadlessBackend backend;
     App app;
@@ -80,7 +74,7 @@ TEST_F(ShellTest, RunsComspecWithoutArgumentsAndTakesTheTerminalBack) {
     ScopedEnv shell("SHELL", WriteInterpreter("other", dir / "other_ran"));
     int presents = backend.Presents();
     app.Shell();
-    EXPECT_EQ(Read(out), "0\n");
+    EXPECT_EQ(vexlan::support::ReadFile(out), "0\n");
     EXPECT_FALSE(fs::exists(dir / "other_ran"));
     EXPECT_EQ(backend.Suspends(), 1);
     EXPECT_EQ(backend.Resumes(), 1);
@@ -100,7 +94,7 @@ TEST_F(ShellTest, FallsBackToShellWhenComspecIsUnsetOrEmpty) {
         ScopedEnv comspec("COMSPEC", comspecValue);
         ScopedEnv shell("SHELL", WriteInterpreter("shell", out));
         app.Shell();
-        EXPECT_EQ(Read(out), "0\n");
+        EXPECT_EQ(vexlan::support::ReadFile(out), "0\n");
     }
 }
 
