@@ -6,7 +6,7 @@
 #include "appearance/wallpaper.h"
 #include "control_panel_fixture.h"
 #include "screen_text.h"
-#include "unwritable_file.h"
+#include "support/unwritable_file.h"
 
 namespace vexlan {
 namespace {
@@ -151,8 +151,9 @@ TEST_F(ControlPanelTest, AFailedWriteIsReportedAndTheSaveQuestionDecides) {
         Start();
         StoreSettings(kStoredScheme, 1);
         std::string stored = ReadFile(SettingsFile());
-        testing::UnwritableFile unwritable(SettingsFile());
-        if (!unwritable.Ok()) GTEST_SKIP() << "cannot make a file unwritable on this file system";
+        support::UnwritableFile unwritable(SettingsFile());
+        if (!unwritable.Active())
+            GTEST_SKIP() << "cannot make a file unwritable on this file system";
         LoadHidden();
         tk::AttributeValues loaded = Attrs();
         ClickOn(Cell(true, 2));

@@ -13,7 +13,7 @@
 
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
-#include "unwritable_file.h"
+#include "support/unwritable_file.h"
 
 namespace vexlan {
 namespace {
@@ -139,8 +139,8 @@ TEST(SettingsFile, ReplaceRefusesAnUnwritableFileAndKeepsIt) {
     TempDir dir;
     std::filesystem::path file = dir / kSettingsFileName;
     WriteFile(file, "kept");
-    testing::UnwritableFile unwritable(file);
-    if (!unwritable.Ok()) GTEST_SKIP() << "cannot make a file unwritable on this file system";
+    support::UnwritableFile unwritable(file);
+    if (!unwritable.Active()) GTEST_SKIP() << "cannot make a file unwritable on this file system";
     EXPECT_FALSE(ReplaceSettingsFile(file, "lost"));
     EXPECT_EQ(ReadFile(file), "kept");
 }
@@ -164,8 +164,9 @@ TEST(SettingsFile, ReplaceRewritesInPlaceInADirectoryThatTakesNoNewFiles) {
     WriteFile(file, "old text that is longer");
     // Only the immutable flag (the superuser's) closes a directory but not its files.
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser to close the directory";
-    testing::UnwritableFile closedDir(dir.Path());
-    if (!closedDir.Ok()) GTEST_SKIP() << "cannot make a directory immutable on this file system";
+    support::UnwritableFile closedDir(dir.Path());
+    if (!closedDir.Active())
+        GTEST_SKIP() << "cannot make a directory immutable on this file system";
     EXPECT_TRUE(ReplaceSettingsFile(file, "new"));
     EXPECT_EQ(ReadFile(file), "new");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),

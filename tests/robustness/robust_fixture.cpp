@@ -1,8 +1,6 @@
 #include "robustness/robust_fixture.h"
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,43 +99,6 @@ GameImage SmallGame() {
         .Planet(5, "Rigel", 0, {120, 0, 5, 0, 4, 40, 10, 0})
         .Planet(9, "Deneb", 2, {80, 3, 20, 7, 9, 25, 6, -5});
     return game;
-}
-
-namespace {
-
-bool SetImmutable(const fs::path& path, bool on) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (done) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return done;
-}
-
-bool CanOpenForWriting(const fs::path& path) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    ::close(fd);
-    return true;
-}
-
-}  // namespace
-
-Unwritable::Unwritable(fs::path path) : path_(std::move(path)) {
-    if (::geteuid() == 0)
-        immutable_ = SetImmutable(path_, true);
-    else
-        chmodded_ = ::chmod(path_.c_str(), 0444) == 0;
-    active_ = (immutable_ || chmodded_) && !CanOpenForWriting(path_);
-}
-
-Unwritable::~Unwritable() {
-    if (immutable_) SetImmutable(path_, false);
-    if (chmodded_) ::chmod(path_.c_str(), 0644);
 }
 
 TinyDisk::TinyDisk(std::size_t bytes) {

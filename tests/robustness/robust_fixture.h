@@ -20,6 +20,7 @@
 #include "editor/savegame/savegame.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
+#include "support/unwritable_file.h"
 #include "toolkit/app.h"
 #include "toolkit/form.h"
 #include "toolkit/headless/headless.h"
@@ -30,6 +31,7 @@ namespace fs = std::filesystem;
 
 using support::ReadFile;
 using support::TempDir;
+using support::UnwritableFile;
 using support::WriteFile;
 
 // What lstat says of an entry: enough to see that nothing wrote to it.
@@ -66,23 +68,6 @@ std::int16_t WordAt(const std::string& bytes, std::int64_t offset);
 
 // Three leaders; leader 0 owns records 2 and 5, leader 1 none, leader 2 record 9.
 GameImage SmallGame();
-
-// Makes a file unwritable even for root (the immutable flag, as chattr +i),
-// or by its mode for other users; undone when destroyed.
-class Unwritable {
-  public:
-    explicit Unwritable(fs::path path);
-    ~Unwritable();
-    Unwritable(const Unwritable&) = delete;
-    Unwritable& operator=(const Unwritable&) = delete;
-    bool Active() const { return active_; }
-
-  private:
-    fs::path path_;
-    bool immutable_ = false;
-    bool chmodded_ = false;
-    bool active_ = false;
-};
 
 // A tmpfs of a few pages mounted on a fresh directory, unmounted when destroyed.
 class TinyDisk {

@@ -42,7 +42,7 @@ TEST(WriteFaults, AnUnwritableSaveIsListedAndTheFailedWriteReported) {
     TempDir dir;
     const fs::path save = dir / "SAVE1.GAM";
     SmallGame().WriteTo(save);
-    Unwritable locked(save);
+    UnwritableFile locked(save);
     if (!locked.Active()) GTEST_SKIP() << kUnwritableSkip;
     const auto before = Snapshot(dir.Path());
 
@@ -91,7 +91,7 @@ TEST(WriteFaults, AFullDiskFailsTheWriteAndTheSaveStaysAsItWas) {
 
 // Undone before the scratch directory goes, whatever ends the case.
 struct Guards {
-    std::unique_ptr<Unwritable> locked;
+    std::unique_ptr<UnwritableFile> locked;
     std::unique_ptr<TinyDisk> disk;
 };
 
@@ -108,7 +108,7 @@ TEST(WriteFaults, AFailedSettingsWriteIsReportedThenTheQuestionAsked) {
         {"an unwritable file",
          [&](const fs::path& dir, Guards& guards) -> std::optional<fs::path> {
              WriteFile(dir / kSettingsFileName, stored);
-             guards.locked = std::make_unique<Unwritable>(dir / kSettingsFileName);
+             guards.locked = std::make_unique<UnwritableFile>(dir / kSettingsFileName);
              if (!guards.locked->Active()) return std::nullopt;
              return dir;
          }},

@@ -1,12 +1,8 @@
 #include "savegame/fixture.h"
 
-#include <fcntl.h>
-#include <linux/fs.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <stdexcept>
 
@@ -51,49 +47,6 @@ std::map<std::string, EntryState> SnapshotDirectory(const fs::path& dir) {
             static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
     }
     return entries;
-}
-
-namespace {
-
-bool SetImmutable(const fs::path& path, bool on) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (done) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return done;
-}
-
-bool Writable(const fs::path& path) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    ::close(fd);
-    return true;
-}
-
-}  // namespace
-
-ReadOnlyGuard::ReadOnlyGuard(fs::path path) : path_(std::move(path)) {
-    if (::geteuid() == 0) {
-        immutable_ = SetImmutable(path_, true);  // what chattr +i does
-    } else {
-        chmodded_ = ::chmod(path_.c_str(), 0444) == 0;
-    }
-    active_ = (immutable_ || chmodded_) && !Writable(path_);
-    if (!active_) Undo();
-}
-
-ReadOnlyGuard::~ReadOnlyGuard() {
-    Undo();
-}
-
-void ReadOnlyGuard::Undo() {
-    if (immutable_) immutable_ = !SetImmutable(path_, false);
-    if (chmodded_) chmodded_ = ::chmod(path_.c_str(), 0644) != 0;
 }
 
 FileSizeLimit::FileSizeLimit(std::int64_t bytes) {

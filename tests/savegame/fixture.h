@@ -1,7 +1,7 @@
 #pragma once
 
 // Small builders and guards for the saved-game tests: temporary directories,
-// whole-file images, directory snapshots and a truly read-only file.
+// whole-file images, directory snapshots and a limit on file sizes.
 
 #include <cstdint>
 #include <filesystem>
@@ -36,24 +36,6 @@ struct EntryState {
     friend bool operator==(const EntryState&, const EntryState&) = default;
 };
 std::map<std::string, EntryState> SnapshotDirectory(const std::filesystem::path& dir);
-
-// Makes a file unwritable even for root (immutable flag), or by its mode for
-// other users; undoes it when destroyed. Active() is false when neither works.
-class ReadOnlyGuard {
-  public:
-    explicit ReadOnlyGuard(std::filesystem::path path);
-    ~ReadOnlyGuard();
-    ReadOnlyGuard(const ReadOnlyGuard&) = delete;
-    ReadOnlyGuard& operator=(const ReadOnlyGuard&) = delete;
-    bool Active() const { return active_; }
-
-  private:
-    void Undo();
-    std::filesystem::path path_;
-    bool immutable_ = false;
-    bool chmodded_ = false;
-    bool active_ = false;
-};
 
 // Limits the size of files this process may write (writes beyond it fail
 // with "File too large") until destroyed.

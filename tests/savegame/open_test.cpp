@@ -6,6 +6,7 @@
 
 #include "editor/savegame/savegame.h"
 #include "savegame/fixture.h"
+#include "support/unwritable_file.h"
 
 namespace vexlan {
 namespace {
@@ -74,7 +75,7 @@ TEST(OpenSlot, ReadOnlyFileListsButRefusesToWriteAndStaysIdentical) {
     const auto path = dir / "SAVE1.GAM";
     testing::WriteFile(path, image);
 
-    testing::ReadOnlyGuard readOnly(path);
+    support::UnwritableFile readOnly(path);
     if (!readOnly.Active()) GTEST_SKIP() << "skipped: cannot make a file read-only as root here";
 
     OpenResult opened = OpenSlot(1, dir.Path());

@@ -1,0 +1,55 @@
+#pragma once
+
+// Makes a file or directory one this process may not write, and undoes it
+// when destroyed: the immutable flag for the superuser (whom permissions do
+// not stop), the mode's write bits for anyone else.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <utility>
+
+#include "support/immutable_flag.h"
+
+namespace vexlan::support {
+
+class UnwritableFile {
+  public:
+    explicit UnwritableFile(std::filesystem::path path) : path_(std::move(path)) {
+        struct stat info {};
+        if (::geteuid() == 0) {
+            immutable_ = SetImmutableFlag(path_, true);
+        } else if (::stat(path_.c_str(), &info) == 0) {
+            mode_ = info.st_mode & 07777;
+            chmodded_ = ::chmod(path_.c_str(), mode_ & ~0222) == 0;
+        }
+        // Only what really refuses a write counts.
+        active_ = (immutable_ || chmodded_) && ::access(path_.c_str(), W_OK) != 0;
+        if (!active_) Undo();
+    }
+    ~UnwritableFile() { Undo(); }
+    UnwritableFile(const UnwritableFile&) = delete;
+    UnwritableFile& operator=(const UnwritableFile&) = delete;
+
+    // False, with nothing left changed, where this file system cannot make
+    // the entry unwritable: the test should skip.
+    bool Active() const { return active_; }
+
+  private:
+    void Undo() {
+        if (immutable_ && SetImmutableFlag(path_, false)) immutable_ = false;
+        if (chmodded_ && ::chmod(path_.c_str(), mode_) == 0) chmodded_ = false;
+        // Left as it is, the entry would outlive the test and trouble the next one.
+        if (immutable_ || chmodded_) ADD_FAILURE() << "cannot make " << path_ << " writable again";
+    }
+
+    std::filesystem::path path_;
+    mode_t mode_ = 0;
+    bool immutable_ = false;
+    bool chmodded_ = false;
+    bool active_ = false;
+};
+
+}  // namespace vexlan::support
