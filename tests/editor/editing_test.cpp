@@ -169,7 +169,7 @@ TEST_F(Editing, TheEnvironmentRuleAppliesToTheFileOnly) {
 }
 
 TEST_F(Editing, UntouchedValuesAreWrittenBackAsShown) {
-    SaveBuilder save;
+    SaveFileBuilder save = BlankGame();
     save.Leader(0, "Ardan");
     save.Planet(7, {"Odd", 0, {-300, -2, 20, 7, 9, -5, -32768, -1}});
     save.WriteTo(dir / "SAVE1.GAM");

@@ -41,7 +41,7 @@ TEST_F(Opening, WithoutSavedGamesEverySlotIsDisabledAndTheCodeListsAreFilled) {
 
 TEST_F(Opening, OnlyTheSlotsHoldingAGameStayEnabled) {
     SampleGame().WriteTo(dir / "SAVE3.GAM");
-    SaveBuilder blank;
+    SaveFileBuilder blank = BlankGame();
     blank.Word(0, 0);
     blank.WriteTo(dir / "SAVE5.GAM");  // a zero marker: no saved game
     Start();
@@ -128,7 +128,7 @@ TEST_F(Opening, TheSameSlotAgainListsLeaderZeroAgain) {
 
 TEST_F(Opening, AnEmptyLeaderTableClearsWhatTheLastGameShowed) {
     SampleGame().WriteTo(dir / "SAVE3.GAM");
-    SaveBuilder noLeaders;
+    SaveFileBuilder noLeaders = BlankGame();
     noLeaders.Planet(3, {"Zulu", 0, {1, 2, 3, 1, 2, 4, 5, 6}});
     noLeaders.WriteTo(dir / "SAVE4.GAM");
     Start();
@@ -143,7 +143,7 @@ TEST_F(Opening, AnEmptyLeaderTableClearsWhatTheLastGameShowed) {
 }
 
 TEST_F(Opening, NamesKeepTheirRawBytesButLoseTrailingBlanks) {
-    SaveBuilder save;
+    SaveFileBuilder save = BlankGame();
     save.Text(kLeaderTableOffset, std::string("K\x8e\0n", 4) + "           ");
     save.Planet(0, {"\x1b[2Jx", 0, {1, 1, 1, 1, 1, 1, 1, 1}});
     save.WriteTo(dir / "SAVE1.GAM");
@@ -165,7 +165,7 @@ TEST_F(Opening, CodesOutsideTheListsShowTheirReplacement) {
         {{0, 0, -5, -2, -32768, 0, 0, 0}, -1, -1, -1},  // below -1: no selection either
         {{0, 0, 13, 3, 6, 0, 0, 0}, 13, 3, 6},          // the last codes
     };
-    SaveBuilder save;
+    SaveFileBuilder save = BlankGame();
     save.Leader(0, "Ardan");
     int record = 0;
     for (const ShownCodes& c : cases) save.Planet(record++, {"P", 0, c.stored});
@@ -185,7 +185,7 @@ TEST_F(Opening, CodesOutsideTheListsShowTheirReplacement) {
 }
 
 TEST_F(Opening, NumbersShowAsPlainDecimals) {
-    SaveBuilder save;
+    SaveFileBuilder save = BlankGame();
     save.Leader(0, "Ardan");
     save.Planet(0, {"P", 0, {0, -32768, 0, 0, 0, 32767, 7, -5}});
     save.WriteTo(dir / "SAVE6.GAM");

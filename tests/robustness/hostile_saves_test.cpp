@@ -226,7 +226,7 @@ TEST(HostileSaves, NamesOfControlBytesAreListedAsTheyAreAndKept) {
         "\x1b[2J\a\x7f\x9b"
         "1;31m";                                      // erase, bell, DEL, CSI
     const std::string planet = "\x1b]0;X\a\x90\x9d";  // set title, DCS, OSC
-    GameImage image = SmallGame();
+    SaveFileBuilder image = SmallGame();
     image.Leader(0, leader).Text(2 * kPlanetRecordSize, planet);
     TempDir dir;
     image.WriteTo(dir / "SAVE1.GAM");

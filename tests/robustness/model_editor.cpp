@@ -4,10 +4,13 @@
 
 #include "appearance/settings_file.h"
 #include "fuzz/plain_savegame.h"
+#include "support/byte_image.h"
 #include "toolkit/input.h"
 
 namespace vexlan::model {
 namespace {
+
+using support::PutWord;
 
 constexpr int kCap = 32767;
 
@@ -31,12 +34,6 @@ std::int16_t Clamp16(long value) {
 int Shown(int code, int count, int replacement) {
     if (code >= count) return replacement;
     return std::max(code, -1);
-}
-
-void PutWord(std::string& bytes, std::int64_t offset, int value) {
-    const auto bits = static_cast<std::uint16_t>(value);
-    bytes.at(static_cast<std::size_t>(offset)) = static_cast<char>(bits & 0xFF);
-    bytes.at(static_cast<std::size_t>(offset) + 1) = static_cast<char>(bits >> 8);
 }
 
 }  // namespace

@@ -33,71 +33,17 @@ std::map<std::string, Stamp> Snapshot(const fs::path& dir) {
     return entries;
 }
 
-GameImage::GameImage(std::size_t size) : bytes_(size, '\0') {
-    for (std::size_t i = 0; i < size; ++i) bytes_[i] = static_cast<char>(1 + (i * 37 + 11) % 253);
-    for (int k = 0; k < kPlanetRecordCount; ++k) {
-        const std::int64_t r = kPlanetRecordSize * k;
-        if (r + PlanetRecord::bases + 2 > static_cast<std::int64_t>(size)) break;
-        Word(r + PlanetRecord::owner, 9);
-        Word(r + PlanetRecord::scanStop, 0);
-    }
-}
-
-GameImage& GameImage::Leader(int index, const std::string& name) {
-    std::string padded = name;
-    padded.resize(static_cast<std::size_t>(kLeaderNameSize), ' ');
-    return Text(kLeaderTableOffset + kLeaderNameSize * index, padded);
-}
-
-GameImage& GameImage::EndLeaders(int index) {
-    return Word(kLeaderTableOffset + kLeaderNameSize * index, 0);
-}
-
-GameImage& GameImage::Planet(int record, const std::string& name, int owner,
-                             const ColonyValues& v) {
-    const std::int64_t r = kPlanetRecordSize * record;
-    std::string padded = name;
-    padded.resize(static_cast<std::size_t>(kPlanetNameSize), ' ');
-    Text(r + PlanetRecord::name, padded);
-    Word(r + PlanetRecord::owner, owner);
-    Word(r + PlanetRecord::maxPopulationCopy1, v.maxPopulation);
-    Word(r + PlanetRecord::maxPopulationCopy2, v.maxPopulation);
-    Word(r + PlanetRecord::maxPopulation, v.maxPopulation);
-    Word(r + PlanetRecord::pollution, v.pollution);
-    Word(r + PlanetRecord::planetType, v.planetType);
-    Word(r + PlanetRecord::environment, v.environment);
-    Word(r + PlanetRecord::special, v.special);
-    Word(r + PlanetRecord::colonists, v.colonists);
-    Word(r + PlanetRecord::colonistsMinusOne, v.colonists - 1);
-    Word(r + PlanetRecord::factories, v.factories);
-    return Word(r + PlanetRecord::bases, v.bases);
-}
-
-GameImage& GameImage::Word(std::int64_t offset, int value) {
-    const auto bits = static_cast<std::uint16_t>(value);
-    bytes_.at(static_cast<std::size_t>(offset)) = static_cast<char>(bits & 0xFF);
-    bytes_.at(static_cast<std::size_t>(offset + 1)) = static_cast<char>(bits >> 8);
-    return *this;
-}
-
-GameImage& GameImage::Text(std::int64_t offset, const std::string& text) {
-    for (std::size_t i = 0; i < text.size(); ++i)
-        bytes_.at(static_cast<std::size_t>(offset) + i) = text[i];
-    return *this;
-}
-
-std::int16_t WordAt(const std::string& bytes, std::int64_t offset) {
-    const auto low = static_cast<unsigned char>(bytes.at(static_cast<std::size_t>(offset)));
-    const auto high = static_cast<unsigned char>(bytes.at(static_cast<std::size_t>(offset) + 1));
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
-}
-
-GameImage SmallGame() {
-    GameImage game;
+SaveFileBuilder SmallGame() {
+    // Bytes the editor does not own hold a pattern that is nowhere zero.
+    std::string bytes(59036, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(1 + (i * 37 + 11) % 253);
+    SaveFileBuilder game(std::move(bytes));
+    game.NoListedOwners();
     game.Leader(0, "Ardent").Leader(1, "Bellis").Leader(2, "Corvan").EndLeaders(3);
-    game.Planet(2, "Vega", 0, {300, 12, 13, 3, 2, 150, 80, 4})
-        .Planet(5, "Rigel", 0, {120, 0, 5, 0, 4, 40, 10, 0})
-        .Planet(9, "Deneb", 2, {80, 3, 20, 7, 9, 25, 6, -5});
+    game.Planet(2, {"Vega", 0, {300, 12, 13, 3, 2, 150, 80, 4}}).CopiesInStep(2);
+    game.Planet(5, {"Rigel", 0, {120, 0, 5, 0, 4, 40, 10, 0}}).CopiesInStep(5);
+    game.Planet(9, {"Deneb", 2, {80, 3, 20, 7, 9, 25, 6, -5}}).CopiesInStep(9);
     return game;
 }
 

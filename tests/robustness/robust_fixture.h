@@ -19,6 +19,7 @@
 #include "app/windows.h"
 #include "editor/savegame/savegame.h"
 #include "support/file_bytes.h"
+#include "support/save_file_builder.h"
 #include "support/temp_dir.h"
 #include "support/unwritable_file.h"
 #include "toolkit/app.h"
@@ -30,8 +31,10 @@ namespace vexlan::robust {
 namespace fs = std::filesystem;
 
 using support::ReadFile;
+using support::SaveFileBuilder;
 using support::TempDir;
 using support::UnwritableFile;
+using support::WordAt;
 using support::WriteFile;
 
 // What lstat says of an entry: enough to see that nothing wrote to it.
@@ -47,27 +50,9 @@ void PrintTo(const Stamp& stamp, std::ostream* out);
 // Every entry of a directory, by name.
 std::map<std::string, Stamp> Snapshot(const fs::path& dir);
 
-// A saved game of the real size. Bytes the editor does not own hold a
-// non-zero pattern; no record is owned by a listed leader or stops the scan.
-class GameImage {
-  public:
-    explicit GameImage(std::size_t size = 59036);
-    GameImage& Leader(int index, const std::string& name);  // blank-padded to 15 bytes
-    GameImage& EndLeaders(int index);                       // two zero bytes end the table
-    GameImage& Planet(int record, const std::string& name, int owner, const ColonyValues& values);
-    GameImage& Word(std::int64_t offset, int value);
-    GameImage& Text(std::int64_t offset, const std::string& text);
-    const std::string& Bytes() const { return bytes_; }
-    void WriteTo(const fs::path& path) const { WriteFile(path, bytes_); }
-
-  private:
-    std::string bytes_;
-};
-
-std::int16_t WordAt(const std::string& bytes, std::int64_t offset);
-
+// A saved game of the real size whose other bytes hold a non-zero pattern.
 // Three leaders; leader 0 owns records 2 and 5, leader 1 none, leader 2 record 9.
-GameImage SmallGame();
+SaveFileBuilder SmallGame();
 
 // A tmpfs of a few pages mounted on a fresh directory, unmounted when destroyed.
 class TinyDisk {

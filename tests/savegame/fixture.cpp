@@ -19,18 +19,6 @@ std::string FullSizeImage() {
     return image;
 }
 
-void PutWord(std::string& image, std::int64_t offset, std::int16_t value) {
-    const auto bits = static_cast<std::uint16_t>(value);
-    image.at(offset) = static_cast<char>(bits & 0xFF);
-    image.at(offset + 1) = static_cast<char>(bits >> 8);
-}
-
-void PutText(std::string& image, std::int64_t offset, std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        image.at(offset + i) = text[i];
-    }
-}
-
 int OpenDescriptorCount() {
     int count = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;

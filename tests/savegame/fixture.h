@@ -1,7 +1,7 @@
 #pragma once
 
-// Small builders and guards for the saved-game tests: temporary directories,
-// whole-file images, directory snapshots and a limit on file sizes.
+// What the saved-game tests need beyond the shared support: the full-size
+// sample image, open descriptors, directory snapshots and a file size limit.
 
 #include <cstdint>
 #include <filesystem>
@@ -10,11 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "support/byte_image.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 namespace vexlan::testing {
 
+using support::PutText;
+using support::PutWord;
 using support::ReadFile;
 using support::TempDir;
 using support::WriteFile;
@@ -22,8 +25,6 @@ using support::WriteFile;
 // A saved-game image of full size; every byte starts as the sample filler, so
 // no record is owned by any leader and no record stops the scan.
 std::string FullSizeImage();
-void PutWord(std::string& image, std::int64_t offset, std::int16_t value);
-void PutText(std::string& image, std::int64_t offset, std::string_view text);
 
 // Number of open file descriptors of this process.
 int OpenDescriptorCount();

@@ -45,7 +45,7 @@ const std::vector<std::string> kPlanetNames = {
 };
 
 void WriteHostileGame(const std::filesystem::path& file) {
-    vexlan::test::SaveBuilder save;
+    vexlan::support::SaveFileBuilder save = vexlan::test::BlankGame();
     for (std::size_t i = 0; i < kLeaderNames.size(); ++i)
         save.Leader(static_cast<int>(i), kLeaderNames[i]);
     // Leader 0, selected when the slot opens, owns every hostile planet.

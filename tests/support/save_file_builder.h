@@ -1,0 +1,95 @@
+#pragma once
+
+// Builds saved games byte by byte: leaders, planet records and single words,
+// over whatever bytes the caller starts from.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "editor/savegame/savegame.h"
+#include "support/byte_image.h"
+#include "support/file_bytes.h"
+
+namespace vexlan::support {
+
+// A planet record as the editor lists and shows it.
+struct PlanetFixture {
+    std::string name;
+    int owner = 0;
+    ColonyValues values;
+};
+
+class SaveFileBuilder {
+  public:
+    explicit SaveFileBuilder(std::string bytes) : bytes_(std::move(bytes)) {}
+
+    // Every record that fits reads as owned by nobody listed, and none stops the scan.
+    SaveFileBuilder& NoListedOwners() {
+        for (int k = 0; k < kPlanetRecordCount; ++k) {
+            const std::int64_t r = kPlanetRecordSize * k;
+            if (r + PlanetRecord::bases + 2 > static_cast<std::int64_t>(bytes_.size())) break;
+            Word(r + PlanetRecord::owner, 9);
+            Word(r + PlanetRecord::scanStop, 0);
+        }
+        return *this;
+    }
+
+    SaveFileBuilder& Leader(int index, const std::string& name) {
+        std::string padded = name;
+        padded.resize(static_cast<std::size_t>(kLeaderNameSize), ' ');
+        return Text(kLeaderTableOffset + kLeaderNameSize * index, padded);
+    }
+    // Two zero bytes in entry `index` end the leader table.
+    SaveFileBuilder& EndLeaders(int index) {
+        return Word(kLeaderTableOffset + kLeaderNameSize * index, 0);
+    }
+
+    // The name (blank-padded), the owner and the eight values; nothing else of the record.
+    SaveFileBuilder& Planet(int record, const PlanetFixture& planet) {
+        const std::int64_t r = kPlanetRecordSize * record;
+        std::string name = planet.name;
+        name.resize(static_cast<std::size_t>(kPlanetNameSize), ' ');
+        Text(r + PlanetRecord::name, name);
+        Word(r + PlanetRecord::owner, planet.owner);
+        const ColonyValues& v = planet.values;
+        Word(r + PlanetRecord::maxPopulation, v.maxPopulation);
+        Word(r + PlanetRecord::pollution, v.pollution);
+        Word(r + PlanetRecord::planetType, v.planetType);
+        Word(r + PlanetRecord::environment, v.environment);
+        Word(r + PlanetRecord::special, v.special);
+        Word(r + PlanetRecord::colonists, v.colonists);
+        Word(r + PlanetRecord::factories, v.factories);
+        return Word(r + PlanetRecord::bases, v.bases);
+    }
+    // What the game keeps in step with a record's stored values: both copies
+    // of the maximum population and colonists minus one.
+    SaveFileBuilder& CopiesInStep(int record) {
+        const std::int64_t r = kPlanetRecordSize * record;
+        const int maxPopulation = WordAt(bytes_, r + PlanetRecord::maxPopulation);
+        Word(r + PlanetRecord::maxPopulationCopy1, maxPopulation);
+        Word(r + PlanetRecord::maxPopulationCopy2, maxPopulation);
+        return Word(r + PlanetRecord::colonistsMinusOne,
+                    WordAt(bytes_, r + PlanetRecord::colonists) - 1);
+    }
+
+    SaveFileBuilder& Word(std::int64_t offset, int value) {
+        PutWord(bytes_, offset, value);
+        return *this;
+    }
+    SaveFileBuilder& Text(std::int64_t offset, std::string_view text) {
+        PutText(bytes_, offset, text);
+        return *this;
+    }
+
+    const std::string& Bytes() const { return bytes_; }
+    void WriteTo(const std::filesystem::path& path) const { WriteFile(path, bytes_); }
+
+  private:
+    std::string bytes_;
+};
+
+}  // namespace vexlan::support
