@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/toolkit/control_spec.h"
 #include "toolkit/app.h"
 #include "toolkit/cp437.h"
 #include "toolkit/form.h"
@@ -13,19 +14,7 @@
 namespace tk {
 namespace {
 
-// A control row of a window description.
-ControlSpec Row(ControlKind kind, const char* name, int top, int left, int width, int height = 1,
-                const char* caption = "") {
-    ControlSpec spec;
-    spec.kind = kind;
-    spec.name = name;
-    spec.top = top;
-    spec.left = left;
-    spec.width = width;
-    spec.height = height;
-    spec.caption = caption;
-    return spec;
-}
+using testing::Spec;
 
 // frmCombo at (0, 0) with a frame: the closed box is screen row 2, columns
 // 3-14 (arrow in 14); the opened list's frame starts on row 3, its items on
@@ -44,8 +33,8 @@ class ComboBoxTest : public ::testing::Test {
         spec.caption = "Combo";
         spec.width = 40;
         spec.height = 16;
-        spec.controls = {Row(ControlKind::kComboBox, "cboPick", 1, 2, 12),
-                         Row(ControlKind::kTextBox, "txtOther", 12, 2, 10)};
+        spec.controls = {Spec(ControlKind::kComboBox, "cboPick", kNoIndex, "", 1, 2, 12),
+                         Spec(ControlKind::kTextBox, "txtOther", kNoIndex, "", 12, 2, 10)};
         spec.bindings = {{"cboPick", Event::kClick, [this](Form& f, EventArgs&) {
                               clicks.push_back(f("cboPick").ListIndex());
                               openInHandler = f.Application().HasOverlay();

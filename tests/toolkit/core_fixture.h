@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/toolkit/control_spec.h"
 #include "toolkit/app.h"
 #include "toolkit/cp437.h"
 #include "toolkit/error.h"
@@ -18,25 +19,6 @@ using K = ControlKind;
 // A window with one control of every kind, in tab order:
 //   lblName "&Name" -> txtName, lstItems (labelled "&Items"), chkFlag "&Flag",
 //   fraColors "Co&lors" holding picCell(0..2), cmdOK "&OK" (default), cmdCancel "&Cancel" (cancel).
-inline ControlSpec Spec(K kind, std::string name, int index, std::string caption, int top, int left,
-                        int width, int height = 1) {
-    ControlSpec c;
-    c.kind = kind;
-    c.name = std::move(name);
-    c.index = index;
-    c.caption = std::move(caption);
-    c.top = top;
-    c.left = left;
-    c.width = width;
-    c.height = height;
-    return c;
-}
-
-inline ControlSpec Inside(ControlSpec c, std::string frame) {
-    c.container = std::move(frame);
-    return c;
-}
-
 inline FormSpec TestWindow() {
     FormSpec spec;
     spec.name = "frmTest";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/toolkit/control_spec.h"
 #include "toolkit/app.h"
 #include "toolkit/cp437.h"
 #include "toolkit/error.h"
@@ -16,19 +17,7 @@
 namespace tk {
 namespace {
 
-// A control row of a window description.
-ControlSpec Row(ControlKind kind, const char* name, int top, int left, int width, int height = 1,
-                const char* caption = "") {
-    ControlSpec spec;
-    spec.kind = kind;
-    spec.name = name;
-    spec.top = top;
-    spec.left = left;
-    spec.width = width;
-    spec.height = height;
-    spec.caption = caption;
-    return spec;
-}
+using testing::Spec;
 
 // frmMenus at (0, 0), 40 x 12, frame kind 5: the bar is screen row 1 and its
 // titles " File " and " Edit " stand at screen columns 2-7 and 8-13. Each menu
@@ -50,7 +39,7 @@ class MenuTest : public ::testing::Test {
         spec.caption = "Menus";
         spec.width = 40;
         spec.height = 12;
-        spec.controls.push_back(Row(ControlKind::kTextBox, "txtName", 1, 1, 10));
+        spec.controls.push_back(Spec(ControlKind::kTextBox, "txtName", kNoIndex, "", 1, 1, 10));
         spec.menus = {
             {"mnuFile",
              "&File",

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/toolkit/control_spec.h"
 #include "toolkit/app.h"
 #include "toolkit/error.h"
 #include "toolkit/form.h"
@@ -13,19 +14,7 @@
 namespace tk {
 namespace {
 
-// A control row of a window description.
-ControlSpec Row(ControlKind kind, const char* name, int top, int left, int width, int height = 1,
-                const char* caption = "") {
-    ControlSpec spec;
-    spec.kind = kind;
-    spec.name = name;
-    spec.top = top;
-    spec.left = left;
-    spec.width = width;
-    spec.height = height;
-    spec.caption = caption;
-    return spec;
-}
+using testing::Spec;
 
 class MessageBoxTest : public ::testing::Test {
   protected:
@@ -166,7 +155,8 @@ TEST_F(MessageBoxTest, AnUnloadHandlerCanAskAndCancel) {
         spec.name = "frmAsk";
         spec.width = 30;
         spec.height = 8;
-        spec.controls = {Row(ControlKind::kCommandButton, "cmdClose", 1, 1, 10, 3, "&Close")};
+        spec.controls = {
+            Spec(ControlKind::kCommandButton, "cmdClose", kNoIndex, "&Close", 1, 1, 10, 3)};
         spec.bindings = {
             {"cmdClose", Event::kClick, [](Form& f, EventArgs&) { f.Unload(); }},
             {"frmAsk", Event::kUnload, [](Form& f, EventArgs& args) {

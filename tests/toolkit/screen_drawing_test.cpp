@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/toolkit/control_spec.h"
 #include "toolkit/app.h"
 #include "toolkit/error.h"
 #include "toolkit/form.h"
@@ -13,19 +14,7 @@
 namespace tk {
 namespace {
 
-// A control row of a window description.
-ControlSpec Row(ControlKind kind, const char* name, int top, int left, int width, int height = 1,
-                const char* caption = "") {
-    ControlSpec spec;
-    spec.kind = kind;
-    spec.name = name;
-    spec.top = top;
-    spec.left = left;
-    spec.width = width;
-    spec.height = height;
-    spec.caption = caption;
-    return spec;
-}
+using testing::Spec;
 
 // frmFront covers columns 30-49, rows 5-12.
 FormSpec FrontWindow() {
@@ -36,7 +25,7 @@ FormSpec FrontWindow() {
     spec.top = 5;
     spec.width = 20;
     spec.height = 8;
-    spec.controls = {Row(ControlKind::kTextBox, "txtField", 1, 1, 10)};
+    spec.controls = {Spec(ControlKind::kTextBox, "txtField", kNoIndex, "", 1, 1, 10)};
     return spec;
 }
 
