@@ -1,8 +1,8 @@
 #pragma once
 
-// Shared pieces of the robustness tests: scratch directories, file images
-// and stamps, guards that make a file unwritable or a disk full (always
-// undone), and the whole program on the headless backend.
+// Shared pieces of the robustness tests: entry stamps, a small saved game, a
+// disk that fills up (always undone) and the whole program on the headless
+// backend, over the common scratch directories, files and guards.
 
 #include <gtest/gtest.h>
 #include <sys/types.h>

@@ -7,8 +7,6 @@
 #include <filesystem>
 #include <map>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "support/byte_image.h"
 #include "support/file_bytes.h"
