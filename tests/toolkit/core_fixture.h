@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/toolkit/control_spec.h"
+#include "tests/toolkit/control_rows.h"
 #include "toolkit/app.h"
 #include "toolkit/cp437.h"
 #include "toolkit/error.h"

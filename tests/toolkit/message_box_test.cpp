@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/toolkit/control_spec.h"
+#include "tests/toolkit/control_rows.h"
 #include "toolkit/app.h"
 #include "toolkit/error.h"
 #include "toolkit/form.h"
