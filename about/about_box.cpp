@@ -6,32 +6,12 @@
 namespace vexlan {
 namespace {
 
+// A text line of the box: a one-row label in its own colour on the box's grey.
 tk::ControlSpec Line(int index, const char* caption, int foreColor, int top, int left, int width) {
-    tk::ControlSpec spec;
-    spec.kind = tk::ControlKind::kLabel;
-    spec.name = "Label1";
-    spec.index = index;
-    spec.caption = caption;
-    spec.foreColor = foreColor;
-    spec.backColor = 7;
-    spec.top = top;
-    spec.left = left;
-    spec.width = width;
-    spec.height = 1;
-    return spec;
-}
-
-tk::ControlSpec OkButton() {
-    tk::ControlSpec spec;
-    spec.kind = tk::ControlKind::kCommandButton;
-    spec.name = "Command1";
-    spec.caption = "&Ok";
-    spec.backColor = 7;
-    spec.top = 12;
-    spec.left = 13;
-    spec.width = 12;
-    spec.height = 3;
-    return spec;
+    tk::ControlSpec line =
+        tk::ControlRow(tk::ControlKind::kLabel, "Label1", index, caption, top, left, width);
+    line.foreColor = foreColor;
+    return line;
 }
 
 // Every load centres the box on the current text mode.
@@ -43,28 +23,32 @@ void Centre(tk::Form& form, tk::EventArgs&) {
 }  // namespace
 
 tk::FormSpec DescribeAboutBox() {
-    tk::FormSpec spec;
-    spec.name = "frmAbout";
-    spec.caption = "About";
-    spec.left = 15;
-    spec.top = 3;
-    spec.width = 41;
-    spec.height = 17;
-    spec.frameKind = 5;
-    spec.backColor = 7;
-    spec.foreColor = 0;
-    spec.mousePointer = tk::kPointerDefault;
-    spec.controls = {
-        Line(0, "Vexlan Editor", tk::kLightBlue, 1, 8, 23),
-        Line(1, "Version 1.02", tk::kBrightWhite, 3, 12, 14),
-        Line(2, "(C) 2026 The Vexlan Editor authors", tk::kYellow, 5, 2, 35),
-        OkButton(),
+    return tk::FormSpec{
+        .name = "frmAbout",
+        .caption = "About",
+        .left = 15,
+        .top = 3,
+        .width = 41,
+        .height = 17,
+        .frameKind = 5,
+        .backColor = 7,
+        .foreColor = 0,
+        .mousePointer = tk::kPointerDefault,
+        .controls =
+            {
+                Line(0, "Vexlan Editor", tk::kLightBlue, 1, 8, 23),
+                Line(1, "Version 1.02", tk::kBrightWhite, 3, 12, 14),
+                Line(2, "(C) 2026 The Vexlan Editor authors", tk::kYellow, 5, 2, 35),
+                tk::ControlRow(tk::ControlKind::kCommandButton, "Command1", tk::kNoIndex, "&Ok", 12,
+                               13, 12, 3),
+            },
+        .bindings =
+            {
+                {"frmAbout", tk::Event::kLoad, Centre},
+                {"Command1", tk::Event::kClick,
+                 [](tk::Form& form, tk::EventArgs&) { form.Unload(); }},
+            },
     };
-    spec.bindings = {
-        {"frmAbout", tk::Event::kLoad, Centre},
-        {"Command1", tk::Event::kClick, [](tk::Form& form, tk::EventArgs&) { form.Unload(); }},
-    };
-    return spec;
 }
 
 }  // namespace vexlan

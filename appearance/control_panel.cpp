@@ -16,32 +16,24 @@ using tk::Event;
 
 constexpr int kPaletteCells = 16;
 
-// One row of the layout table: kind, name, caption, top, left, width, height;
-// back colour 7, fore colour 0, enabled, visible, a tab stop.
+// One row of the layout table for a control that is no array element.
 ControlSpec Row(ControlKind kind, std::string name, std::string caption, int top, int left,
                 int width, int height) {
-    ControlSpec spec;
-    spec.kind = kind;
-    spec.name = std::move(name);
-    spec.caption = std::move(caption);
-    spec.top = top;
-    spec.left = left;
-    spec.width = width;
-    spec.height = height;
-    return spec;
+    return tk::ControlRow(kind, std::move(name), tk::kNoIndex, std::move(caption), top, left, width,
+                          height);
 }
 
 // Cell i of a palette shows colour i; its marks are printed light on the dark cells.
 void AddPalette(std::vector<ControlSpec>& controls, const std::string& name,
                 const std::string& frame) {
     for (int i = 0; i < kPaletteCells; ++i) {
-        ControlSpec cell = Row(ControlKind::kPictureBox, name, "", 2 * (i / 8), 2 * (i % 8), 2, 2);
+        ControlSpec cell = tk::InFrame(
+            tk::ControlRow(ControlKind::kPictureBox, name, i, "", 2 * (i / 8), 2 * (i % 8), 2, 2),
+            frame);
         bool dark = i == 0 || i == 1 || i == 6 || i == 8;
-        cell.index = i;
         cell.backColor = i;
         cell.foreColor = dark ? 15 : 0;
         cell.tabStop = false;
-        cell.container = frame;
         controls.push_back(std::move(cell));
     }
 }
@@ -120,20 +112,20 @@ std::vector<tk::Binding> Bindings(ControlPanelState& state) {
 }  // namespace
 
 tk::FormSpec DescribeControlPanel(ControlPanelState& state) {
-    tk::FormSpec spec;
-    spec.name = "frmColors";
-    spec.caption = "Control Panel";
-    spec.left = 10;
-    spec.top = 3;
-    spec.width = 60;
-    spec.height = 17;
-    spec.frameKind = 5;
-    spec.backColor = 7;
-    spec.foreColor = 0;
-    spec.mousePointer = tk::kPointerDefault;
-    spec.controls = Controls();
-    spec.bindings = Bindings(state);
-    return spec;
+    return tk::FormSpec{
+        .name = "frmColors",
+        .caption = "Control Panel",
+        .left = 10,
+        .top = 3,
+        .width = 60,
+        .height = 17,
+        .frameKind = 5,
+        .backColor = 7,
+        .foreColor = 0,
+        .mousePointer = tk::kPointerDefault,
+        .controls = Controls(),
+        .bindings = Bindings(state),
+    };
 }
 
 }  // namespace vexlan

@@ -9,63 +9,26 @@ using tk::ControlKind;
 using tk::ControlSpec;
 using tk::Event;
 
+// Every label, list and box is black on grey (7, 0), as the window is.
 ControlSpec Label(int index, const char* caption, int top, int left, int width) {
-    ControlSpec spec;
-    spec.kind = ControlKind::kLabel;
-    spec.name = "Label1";
-    spec.index = index;
-    spec.caption = caption;
-    spec.top = top;
-    spec.left = left;
-    spec.width = width;
-    spec.height = 1;
-    spec.backColor = 7;
-    spec.foreColor = 0;
-    return spec;
+    return tk::ControlRow(ControlKind::kLabel, "Label1", index, caption, top, left, width);
 }
 
 ControlSpec List(int index, int top, int left, int width) {
-    ControlSpec spec;
-    spec.kind = ControlKind::kListBox;
-    spec.name = "List1";
-    spec.index = index;
-    spec.top = top;
-    spec.left = left;
-    spec.width = width;
-    spec.height = 6;
-    spec.backColor = 7;
-    spec.foreColor = 0;
-    return spec;
+    return tk::ControlRow(ControlKind::kListBox, "List1", index, "", top, left, width, 6);
 }
 
 // A number box: one line with a border, holding a blank at design.
 ControlSpec Box(int index, int top, int left) {
-    ControlSpec spec;
-    spec.kind = ControlKind::kTextBox;
-    spec.name = "Text1";
-    spec.index = index;
-    spec.top = top;
-    spec.left = left;
-    spec.width = 7;
-    spec.height = 1;
-    spec.backColor = 7;
-    spec.foreColor = 0;
-    spec.border = true;
-    spec.text = " ";
-    return spec;
+    ControlSpec box = tk::ControlRow(ControlKind::kTextBox, "Text1", index, "", top, left, 7);
+    box.border = true;
+    box.text = " ";
+    return box;
 }
 
 ControlSpec WriteButton() {
-    ControlSpec spec;
-    spec.kind = ControlKind::kCommandButton;
-    spec.name = "Command1";
-    spec.caption = "&Write Changes";
-    spec.top = 16;
-    spec.left = 1;
-    spec.width = 59;
-    spec.height = 3;
-    spec.backColor = 7;
-    return spec;
+    return tk::ControlRow(ControlKind::kCommandButton, "Command1", tk::kNoIndex, "&Write Changes",
+                          16, 1, 59, 3);
 }
 
 std::vector<ControlSpec> Controls() {
@@ -152,21 +115,21 @@ std::vector<tk::Binding> Bindings(MainWindowState& state) {
 }  // namespace
 
 tk::FormSpec DescribeMainWindow(MainWindowState& state) {
-    tk::FormSpec spec;
-    spec.name = "frmMain";
-    spec.caption = kMainWindowTitle;
-    spec.left = 10;
-    spec.top = 2;
-    spec.width = 63;
-    spec.height = 22;
-    spec.frameKind = 5;
-    spec.backColor = 7;
-    spec.foreColor = 7;
-    spec.mousePointer = tk::kPointerDefault;
-    spec.controls = Controls();
-    spec.menus = Menus();
-    spec.bindings = Bindings(state);
-    return spec;
+    return tk::FormSpec{
+        .name = "frmMain",
+        .caption = kMainWindowTitle,
+        .left = 10,
+        .top = 2,
+        .width = 63,
+        .height = 22,
+        .frameKind = 5,
+        .backColor = 7,
+        .foreColor = 7,
+        .mousePointer = tk::kPointerDefault,
+        .controls = Controls(),
+        .menus = Menus(),
+        .bindings = Bindings(state),
+    };
 }
 
 }  // namespace vexlan

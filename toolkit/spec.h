@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tk {
@@ -30,10 +31,10 @@ enum class Align { kLeft, kCenter, kRight };
 
 struct ControlSpec {
     ControlKind kind = ControlKind::kLabel;
-    std::string name;
+    std::string name{};
     int index = kNoIndex;
-    std::string caption;  // UTF-8 in the source; "&" marks the access key
-    int top = 0;          // cells, from the container's client area
+    std::string caption{};  // UTF-8 in the source; "&" marks the access key
+    int top = 0;            // cells, from the container's client area
     int left = 0;
     int width = 1;
     int height = 1;
@@ -41,8 +42,8 @@ struct ControlSpec {
     int foreColor = 0;
     bool enabled = true;
     bool visible = true;
-    bool tabStop = true;    // labels and frames never take the focus whatever this says
-    std::string container;  // the name of the frame that holds it; empty for the window
+    bool tabStop = true;      // labels and frames never take the focus whatever this says
+    std::string container{};  // the name of the frame that holds it; empty for the window
     Align alignment = Align::kLeft;
     bool border = false;     // labels, text boxes, picture boxes
     bool isDefault = false;  // command button pressed by Enter
@@ -91,8 +92,8 @@ struct Binding {
 };
 
 struct FormSpec {
-    std::string name;
-    std::string caption;
+    std::string name{};
+    std::string caption{};
     int left = 0;
     int top = 0;
     int width = 10;  // frame and menu bar included
@@ -101,10 +102,32 @@ struct FormSpec {
     int backColor = 7;
     int foreColor = 0;
     int mousePointer = 0;
-    std::vector<ControlSpec> controls;  // in tab order
-    std::vector<MenuSpec> menus;        // a non-empty tree gives the window a menu bar
-    std::vector<Binding> bindings;
+    std::vector<ControlSpec> controls{};  // in tab order
+    std::vector<MenuSpec> menus{};        // a non-empty tree gives the window a menu bar
+    std::vector<Binding> bindings{};
 };
+
+// One row of a window's control table; every other property keeps its
+// default (back colour 7, fore colour 0, enabled, visible, a tab stop).
+inline ControlSpec ControlRow(ControlKind kind, std::string name, int index, std::string caption,
+                              int top, int left, int width, int height = 1) {
+    ControlSpec row;
+    row.kind = kind;
+    row.name = std::move(name);
+    row.index = index;
+    row.caption = std::move(caption);
+    row.top = top;
+    row.left = left;
+    row.width = width;
+    row.height = height;
+    return row;
+}
+
+// The same row inside the frame named `frame`.
+inline ControlSpec InFrame(ControlSpec row, std::string frame) {
+    row.container = std::move(frame);
+    return row;
+}
 
 // Message box buttons and answers.
 enum MsgBoxButtons : int { kMsgOkOnly = 0, kMsgYesNoCancel = 3 };

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/toolkit/control_rows.h"
 #include "toolkit/app.h"
 #include "toolkit/cp437.h"
 #include "toolkit/form.h"
@@ -13,8 +12,6 @@
 
 namespace tk {
 namespace {
-
-using testing::Spec;
 
 // frmCombo at (0, 0) with a frame: the closed box is screen row 2, columns
 // 3-14 (arrow in 14); the opened list's frame starts on row 3, its items on
@@ -33,8 +30,8 @@ class ComboBoxTest : public ::testing::Test {
         spec.caption = "Combo";
         spec.width = 40;
         spec.height = 16;
-        spec.controls = {Spec(ControlKind::kComboBox, "cboPick", kNoIndex, "", 1, 2, 12),
-                         Spec(ControlKind::kTextBox, "txtOther", kNoIndex, "", 12, 2, 10)};
+        spec.controls = {ControlRow(ControlKind::kComboBox, "cboPick", kNoIndex, "", 1, 2, 12),
+                         ControlRow(ControlKind::kTextBox, "txtOther", kNoIndex, "", 12, 2, 10)};
         spec.bindings = {{"cboPick", Event::kClick, [this](Form& f, EventArgs&) {
                               clicks.push_back(f("cboPick").ListIndex());
                               openInHandler = f.Application().HasOverlay();

@@ -8,7 +8,7 @@ namespace {
 // The test window with a drop-down list and a menu bar added: every kind at once.
 FormSpec EveryKind() {
     FormSpec spec = TestWindow();
-    spec.controls.push_back(Spec(K::kComboBox, "cboPick", kNoIndex, "", 9, 20, 14));
+    spec.controls.push_back(ControlRow(K::kComboBox, "cboPick", kNoIndex, "", 9, 20, 14));
     spec.menus = {{"mnuFile", "&File", {{"mnuFileItem", 1, "&Open"}, {"mnuFileItem", 2, "-"}}}};
     return spec;
 }

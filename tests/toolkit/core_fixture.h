@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/toolkit/control_rows.h"
 #include "toolkit/app.h"
 #include "toolkit/cp437.h"
 #include "toolkit/error.h"
@@ -31,17 +30,17 @@ inline FormSpec TestWindow() {
     spec.backColor = 7;
     spec.foreColor = 0;
     spec.controls = {
-        Spec(K::kLabel, "lblName", kNoIndex, "&Name", 0, 1, 6),
-        Spec(K::kTextBox, "txtName", kNoIndex, "", 0, 9, 10),
-        Spec(K::kLabel, "lblItems", kNoIndex, "&Items", 1, 1, 10),
-        Spec(K::kListBox, "lstItems", kNoIndex, "", 2, 1, 16, 6),
-        Spec(K::kCheckBox, "chkFlag", kNoIndex, "&Flag", 9, 1, 10),
-        Spec(K::kFrame, "fraColors", kNoIndex, "Co&lors", 1, 20, 10, 4),
-        Inside(Spec(K::kPictureBox, "picCell", 0, "", 0, 0, 2, 2), "fraColors"),
-        Inside(Spec(K::kPictureBox, "picCell", 1, "", 0, 2, 2, 2), "fraColors"),
-        Inside(Spec(K::kPictureBox, "picCell", 2, "", 0, 4, 2, 2), "fraColors"),
-        Spec(K::kCommandButton, "cmdOK", kNoIndex, "&OK", 11, 1, 10, 3),
-        Spec(K::kCommandButton, "cmdCancel", kNoIndex, "&Cancel", 11, 12, 10, 3),
+        ControlRow(K::kLabel, "lblName", kNoIndex, "&Name", 0, 1, 6),
+        ControlRow(K::kTextBox, "txtName", kNoIndex, "", 0, 9, 10),
+        ControlRow(K::kLabel, "lblItems", kNoIndex, "&Items", 1, 1, 10),
+        ControlRow(K::kListBox, "lstItems", kNoIndex, "", 2, 1, 16, 6),
+        ControlRow(K::kCheckBox, "chkFlag", kNoIndex, "&Flag", 9, 1, 10),
+        ControlRow(K::kFrame, "fraColors", kNoIndex, "Co&lors", 1, 20, 10, 4),
+        InFrame(ControlRow(K::kPictureBox, "picCell", 0, "", 0, 0, 2, 2), "fraColors"),
+        InFrame(ControlRow(K::kPictureBox, "picCell", 1, "", 0, 2, 2, 2), "fraColors"),
+        InFrame(ControlRow(K::kPictureBox, "picCell", 2, "", 0, 4, 2, 2), "fraColors"),
+        ControlRow(K::kCommandButton, "cmdOK", kNoIndex, "&OK", 11, 1, 10, 3),
+        ControlRow(K::kCommandButton, "cmdCancel", kNoIndex, "&Cancel", 11, 12, 10, 3),
     };
     auto& c = spec.controls;
     c[1].border = true;

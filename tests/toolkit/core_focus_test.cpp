@@ -131,11 +131,11 @@ TEST_F(CoreFocus, ARepeatedAccessKeyMovesToTheNextOneAfterTheFocus) {
     spec.width = 40;
     spec.height = 12;
     spec.controls = {
-        Spec(K::kLabel, "lblType", kNoIndex, "&Type", 0, 0, 8),
-        Spec(K::kListBox, "lstType", kNoIndex, "", 1, 0, 10, 4),
-        Spec(K::kLabel, "lblFactories", kNoIndex, "Fac&tories", 5, 0, 10),
-        Spec(K::kTextBox, "txtFactories", kNoIndex, "", 5, 12, 6),
-        Spec(K::kCommandButton, "cmdGo", kNoIndex, "&Go", 7, 0, 8, 3),
+        ControlRow(K::kLabel, "lblType", kNoIndex, "&Type", 0, 0, 8),
+        ControlRow(K::kListBox, "lstType", kNoIndex, "", 1, 0, 10, 4),
+        ControlRow(K::kLabel, "lblFactories", kNoIndex, "Fac&tories", 5, 0, 10),
+        ControlRow(K::kTextBox, "txtFactories", kNoIndex, "", 5, 12, 6),
+        ControlRow(K::kCommandButton, "cmdGo", kNoIndex, "&Go", 7, 0, 8, 3),
     };
     form = &ShowSpec(spec);
     (*form)("cmdGo").SetFocus();

@@ -60,7 +60,7 @@ TEST_F(CoreList, NestedSelectionsRunInsideEachOther) {
     spec.width = 60;
     spec.height = 10;
     for (int i = 0; i < 3; ++i) {
-        spec.controls.push_back(Spec(K::kListBox, "List1", i, "", 0, 20 * i, 18, 6));
+        spec.controls.push_back(ControlRow(K::kListBox, "List1", i, "", 0, 20 * i, 18, 6));
     }
     std::vector<std::string> log;
     spec.bindings.push_back({"List1", Event::kClick, [&log](Form& f, EventArgs& args) {

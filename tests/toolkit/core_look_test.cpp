@@ -16,9 +16,9 @@ FormSpec Tiny(int frameKind = 5) {
     spec.height = 7;
     spec.frameKind = frameKind;
     spec.controls = {
-        Spec(K::kLabel, "lblName", kNoIndex, "&Name", 0, 0, 5),
-        Spec(K::kTextBox, "txtName", kNoIndex, "", 0, 7, 6),
-        Spec(K::kCommandButton, "cmdGo", kNoIndex, "&Go", 2, 1, 8, 3),
+        ControlRow(K::kLabel, "lblName", kNoIndex, "&Name", 0, 0, 5),
+        ControlRow(K::kTextBox, "txtName", kNoIndex, "", 0, 7, 6),
+        ControlRow(K::kCommandButton, "cmdGo", kNoIndex, "&Go", 2, 1, 8, 3),
     };
     spec.controls[1].border = true;
     spec.controls[1].text = "hi";
@@ -206,9 +206,9 @@ TEST_F(CoreLook, LabelsWrapTheirCaptionAndABorderedOneCentresItInAFrame) {
     spec.height = 10;
     spec.frameKind = 0;
     spec.controls = {
-        Spec(K::kLabel, "lblWrap", kNoIndex, "one two three four", 0, 0, 9, 3),
-        Spec(K::kLabel, "lblSample", kNoIndex, "Sample", 4, 0, 23, 3),
-        Spec(K::kLabel, "lblRight", kNoIndex, "end", 8, 0, 9),
+        ControlRow(K::kLabel, "lblWrap", kNoIndex, "one two three four", 0, 0, 9, 3),
+        ControlRow(K::kLabel, "lblSample", kNoIndex, "Sample", 4, 0, 23, 3),
+        ControlRow(K::kLabel, "lblRight", kNoIndex, "end", 8, 0, 9),
     };
     spec.controls[1].border = true;
     spec.controls[1].alignment = Align::kCenter;

@@ -13,8 +13,8 @@ FormSpec Small(const std::string& name, int left = 2, int top = 2) {
     spec.top = top;
     spec.width = 20;
     spec.height = 8;
-    spec.controls = {Spec(K::kCommandButton, "cmdClose", kNoIndex, "&Close", 1, 1, 10, 3),
-                     Spec(K::kTextBox, "txtNote", kNoIndex, "", 5, 1, 10)};
+    spec.controls = {ControlRow(K::kCommandButton, "cmdClose", kNoIndex, "&Close", 1, 1, 10, 3),
+                     ControlRow(K::kTextBox, "txtNote", kNoIndex, "", 5, 1, 10)};
     return spec;
 }
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/toolkit/control_rows.h"
 #include "toolkit/app.h"
 #include "toolkit/cp437.h"
 #include "toolkit/error.h"
@@ -16,8 +15,6 @@
 
 namespace tk {
 namespace {
-
-using testing::Spec;
 
 // frmMenus at (0, 0), 40 x 12, frame kind 5: the bar is screen row 1 and its
 // titles " File " and " Edit " stand at screen columns 2-7 and 8-13. Each menu
@@ -39,7 +36,8 @@ class MenuTest : public ::testing::Test {
         spec.caption = "Menus";
         spec.width = 40;
         spec.height = 12;
-        spec.controls.push_back(Spec(ControlKind::kTextBox, "txtName", kNoIndex, "", 1, 1, 10));
+        spec.controls.push_back(
+            ControlRow(ControlKind::kTextBox, "txtName", kNoIndex, "", 1, 1, 10));
         spec.menus = {
             {"mnuFile",
              "&File",

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/toolkit/control_rows.h"
 #include "toolkit/app.h"
 #include "toolkit/error.h"
 #include "toolkit/form.h"
@@ -13,8 +12,6 @@
 
 namespace tk {
 namespace {
-
-using testing::Spec;
 
 class MessageBoxTest : public ::testing::Test {
   protected:
@@ -156,7 +153,7 @@ TEST_F(MessageBoxTest, AnUnloadHandlerCanAskAndCancel) {
         spec.width = 30;
         spec.height = 8;
         spec.controls = {
-            Spec(ControlKind::kCommandButton, "cmdClose", kNoIndex, "&Close", 1, 1, 10, 3)};
+            ControlRow(ControlKind::kCommandButton, "cmdClose", kNoIndex, "&Close", 1, 1, 10, 3)};
         spec.bindings = {
             {"cmdClose", Event::kClick, [](Form& f, EventArgs&) { f.Unload(); }},
             {"frmAsk", Event::kUnload, [](Form& f, EventArgs& args) {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/toolkit/control_rows.h"
 #include "toolkit/app.h"
 #include "toolkit/error.h"
 #include "toolkit/form.h"
@@ -13,8 +12,6 @@
 
 namespace tk {
 namespace {
-
-using testing::Spec;
 
 // frmFront covers columns 30-49, rows 5-12.
 FormSpec FrontWindow() {
@@ -25,7 +22,7 @@ FormSpec FrontWindow() {
     spec.top = 5;
     spec.width = 20;
     spec.height = 8;
-    spec.controls = {Spec(ControlKind::kTextBox, "txtField", kNoIndex, "", 1, 1, 10)};
+    spec.controls = {ControlRow(ControlKind::kTextBox, "txtField", kNoIndex, "", 1, 1, 10)};
     return spec;
 }
 
