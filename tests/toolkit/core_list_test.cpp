@@ -152,5 +152,22 @@ TEST_F(CoreList, TheScrollBarShowsWhenItemsOutnumberTheRowsAndScrolls) {
     EXPECT_EQ(list->ListIndex(), -1);  // scrolling selects nothing
 }
 
+// Dragging the thumb scrolls the view and never changes the selection.
+TEST_F(CoreList, DraggingTheThumbScrollsWithoutSelecting) {
+    Fill(20);
+    list->SetListIndex(0);
+    events.clear();
+    int barCol = list->ScreenCol() + list->Width() - 1;
+    int trackTop = list->ScreenRow() + 2;  // below the frame and the up arrow
+    backend.Send(InputEvent::Mouse(MouseEvent::kPress, barCol, trackTop));
+    backend.Send(InputEvent::Mouse(MouseEvent::kDrag, barCol, trackTop + 1));  // the track's end
+    backend.Send(InputEvent::Mouse(MouseEvent::kDrag, barCol - 3, trackTop + 1));  // off the bar
+    backend.Send(InputEvent::Mouse(MouseEvent::kRelease, barCol - 3, trackTop + 1));
+    Pump();
+    EXPECT_EQ(list->TopIndex(), 20 - 4);
+    EXPECT_EQ(list->ListIndex(), 0);
+    EXPECT_TRUE(events.empty());
+}
+
 }  // namespace
 }  // namespace tk::testing

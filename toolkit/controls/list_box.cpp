@@ -148,11 +148,17 @@ class ListBox : public ControlBehavior {
             return ScrollTo(list, list.TopIndex() - kWheelStep);
         if (mouse.action == MouseEvent::kWheelDown)
             return ScrollTo(list, list.TopIndex() + kWheelStep);
-        if (mouse.action == MouseEvent::kRelease) return;
+        // A press on the scroll bar holds it: what follows scrolls, never selects.
+        bool& onScrollBar = ControlAccess::Pressed(list);
+        if (mouse.action == MouseEvent::kRelease) {
+            onScrollBar = false;
+            return;
+        }
         int inset = Inset(list);
         int rows = ListVisibleRows(list);
         int line = row - inset;
         if (mouse.action == MouseEvent::kPress && HasScrollBar(list) && col == ScrollCol(list)) {
+            onScrollBar = true;
             if (line < 0 || line >= rows) return;
             if (line == 0) return ScrollTo(list, list.TopIndex() - 1);
             if (line == rows - 1) return ScrollTo(list, list.TopIndex() + 1);
@@ -161,6 +167,16 @@ class ListBox : public ControlBehavior {
             if (line > thumb) return ScrollTo(list, list.TopIndex() + rows);
             return;
         }
+        if (mouse.action == MouseEvent::kDrag && onScrollBar) {
+            // The thumb follows the pointer along the track between the arrows.
+            int track = rows - 2;
+            if (track > 1) {
+                int at = std::clamp(line - 1, 0, track - 1);
+                ScrollTo(list, (at * MaxTop(list) + (track - 1) / 2) / (track - 1));
+            }
+            return;
+        }
+        onScrollBar = false;
         // Dragging past the top or bottom edge scrolls the selection along.
         if (mouse.action == MouseEvent::kDrag) line = std::clamp(line, -1, rows);
         if (line < 0 || line >= rows || col < inset || col >= list.Width() - inset) {
