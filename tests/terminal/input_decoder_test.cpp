@@ -136,17 +136,16 @@ const std::vector<Case>& Cases() {
         {"x10 drag", X10(32, 1, 2), {MouseLine(MouseEvent::kDrag, 1, 2)}},
         {"x10 wheel up", X10(64, 1, 2), {MouseLine(MouseEvent::kWheelUp, 1, 2)}},
         {"x10 bytes above 127", X10(0, 150, 120), {MouseLine(MouseEvent::kPress, 150, 120)}},
-        // Bracketed paste: every character a key press, controls dropped
+        // Bracketed paste: every character a key press, controls (line ends too) dropped
         {"paste",
          "\x1b[200~Ab1\x1b[201~",
          {KeyLine('A', 'A', kShift), KeyLine('B', 'b'), KeyLine('1', '1')}},
         {"paste line ends",
          "\x1b[200~a\r\nb\nc\rd\x1b[201~",
-         {KeyLine('A', 'a'), KeyLine(kKeyEnter), KeyLine('B', 'b'), KeyLine(kKeyEnter),
-          KeyLine('C', 'c'), KeyLine(kKeyEnter), KeyLine('D', 'd')}},
+         {KeyLine('A', 'a'), KeyLine('B', 'b'), KeyLine('C', 'c'), KeyLine('D', 'd')}},
         {"paste drops controls",
          "\x1b[200~a\x03\x7f\tb\x1b[201~",
-         {KeyLine('A', 'a'), KeyLine(kKeyTab), KeyLine('B', 'b')}},
+         {KeyLine('A', 'a'), KeyLine('B', 'b')}},
         {"paste does not obey sequences",
          "\x1b[200~\x1b[Ax\x1b[201~",
          {KeyLine(219, '['), KeyLine('A', 'A', kShift), KeyLine('X', 'x')}},
@@ -255,8 +254,8 @@ TEST(InputDecoder, PasteSpansReads) {
     Lines more = testing::Describe(decoder.Feed("\nc\x1b[201~d", kStart + 1ms));
     got.insert(got.end(), more.begin(), more.end());
     EXPECT_FALSE(decoder.Pasting());
-    EXPECT_EQ(got, (Lines{KeyLine('A', 'a'), KeyLine('B', 'b'), KeyLine(kKeyEnter),
-                          KeyLine('C', 'c'), KeyLine('D', 'd')}));
+    EXPECT_EQ(got,
+              (Lines{KeyLine('A', 'a'), KeyLine('B', 'b'), KeyLine('C', 'c'), KeyLine('D', 'd')}));
 }
 
 TEST(InputDecoder, LongPasteDecodesEveryCharacter) {

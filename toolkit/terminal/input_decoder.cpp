@@ -261,9 +261,8 @@ Step ParsePaste(std::string_view s, bool final, bool utf8) {
         if (!final && kPasteEnd.starts_with(s)) return NeedMore();
         return Skip(1);
     }
-    // Pasted line ends and tabs are keys; other controls are dropped, not obeyed.
-    if (lead == '\r' || lead == '\n') return Emit(1, InputEvent::Key(kKeyEnter));
-    if (lead == '\t') return Emit(1, InputEvent::Key(kKeyTab));
+    // A paste is text for a one-line field: its line ends, tabs and other
+    // controls are dropped, never obeyed as Enter (the default button) or Tab.
     if (lead < 0x20 || lead == 0x7F) return Skip(1);
     return ParseCharacter(s, final, utf8);
 }
@@ -298,16 +297,13 @@ void InputDecoder::Drain(bool final, std::vector<InputEvent>& out) {
         Step step = pasting_ ? ParsePaste(rest, final, options_.utf8)
                              : ParseKeys(rest, final, options_.utf8);
         if (step.needMore) break;
-        bool lineFeedAfterCr = pasting_ && pasteAfterCr_ && rest[0] == '\n';
-        if (pasting_) pasteAfterCr_ = rest[0] == '\r';
         rest.remove_prefix(step.used);
         switch (step.token) {
             case Step::kEvent:
-                if (!lineFeedAfterCr) out.push_back(step.event);
+                out.push_back(step.event);
                 break;
             case Step::kPasteStart:
                 pasting_ = true;
-                pasteAfterCr_ = false;
                 break;
             case Step::kPasteEnd:
                 pasting_ = false;

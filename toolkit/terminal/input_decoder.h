@@ -43,7 +43,6 @@ class InputDecoder {
     std::string pending_;
     Clock::time_point lastInput_{};
     bool pasting_ = false;
-    bool pasteAfterCr_ = false;
 };
 
 }  // namespace tk::terminal
