@@ -205,6 +205,7 @@ TEST(TerminalBackend, KeysMouseAndPasteArriveAsEvents) {
          std::string("\x1b[M ") + char(33 + 20) + char(33 + 12),
          {MouseLine(MouseEvent::kPress, 10, 10)}},
         {"paste", "\x1b[200~h\xc3\xa9\x1b[201~", {KeyLine('H', 'h'), KeyLine(231, 130)}},
+        {"ctrl l repaints and is no key", "\x0c", {}},
     };
     PtyProcess child(Terminal(30, 100), Driver);
     ASSERT_TRUE(child.WaitForText("DRIVER"));
@@ -228,7 +229,10 @@ TEST(TerminalBackend, TooSmallTerminalShowsTheNoticeAndAResizeRedrawsAll) {
     EXPECT_EQ(child.Screen().Text().find("DRIVER"), std::string::npos);
 
     child.ClearReports();
-    child.Send("\x1b[<0;2;2M");  // a click while the notice shows goes nowhere
+    // A click or a key while the notice shows goes nowhere: nobody sees the windows.
+    child.Send(
+        "\x1b[<0;2;2Mx\x1b"
+        "f");
     child.Resize(26, 82);
     ASSERT_TRUE(child.WaitForReport("resize"));
     ASSERT_TRUE(child.WaitForText("DRIVER"));

@@ -132,6 +132,11 @@ void TerminalBackend::Accept(const std::vector<InputEvent>& events) {
     for (const InputEvent& event : events) {
         if (IsSuspendKey(event)) {
             StopAndContinue();
+        } else if (event.type == InputEvent::kKey && !placement_.fits) {
+            // Only the notice is on screen: a key must not act on windows nobody sees.
+        } else if (event.type == InputEvent::kKey && event.key.keyCode == 'L' &&
+                   event.key.shift == kCtrl) {
+            Redraw();  // Ctrl+L: paint the whole screen again, as terminal programs do
         } else if (event.type == InputEvent::kMouse) {
             if (auto mouse = MouseOnGrid(event.mouse, placement_)) {
                 InputEvent moved = event;
