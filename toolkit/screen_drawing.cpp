@@ -86,6 +86,9 @@ void App::ShowAll() {
 }
 
 void App::DoEvents() {
+    // While every window is hidden the bare screen is being drawn: showing it
+    // half done only makes the windows blink. It shows once they are back.
+    if (allHidden_) return;
     dirty_ = false;  // this frame is the one the loop would have shown next
     backend_.Present(Compose());
 }

@@ -167,9 +167,13 @@ TEST_F(ScreenDrawingTest, OutOfRangeDrawingIsARunTimeError) {
 TEST_F(ScreenDrawingTest, AModalWindowComesBackAfterTheDrawing) {
     app.Register(FrontWindow);
     backend.Then([this] {
+        int presents = backend.Presents();
         app.HideAll();
         app.DoEvents();
-        EXPECT_EQ(backend.Text(30, 5, 5), "░░░░░");  // the desktop where the window stood
+        EXPECT_EQ(backend.Presents(), presents);  // no blink of a screen without windows
+        const ScreenBuffer& bare = app.Compose();
+        for (int col = 30; col < 35; ++col)  // the desktop where the window stood
+            EXPECT_EQ(bare.At(col, 5).ch, 176) << col;
         app.SetColor(kWhite, kBlack);
         app.Cls();
         app.Locate(1, 1);
