@@ -200,7 +200,8 @@ TEST(FrameWriter, AsciiTableKeepsTheScreenReadable) {
         char glyph;
     };
     for (auto [code, glyph] : {Expected{0xC4, '-'},
-                               {0xCD, '-'},
+                               {0xCD, '='},  // double lines mark a focused frame
+                               {0xFE, '*'},  // the scroll thumb differs from the track
                                {0xB3, '|'},
                                {0xBA, '|'},
                                {0xDA, '+'},

@@ -13,10 +13,10 @@ constexpr std::string_view kAsciiHigh =
     "EaAooouuyOUcLYPf"   // 144
     "aiounNao?--%%!<>"   // 160
     "###|++++++|+++++"   // 176 shades, single and double lines
-    "++++-++++++++-++"   // 192
+    "++++-++++++++=++"   // 192 (a double line is "=", so a focused frame shows)
     "+++++++++++#####"   // 208 corners, then the block elements
     "aBGpSsutFOOd8fen"   // 224 Greek and mathematics
-    "=+><||/~o..vn2# ";  // 240
+    "=+><||/~o..vn2* ";  // 240 (the square is no shade: a scroll thumb, a dot)
 
 }  // namespace
 
