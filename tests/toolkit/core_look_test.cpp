@@ -223,5 +223,25 @@ TEST_F(CoreLook, LabelsWrapTheirCaptionAndABorderedOneCentresItInAFrame) {
     EXPECT_EQ(Text(0, 8, 9), "      end");
 }
 
+// The terminal cursor is a text box's caret and nothing else: other controls
+// show their focus by their own look.
+TEST_F(CoreTest, TheCursorShowsOnlyAsATextBoxCaret) {
+    Form& form = ShowSpec(TestWindow());
+    for (const char* name : {"chkFlag", "lstItems", "cmdOK"}) {
+        form(name).SetFocus();
+        EXPECT_FALSE(Screen().cursorVisible) << name;
+    }
+    form("picCell", 0).SetTabStop(true);
+    form("picCell", 0).SetFocus();
+    EXPECT_FALSE(Screen().cursorVisible);
+    Control& text = form("txtName");
+    text.SetFocus();
+    text.SetSelStart(2);
+    text.SetSelLength(0);
+    EXPECT_TRUE(Screen().cursorVisible);
+    EXPECT_EQ(Screen().cursorCol, text.ScreenCol() + 2);
+    EXPECT_EQ(Screen().cursorRow, text.ScreenRow());
+}
+
 }  // namespace
 }  // namespace tk::testing

@@ -44,12 +44,6 @@ class CheckBox : public ControlBehavior {
         if (box.CanTakeFocus()) box.Parent().Focus(&box);
         if (box.Parent().IsLoaded()) Toggle(box);
     }
-
-    bool Caret(const Control&, int& col, int& row) const override {
-        col = 1;
-        row = 0;
-        return true;
-    }
 };
 
 }  // namespace

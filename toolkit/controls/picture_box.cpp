@@ -20,13 +20,6 @@ class PictureBox : public ControlBehavior {
         }
     }
 
-    // The cursor on its first cell shows where the keyboard is.
-    bool Caret(const Control& picture, int& col, int& row) const override {
-        col = 0;
-        row = 0;
-        return picture.Width() > 0 && picture.Height() > 0;
-    }
-
     void HandleMouse(Control& picture, const MouseEvent& mouse, int, int) const override {
         if (mouse.action != MouseEvent::kPress) return;
         EventArgs args;
