@@ -67,6 +67,8 @@ class ComboBoxTest : public ::testing::Test {
 
 TEST_F(ComboBoxTest, ClosedBoxShowsTheSelectionAndAnArrow) {
     EXPECT_EQ(Text(kBoxCol, kBoxRow, 12), "           ▼");
+    // Brackets beside it mark it as a field, as a one-row text box is marked.
+    EXPECT_EQ(Text(kBoxCol - 1, kBoxRow, 14), "[           ▼]");
     Combo().SetListIndex(2);
     EXPECT_EQ(Text(kBoxCol, kBoxRow, 12), "Gamma      ▼");
     EXPECT_EQ(app.Compose().At(kArrowCol, kBoxRow).attr,

@@ -9,6 +9,7 @@
 #include "toolkit/app.h"
 #include "toolkit/controls/behavior.h"
 #include "toolkit/controls/list_box.h"
+#include "toolkit/controls/look.h"
 #include "toolkit/form.h"
 #include "toolkit/window_paint.h"
 
@@ -262,6 +263,8 @@ class ComboBoxKind : public ControlBehavior {
             painter.Text(0, 0, combo.List(combo.ListIndex()), fore, back, textWidth);
         painter.Put(textWidth, 0, kArrowDown, attrs.Get(kAttrScrollFore),
                     attrs.Get(kAttrScrollBack));
+        // Marked like a text box, so the closed list reads as a field, not a label.
+        PaintFieldEdges(combo, painter);
     }
 
     bool HandleKey(Control& combo, const KeyEvent& key) const override {

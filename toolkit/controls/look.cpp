@@ -13,6 +13,16 @@ bool HeldBy(const Control& control, const Control* frame) {
 
 }  // namespace
 
+void PaintFieldEdges(const Control& field, const Painter& painter) {
+    bool threeD = painter.attrs.Get(kAttrThreeD) != 0;
+    int plain = field.Enabled() ? field.ForeColor() : painter.attrs.Get(kAttrDisabledFore);
+    int left = threeD && field.Enabled() ? kGrey : plain;
+    int right = threeD && field.Enabled() ? kBrightWhite : plain;
+    int outside = ContainerBack(field);
+    painter.Put(-1, 0, '[', left, outside);
+    painter.Put(field.Width(), 0, ']', right, outside);
+}
+
 int ContainerBack(const Control& control) {
     return control.Container() != nullptr ? control.Container()->BackColor()
                                           : control.Parent().BackColor();

@@ -13,6 +13,10 @@ namespace tk {
 int ContainerBack(const Control& control);
 int ContainerFore(const Control& control);
 
+// A one-row field has no room for a frame: brackets in the cells beside it
+// mark its edges, sunk into the window when the look is three-dimensional.
+void PaintFieldEdges(const Control& field, const Painter& painter);
+
 // A caption broken into lines of at most `width` shown cells, at spaces where
 // it can be; "&" markers stay in the lines. A line break in the caption ends a line.
 std::vector<std::string> WrapCaption(std::string_view caption, int width, int maxLines);

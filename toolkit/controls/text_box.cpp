@@ -119,15 +119,7 @@ class TextBox : public ControlBehavior {
         if (field.row != 0) {
             PaintBox(painter, box.Width(), box.Height(), kSingleBox, fore, back);
         } else if (box.Spec().border) {
-            // No room for a frame: brackets in the cells beside the box mark its edges,
-            // sunk into the window when the look is three-dimensional.
-            bool threeD = painter.attrs.Get(kAttrThreeD) != 0;
-            int plain = box.Enabled() ? box.ForeColor() : painter.attrs.Get(kAttrDisabledFore);
-            int left = threeD && box.Enabled() ? kGrey : plain;
-            int right = threeD && box.Enabled() ? kBrightWhite : plain;
-            int outside = ContainerBack(box);
-            painter.Put(-1, 0, '[', left, outside);
-            painter.Put(box.Width(), 0, ']', right, outside);
+            PaintFieldEdges(box, painter);
         }
         KeepCaretVisible(box);
         const std::string& text = box.Text();
