@@ -127,6 +127,12 @@ int App::MsgBox(std::string_view text, int buttons, std::string_view title) {
              *answer = set.answers.at(static_cast<size_t>(args.index)).result;
              form.Unload();
          }});
+    // Left and Right step between the buttons, as Shift+Tab and Tab do.
+    spec.bindings.push_back({kButtonName, Event::kKeyDown, [](Form& form, EventArgs& args) {
+                                 if (args.keyCode != kKeyLeft && args.keyCode != kKeyRight) return;
+                                 form.FocusNext(args.keyCode == kKeyLeft);
+                                 args.keyCode = kKeyNone;
+                             }});
     std::string name = spec.name;
     LoadSpec(std::move(spec)).ShowModal();
     // A box that was only hidden goes now; its answer is the one it had.
