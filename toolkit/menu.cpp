@@ -195,6 +195,14 @@ class MenuOverlay : public Overlay {
                 else
                     MoveItem(key.keyCode == kKeyDown ? +1 : -1);
                 return true;
+            case kKeyHome:
+            case kKeyEnd:
+                // The first or the last item that can be chosen.
+                if (dropped_) {
+                    item_ = -1;
+                    MoveItem(key.keyCode == kKeyHome ? +1 : -1);
+                }
+                return true;
             case kKeyEnter:
                 if (!dropped_)
                     Select(position_, true);
