@@ -96,6 +96,10 @@ const std::vector<Case>& Cases() {
         {"rxvt ctrl page up", "\x1b[5^", {KeyLine(kKeyPageUp, 0, kCtrl)}},
         {"rxvt shift up", "\x1b[a", {KeyLine(kKeyUp, 0, kShift)}},
         {"rxvt ctrl left", "\x1bOd", {KeyLine(kKeyLeft, 0, kCtrl)}},
+        // Strings a terminal sends unasked are no typing; alone they are Alt keys
+        {"osc reply ended by st", "\x1b]11;rgb:0000/0000/0000\x1b\\a", {KeyLine('A', 'a')}},
+        {"osc reply ended by bel", "\x1b]0;title\x07", {}},
+        {"dcs reply", "\x1bP1$r0m\x1b\\", {}},
         // Alt as an Esc prefix
         {"alt f",
          "\x1b"
@@ -221,6 +225,10 @@ TEST(InputDecoder, TimeoutResolvesWhatWasHeldBack) {
         {"two escs", "\x1b\x1b", {KeyLine(kKeyEscape), KeyLine(kKeyEscape)}},
         {"alt shift o typed alone", "\x1bO", {KeyLine('O', 0, kAlt | kShift)}},
         {"alt bracket typed alone", "\x1b[", {KeyLine(219, 0, kAlt)}},
+        {"alt ] typed alone", "\x1b]", {KeyLine(221, 0, kAlt)}},
+        {"alt ] then keys, no reply",
+         "\x1b]ab",
+         {KeyLine(221, 0, kAlt), KeyLine('A', 'a'), KeyLine('B', 'b')}},
         {"sequence cut short is dropped", "\x1b[1;5", {}},
         {"cut x10 report is dropped", "\x1b[M ", {}},
         {"cut utf-8 is dropped", "\xc3", {}},

@@ -230,6 +230,9 @@ Step AltKey(std::string_view s, bool final, bool utf8) {
                                                     : std::nullopt));
 }
 
+// Longer than any reply a terminal sends: past it the bytes are typing.
+constexpr std::size_t kControlStringLimit = 512;
+
 Step ParseKeys(std::string_view s, bool final, bool utf8) {
     if (s[0] != kEsc) return ParseText(s, final, utf8);
     if (s.size() == 1) return final ? Emit(1, InputEvent::Key(kKeyEscape)) : NeedMore();
@@ -239,6 +242,16 @@ Step ParseKeys(std::string_view s, bool final, bool utf8) {
         if (!step.needMore || !final) return step;
         // Time is up: Alt+[ or Alt+O typed alone, or a sequence cut short.
         return s.size() == 2 ? AltKey(s, final, utf8) : Skip(s.size());
+    }
+    if (next == ']' || next == 'P' || next == '_' || next == '^') {
+        // A string the terminal sends unasked (an OSC colour report, a DCS
+        // reply) ends at BEL or ST and is no typing; alone it is an Alt key.
+        for (std::size_t i = 2; i < s.size() && i < kControlStringLimit; ++i) {
+            if (s[i] == '\a') return Skip(i + 1);
+            if (s[i] == kEsc && i + 1 < s.size() && s[i + 1] == '\\') return Skip(i + 2);
+        }
+        if (!final && s.size() < kControlStringLimit) return NeedMore();
+        return AltKey(s, final, utf8);
     }
     if (next == kEsc) {
         if (s.size() == 2) return final ? Emit(1, InputEvent::Key(kKeyEscape)) : NeedMore();
