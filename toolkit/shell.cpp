@@ -27,6 +27,30 @@ std::string Interpreter() {
     return "/bin/sh";
 }
 
+// The file the name stands for: itself when it has a slash, else the first
+// executable of that name along PATH. Sets `error` when there is none.
+std::string FindProgram(const std::string& name, int& error) {
+    error = ENOENT;
+    if (name.find('/') != std::string::npos) {
+        if (::access(name.c_str(), X_OK) == 0) return name;
+        error = errno;
+        return {};
+    }
+    const char* path = std::getenv("PATH");
+    std::string dirs = path != nullptr && *path != '\0' ? path : "/usr/bin:/bin";
+    std::size_t at = 0;
+    while (at <= dirs.size()) {
+        std::size_t end = dirs.find(':', at);
+        if (end == std::string::npos) end = dirs.size();
+        std::string dir = end > at ? dirs.substr(at, end - at) : ".";
+        std::string candidate = dir + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        if (errno == EACCES) error = EACCES;
+        at = end + 1;
+    }
+    return {};
+}
+
 // Runs the program and waits for it. Returns 0, or the errno of a failed start.
 int RunAndWait(const std::string& program) {
     // While the interpreter runs, Ctrl+C and Ctrl+\ are its business, not ours.
@@ -54,7 +78,7 @@ int RunAndWait(const std::string& program) {
     std::string argument0 = program;
     char* argv[] = {argument0.data(), nullptr};
     pid_t child = 0;
-    int error = posix_spawnp(&child, program.c_str(), nullptr, &attributes, argv, environ);
+    int error = posix_spawn(&child, program.c_str(), nullptr, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
     if (error == 0) {
         int status = 0;
@@ -70,15 +94,20 @@ int RunAndWait(const std::string& program) {
 
 void App::Shell() {
     std::string program = Interpreter();
-    backend_.Suspend();
-    if (isatty(STDOUT_FILENO)) {
-        static constexpr char kHint[] = "Type exit to return.\n";
-        ssize_t ignored = write(STDOUT_FILENO, kHint, sizeof kHint - 1);
-        (void)ignored;
+    int error = 0;
+    // A program that is not there is reported without leaving the screen first.
+    std::string file = FindProgram(program, error);
+    if (!file.empty()) {
+        backend_.Suspend();
+        if (isatty(STDOUT_FILENO)) {
+            static constexpr char kHint[] = "Type exit to return.\n";
+            ssize_t ignored = write(STDOUT_FILENO, kHint, sizeof kHint - 1);
+            (void)ignored;
+        }
+        error = RunAndWait(file);
+        backend_.Resume();
+        Invalidate();
     }
-    int error = RunAndWait(program);
-    backend_.Resume();
-    Invalidate();
     if (error != 0) {
         Form* active = ActiveForm();
         std::string title = active != nullptr ? Utf8FromCp437(active->Caption()) : std::string();

@@ -114,8 +114,9 @@ TEST_F(ShellTest, AnInterpreterThatCannotStartIsReportedInAMessageBox) {
     EXPECT_NE(shown.find("/nonexistent/command"), std::string::npos);
     EXPECT_NE(shown.find("No such file or directory"), std::string::npos);
     EXPECT_EQ(title, "Vexlan Editor");  // the active window's caption
-    EXPECT_EQ(backend.Suspends(), 1);
-    EXPECT_EQ(backend.Resumes(), 1);
+    // A program that is not there never takes the screen away.
+    EXPECT_EQ(backend.Suspends(), 0);
+    EXPECT_EQ(backend.Resumes(), 0);
     EXPECT_FALSE(app.IsLoaded("MsgBox#1"));
 }
 
