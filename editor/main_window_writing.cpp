@@ -7,11 +7,10 @@
 #include "editor/main_window_handlers.h"
 #include "editor/value_text.h"
 #include "toolkit/app.h"
+#include "toolkit/input.h"
 
 namespace vexlan {
 namespace {
-
-constexpr int kBackspace = 8;
 
 // File-menu items beside the seven slots, and the About-menu items.
 constexpr int kShellItem = 9;
@@ -23,7 +22,7 @@ constexpr int kAboutItem = 3;
 
 void ValueBoxKeyPress(tk::Form& form, tk::EventArgs& args) {
     bool digit = args.keyAscii >= '0' && args.keyAscii <= '9';
-    if (digit || args.keyAscii == kBackspace) return;
+    if (digit || args.keyAscii == tk::kKeyBackspace) return;
     form.Application().Beep();
     args.keyAscii = 0;
 }
