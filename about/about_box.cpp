@@ -7,8 +7,9 @@ namespace vexlan {
 namespace {
 
 // A text line of the box: a one-row label in its own colour on the box's grey.
-tk::ControlSpec Line(int index, const char* caption, int foreColor, int top, int left, int width) {
-    tk::ControlSpec line =
+tk::ControlDescription Line(int index, const char* caption, int foreColor, int top, int left,
+                            int width) {
+    tk::ControlDescription line =
         tk::ControlRow(tk::ControlKind::kLabel, "Label1", index, caption, top, left, width);
     line.foreColor = foreColor;
     return line;
@@ -22,8 +23,8 @@ void Centre(tk::Form& form, tk::EventArgs&) {
 
 }  // namespace
 
-tk::FormSpec DescribeAboutBox() {
-    return tk::FormSpec{
+tk::WindowDescription DescribeAboutBox() {
+    return tk::WindowDescription{
         .name = "frmAbout",
         .caption = "About",
         .left = 15,

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "toolkit/spec.h"
+#include "toolkit/window_description.h"
 
 namespace vexlan {
 
 // frmAbout: title, version, copyright line and its Ok button.
-tk::FormSpec DescribeAboutBox();
+tk::WindowDescription DescribeAboutBox();
 
 }  // namespace vexlan

@@ -10,24 +10,24 @@
 namespace vexlan {
 namespace {
 
+using tk::ControlDescription;
 using tk::ControlKind;
-using tk::ControlSpec;
 using tk::Event;
 
 constexpr int kPaletteCells = 16;
 
 // One row of the layout table for a control that is no array element.
-ControlSpec Row(ControlKind kind, std::string name, std::string caption, int top, int left,
-                int width, int height) {
+ControlDescription Row(ControlKind kind, std::string name, std::string caption, int top, int left,
+                       int width, int height) {
     return tk::ControlRow(kind, std::move(name), tk::kNoIndex, std::move(caption), top, left, width,
                           height);
 }
 
 // Cell i of a palette shows colour i; its marks are printed light on the dark cells.
-void AddPalette(std::vector<ControlSpec>& controls, const std::string& name,
+void AddPalette(std::vector<ControlDescription>& controls, const std::string& name,
                 const std::string& frame) {
     for (int i = 0; i < kPaletteCells; ++i) {
-        ControlSpec cell = tk::InFrame(
+        ControlDescription cell = tk::InFrame(
             tk::ControlRow(ControlKind::kPictureBox, name, i, "", 2 * (i / 8), 2 * (i % 8), 2, 2),
             frame);
         bool dark = i == 0 || i == 1 || i == 6 || i == 8;
@@ -38,12 +38,12 @@ void AddPalette(std::vector<ControlSpec>& controls, const std::string& name,
     }
 }
 
-std::vector<ControlSpec> Controls() {
+std::vector<ControlDescription> Controls() {
     using enum ControlKind;
-    std::vector<ControlSpec> controls;
+    std::vector<ControlDescription> controls;
     controls.push_back(Row(kLabel, "lblColorElement", "Screen &Element:", 1, 2, 20, 1));
     controls.push_back(Row(kListBox, "lstColorElement", "", 2, 1, 23, 8));
-    ControlSpec sample = Row(kLabel, "lblSample", "Sample", 10, 1, 23, 3);
+    ControlDescription sample = Row(kLabel, "lblSample", "Sample", 10, 1, 23, 3);
     sample.alignment = tk::Align::kCenter;
     sample.border = true;
     controls.push_back(sample);
@@ -55,7 +55,7 @@ std::vector<ControlSpec> Controls() {
     controls.push_back(Row(kCheckBox, "chkShadow", "Window &Shadow", 14, 1, 17, 1));
     controls.push_back(Row(kLabel, "lblWallpaper", "&Wallpaper:", 13, 26, 11, 1));
     controls.push_back(Row(kComboBox, "cboWallpaper", "", 13, 37, 18, 1));
-    ControlSpec ok = Row(kCommandButton, "cmdOK", "&OK", 1, 46, 11, 3);
+    ControlDescription ok = Row(kCommandButton, "cmdOK", "&OK", 1, 46, 11, 3);
     ok.isDefault = true;  // Enter; no button answers Esc
     controls.push_back(ok);
     controls.push_back(Row(kCommandButton, "cmdCancel", "&Cancel", 4, 46, 11, 3));
@@ -111,8 +111,8 @@ std::vector<tk::Binding> Bindings(ControlPanelState& state) {
 
 }  // namespace
 
-tk::FormSpec DescribeControlPanel(ControlPanelState& state) {
-    return tk::FormSpec{
+tk::WindowDescription DescribeControlPanel(ControlPanelState& state) {
+    return tk::WindowDescription{
         .name = "frmColors",
         .caption = "Control Panel",
         .left = 10,

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "toolkit/attributes.h"
-#include "toolkit/spec.h"
+#include "toolkit/window_description.h"
 
 namespace vexlan {
 
@@ -21,6 +21,6 @@ struct ControlPanelState {
 };
 
 // frmColors: its layout and bindings. The handlers work on `state`.
-tk::FormSpec DescribeControlPanel(ControlPanelState& state);
+tk::WindowDescription DescribeControlPanel(ControlPanelState& state);
 
 }  // namespace vexlan

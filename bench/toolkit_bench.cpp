@@ -34,9 +34,10 @@ namespace {
 
 using tk::ControlKind;
 
-tk::ControlSpec Make(ControlKind kind, const std::string& name, int index,
-                     const std::string& caption, int top, int left, int width, int height = 1) {
-    tk::ControlSpec c;
+tk::ControlDescription Make(ControlKind kind, const std::string& name, int index,
+                            const std::string& caption, int top, int left, int width,
+                            int height = 1) {
+    tk::ControlDescription c;
     c.kind = kind;
     c.name = name;
     c.index = index;
@@ -51,45 +52,46 @@ tk::ControlSpec Make(ControlKind kind, const std::string& name, int index,
 }
 
 // A window as busy as the main window: lists, fields, labels, a frame of cells, buttons.
-tk::FormSpec BusyWindow(const std::string& name, int left, int top) {
-    tk::FormSpec spec;
-    spec.name = name;
-    spec.caption = "Window " + name;
-    spec.left = left;
-    spec.top = top;
-    spec.width = 63;
-    spec.height = 30;
+tk::WindowDescription BusyWindow(const std::string& name, int left, int top) {
+    tk::WindowDescription description;
+    description.name = name;
+    description.caption = "Window " + name;
+    description.left = left;
+    description.top = top;
+    description.width = 63;
+    description.height = 30;
     for (int i = 0; i < 3; ++i) {
-        spec.controls.push_back(Make(ControlKind::kLabel, "Label1", i, "&List " + std::to_string(i),
-                                     0, 1 + 20 * i, 14));
-        spec.controls.push_back(Make(ControlKind::kListBox, "List1", i, "", 1, 1 + 20 * i, 18, 10));
+        description.controls.push_back(Make(ControlKind::kLabel, "Label1", i,
+                                            "&List " + std::to_string(i), 0, 1 + 20 * i, 14));
+        description.controls.push_back(
+            Make(ControlKind::kListBox, "List1", i, "", 1, 1 + 20 * i, 18, 10));
     }
     for (int i = 0; i < 6; ++i) {
-        spec.controls.push_back(
+        description.controls.push_back(
             Make(ControlKind::kLabel, "Label2", i, "Fiel&d " + std::to_string(i), 12 + i, 1, 12));
-        spec.controls.push_back(Make(ControlKind::kTextBox, "Text1", i, "", 12 + i, 14, 8));
-        spec.controls.push_back(Make(ControlKind::kCheckBox, "Check1", i,
-                                     "Option " + std::to_string(i), 12 + i, 26, 14));
+        description.controls.push_back(Make(ControlKind::kTextBox, "Text1", i, "", 12 + i, 14, 8));
+        description.controls.push_back(Make(ControlKind::kCheckBox, "Check1", i,
+                                            "Option " + std::to_string(i), 12 + i, 26, 14));
     }
-    spec.controls.push_back(
+    description.controls.push_back(
         Make(ControlKind::kFrame, "fraCells", tk::kNoIndex, "&Cells", 12, 42, 18, 6));
     for (int i = 0; i < 16; ++i) {
-        tk::ControlSpec cell =
+        tk::ControlDescription cell =
             Make(ControlKind::kPictureBox, "picCell", i, "", 2 * (i / 8), 2 * (i % 8), 2, 2);
         cell.container = "fraCells";
         cell.backColor = i;
         cell.tabStop = false;
-        spec.controls.push_back(cell);
+        description.controls.push_back(cell);
     }
     for (int i = 0; i < 3; ++i)
-        spec.controls.push_back(
+        description.controls.push_back(
             Make(ControlKind::kCommandButton, "Command1", i, "&Button", 20, 1 + 20 * i, 18, 3));
-    tk::ControlSpec sample =
+    tk::ControlDescription sample =
         Make(ControlKind::kLabel, "lblSample", tk::kNoIndex, "Sample", 24, 1, 23, 3);
     sample.border = true;
     sample.alignment = tk::Align::kCenter;
-    spec.controls.push_back(sample);
-    return spec;
+    description.controls.push_back(sample);
+    return description;
 }
 
 struct Scene {
@@ -99,8 +101,8 @@ struct Scene {
 
     Scene() {
         for (const char* name : {"back", "front"}) {
-            tk::Form& form =
-                app.LoadSpec(BusyWindow(name, name[0] == 'b' ? 2 : 14, name[0] == 'b' ? 2 : 14));
+            tk::Form& form = app.LoadDescribed(
+                BusyWindow(name, name[0] == 'b' ? 2 : 14, name[0] == 'b' ? 2 : 14));
             for (int i = 0; i < 3; ++i)
                 for (int item = 0; item < 108; ++item)
                     form("List1", i).AddItem("Planet number " + std::to_string(item));

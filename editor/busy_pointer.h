@@ -1,7 +1,7 @@
 #pragma once
 
 #include "toolkit/form.h"
-#include "toolkit/spec.h"
+#include "toolkit/window_description.h"
 
 namespace vexlan {
 

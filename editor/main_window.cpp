@@ -5,33 +5,34 @@
 namespace vexlan {
 namespace {
 
+using tk::ControlDescription;
 using tk::ControlKind;
-using tk::ControlSpec;
 using tk::Event;
 
 // Every label, list and box is black on grey (7, 0), as the window is.
-ControlSpec Label(int index, const char* caption, int top, int left, int width) {
+ControlDescription Label(int index, const char* caption, int top, int left, int width) {
     return tk::ControlRow(ControlKind::kLabel, "Label1", index, caption, top, left, width);
 }
 
-ControlSpec List(int index, int top, int left, int width) {
+ControlDescription List(int index, int top, int left, int width) {
     return tk::ControlRow(ControlKind::kListBox, "List1", index, "", top, left, width, 6);
 }
 
 // A number box: one line with a border, holding a blank at design.
-ControlSpec Box(int index, int top, int left) {
-    ControlSpec box = tk::ControlRow(ControlKind::kTextBox, "Text1", index, "", top, left, 7);
+ControlDescription Box(int index, int top, int left) {
+    ControlDescription box =
+        tk::ControlRow(ControlKind::kTextBox, "Text1", index, "", top, left, 7);
     box.border = true;
     box.text = " ";
     return box;
 }
 
-ControlSpec WriteButton() {
+ControlDescription WriteButton() {
     return tk::ControlRow(ControlKind::kCommandButton, "Command1", tk::kNoIndex, "&Write Changes",
                           16, 1, 59, 3);
 }
 
-std::vector<ControlSpec> Controls() {
+std::vector<ControlDescription> Controls() {
     // In tab order; each label stands just before the control it names.
     return {
         Label(0, "&Leader", 0, 1, 14),
@@ -58,7 +59,7 @@ std::vector<ControlSpec> Controls() {
     };
 }
 
-std::vector<tk::MenuSpec> Menus() {
+std::vector<tk::MenuDescription> Menus() {
     return {
         {"mnuFile",
          "&File",
@@ -114,8 +115,8 @@ std::vector<tk::Binding> Bindings(MainWindowState& state) {
 
 }  // namespace
 
-tk::FormSpec DescribeMainWindow(MainWindowState& state) {
-    return tk::FormSpec{
+tk::WindowDescription DescribeMainWindow(MainWindowState& state) {
+    return tk::WindowDescription{
         .name = "frmMain",
         .caption = kMainWindowTitle,
         .left = 10,

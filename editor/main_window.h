@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "editor/savegame/savegame.h"
-#include "toolkit/spec.h"
+#include "toolkit/window_description.h"
 
 namespace vexlan {
 
@@ -16,6 +16,6 @@ struct MainWindowState {
 };
 
 // frmMain: its layout, menu tree and bindings. The handlers work on `state`.
-tk::FormSpec DescribeMainWindow(MainWindowState& state);
+tk::WindowDescription DescribeMainWindow(MainWindowState& state);
 
 }  // namespace vexlan

@@ -18,7 +18,7 @@ App::~App() {
     ReleaseAll();
 }
 
-void App::Register(std::function<FormSpec()> describe) {
+void App::Register(std::function<WindowDescription()> describe) {
     std::string name = describe().name;
     if (registry_.count(name) != 0) throw RuntimeError("Window " + name + " is registered twice");
     registry_.emplace(std::move(name), std::move(describe));
@@ -29,15 +29,16 @@ Form& App::Load(std::string_view name) {
     auto found = registry_.find(name);
     if (found == registry_.end())
         throw RuntimeError("There is no window named " + std::string(name));
-    return LoadSpec(found->second());
+    return LoadDescribed(found->second());
 }
 
-Form& App::LoadSpec(FormSpec spec) {
-    if (Find(spec.name) != nullptr) throw RuntimeError(spec.name + " is already loaded");
-    if (spec.frameKind < 0 || spec.frameKind > 6)
-        throw RuntimeError("Frame kind " + std::to_string(spec.frameKind) + " of " + spec.name +
-                           " is outside 0-6");
-    auto form = std::make_unique<Form>(*this, std::move(spec));
+Form& App::LoadDescribed(WindowDescription description) {
+    if (Find(description.name) != nullptr)
+        throw RuntimeError(description.name + " is already loaded");
+    if (description.frameKind < 0 || description.frameKind > 6)
+        throw RuntimeError("Frame kind " + std::to_string(description.frameKind) + " of " +
+                           description.name + " is outside 0-6");
+    auto form = std::make_unique<Form>(*this, std::move(description));
     Form& loaded = *form;
     loaded_.push_back(std::move(form));
     zOrder_.push_back(&loaded);

@@ -12,7 +12,7 @@
 #include "toolkit/form.h"
 #include "toolkit/overlay.h"
 #include "toolkit/screen.h"
-#include "toolkit/spec.h"
+#include "toolkit/window_description.h"
 
 namespace tk {
 
@@ -31,14 +31,14 @@ class App {
     App& operator=(const App&) = delete;
 
     // Windows are registered by name with the function that describes them.
-    void Register(std::function<FormSpec()> describe);
+    void Register(std::function<WindowDescription()> describe);
     bool IsRegistered(std::string_view name) const { return registry_.count(name) != 0; }
 
     // Loads the window if it is not loaded (running its load handler, hidden)
     // and returns it.
     Form& Load(std::string_view name);
     // Loads a window straight from a description (message boxes).
-    Form& LoadSpec(FormSpec spec);
+    Form& LoadDescribed(WindowDescription description);
     void Show(std::string_view name, ShowMode mode = ShowMode::kModeless);
     void Unload(std::string_view name);
     Form* Find(std::string_view name) const;  // a loaded window, or nullptr
@@ -133,7 +133,7 @@ class App {
 
     Backend& backend_;
     ScreenAttributes attributes_;
-    std::map<std::string, std::function<FormSpec()>, std::less<>> registry_;
+    std::map<std::string, std::function<WindowDescription()>, std::less<>> registry_;
     std::vector<std::unique_ptr<Form>> loaded_;
     std::vector<Form*> zOrder_;
     std::vector<Form*> modalStack_;

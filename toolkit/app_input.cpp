@@ -90,11 +90,11 @@ void App::DispatchMouse(const MouseEvent& mouse) {
     }
     if (MenuBar* bar = form->Menus(); bar != nullptr && mouse.row == form->ClientRow() - 1) {
         int col = mouse.col - form->ClientCol();
-        int width = form->Width() - (form->Spec().frameKind != 0 ? 2 : 0);
+        int width = form->Width() - (form->Description().frameKind != 0 ? 2 : 0);
         if (col >= 0 && col < width) bar->HandleMouse(mouse, col);
         return;
     }
-    if (press && form->Spec().frameKind != 0 && mouse.row == form->Top()) {
+    if (press && form->Description().frameKind != 0 && mouse.row == form->Top()) {
         dragged_ = form;
         dragCol_ = mouse.col;
         dragRow_ = mouse.row;

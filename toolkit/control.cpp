@@ -37,23 +37,23 @@ void MoveFocusIfUnusable(Form& form) {
 
 }  // namespace
 
-Control::Control(Form& parent, const ControlSpec& spec)
+Control::Control(Form& parent, const ControlDescription& description)
     : parent_(&parent),
-      spec_(spec),
-      kind_(spec.kind),
-      name_(spec.name),
-      index_(spec.index),
-      enabled_(spec.enabled),
-      visible_(spec.visible),
-      tabStop_(spec.tabStop),
-      backColor_(spec.backColor),
-      foreColor_(spec.foreColor),
-      caption_(Cp437FromUtf8(spec.caption)),
-      top_(spec.top),
-      left_(spec.left),
-      width_(std::max(0, spec.width)),
-      height_(std::max(0, spec.height)),
-      text_(Cp437FromUtf8(spec.text)) {
+      description_(description),
+      kind_(description.kind),
+      name_(description.name),
+      index_(description.index),
+      enabled_(description.enabled),
+      visible_(description.visible),
+      tabStop_(description.tabStop),
+      backColor_(description.backColor),
+      foreColor_(description.foreColor),
+      caption_(Cp437FromUtf8(description.caption)),
+      top_(description.top),
+      left_(description.left),
+      width_(std::max(0, description.width)),
+      height_(std::max(0, description.height)),
+      text_(Cp437FromUtf8(description.text)) {
     CheckColor(*this, backColor_);
     CheckColor(*this, foreColor_);
     if (kind_ == ControlKind::kPictureBox)

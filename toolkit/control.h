@@ -5,25 +5,25 @@
 #include <vector>
 
 #include "toolkit/screen.h"
-#include "toolkit/spec.h"
+#include "toolkit/window_description.h"
 
 namespace tk {
 
 class Form;
 
 // A live control of a loaded window. Text is code page 437 bytes (captions
-// from a ControlSpec are converted from UTF-8 when the window loads); the
+// from a ControlDescription are converted from UTF-8 when the window loads); the
 // screen shows every byte as its glyph, never as a terminal control.
 // Setters repaint; out-of-range values throw RuntimeError.
 class Control {
   public:
-    Control(Form& parent, const ControlSpec& spec);
+    Control(Form& parent, const ControlDescription& description);
 
     Form& Parent() const { return *parent_; }
     ControlKind Kind() const { return kind_; }
     const std::string& Name() const { return name_; }
     int Index() const { return index_; }
-    const ControlSpec& Spec() const { return spec_; }
+    const ControlDescription& Description() const { return description_; }
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool on);
@@ -103,7 +103,7 @@ class Control {
     void Repaint() const;
 
     Form* parent_;
-    ControlSpec spec_;
+    ControlDescription description_;
     ControlKind kind_;
     std::string name_;
     int index_;

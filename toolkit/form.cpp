@@ -17,15 +17,15 @@ std::string FullName(std::string_view name, int index) {
     return full;
 }
 
-ControlSpec MenuControlSpec(ControlKind kind, const std::string& name, int index,
-                            const std::string& caption) {
-    ControlSpec spec;
-    spec.kind = kind;
-    spec.name = name;
-    spec.index = index;
-    spec.caption = caption;
-    spec.tabStop = false;
-    return spec;
+ControlDescription MenuControlDescription(ControlKind kind, const std::string& name, int index,
+                                          const std::string& caption) {
+    ControlDescription description;
+    description.kind = kind;
+    description.name = name;
+    description.index = index;
+    description.caption = caption;
+    description.tabStop = false;
+    return description;
 }
 
 // Keeps a window alive (not destroyed, though maybe unloaded) while its code runs.
@@ -39,29 +39,29 @@ struct BusyGuard {
 
 }  // namespace
 
-Form::Form(App& app, FormSpec spec)
+Form::Form(App& app, WindowDescription description)
     : app_(&app),
-      spec_(std::move(spec)),
-      caption_(Cp437FromUtf8(spec_.caption)),
-      left_(spec_.left),
-      top_(spec_.top),
-      mousePointer_(spec_.mousePointer) {
-    for (const ControlSpec& c : spec_.controls) {
+      description_(std::move(description)),
+      caption_(Cp437FromUtf8(description_.caption)),
+      left_(description_.left),
+      top_(description_.top),
+      mousePointer_(description_.mousePointer) {
+    for (const ControlDescription& c : description_.controls) {
         if (Has(c.name, c.index))
             throw RuntimeError("Control " + FullName(c.name, c.index) + " appears twice in " +
-                               spec_.name);
+                               description_.name);
         controls_.push_back(std::make_unique<Control>(*this, c));
     }
-    for (const MenuSpec& menu : spec_.menus) {
+    for (const MenuDescription& menu : description_.menus) {
         controls_.push_back(std::make_unique<Control>(
-            *this, MenuControlSpec(ControlKind::kMenu, menu.name, kNoIndex, menu.caption)));
-        for (const MenuItemSpec& item : menu.items)
+            *this, MenuControlDescription(ControlKind::kMenu, menu.name, kNoIndex, menu.caption)));
+        for (const MenuItemDescription& item : menu.items)
             controls_.push_back(std::make_unique<Control>(
-                *this,
-                MenuControlSpec(ControlKind::kMenuItem, item.name, item.index, item.caption)));
+                *this, MenuControlDescription(ControlKind::kMenuItem, item.name, item.index,
+                                              item.caption)));
     }
     for (auto& control : controls_) {
-        const std::string& container = control->Spec().container;
+        const std::string& container = control->Description().container;
         if (container.empty()) continue;
         auto found = std::find_if(controls_.begin(), controls_.end(), [&](const auto& c) {
             return c->Name() == container && c->Kind() == ControlKind::kFrame;
@@ -69,7 +69,7 @@ Form::Form(App& app, FormSpec spec)
         if (found == controls_.end())
             throw RuntimeError("Frame " + container + " holding " +
                                FullName(control->Name(), control->Index()) + " does not exist in " +
-                               spec_.name);
+                               description_.name);
         control->container_ = found->get();
     }
     // A frame that holds itself, directly or not, would have no place on screen.
@@ -77,9 +77,9 @@ Form::Form(App& app, FormSpec spec)
         int depth = 0;
         for (Control* c = control->container_; c != nullptr; c = c->container_)
             if (++depth > static_cast<int>(controls_.size()))
-                throw RuntimeError("Frame " + control->Spec().container + " holds itself");
+                throw RuntimeError("Frame " + control->Description().container + " holds itself");
     }
-    if (!spec_.menus.empty()) menuBar_ = std::make_unique<MenuBar>(*this);
+    if (!description_.menus.empty()) menuBar_ = std::make_unique<MenuBar>(*this);
 }
 
 Form::~Form() = default;
@@ -87,7 +87,8 @@ Form::~Form() = default;
 Control& Form::operator()(std::string_view name, int index) {
     for (auto& control : controls_)
         if (control->Name() == name && control->Index() == index) return *control;
-    throw RuntimeError("Control " + FullName(name, index) + " does not exist in " + spec_.name);
+    throw RuntimeError("Control " + FullName(name, index) + " does not exist in " +
+                       description_.name);
 }
 
 const Control& Form::operator()(std::string_view name, int index) const {
@@ -111,15 +112,15 @@ void Form::Move(int left, int top) {
 }
 
 int Form::ClientCol() const {
-    return left_ + (spec_.frameKind != 0 ? 1 : 0);
+    return left_ + (description_.frameKind != 0 ? 1 : 0);
 }
 
 int Form::ClientRow() const {
-    return top_ + (spec_.frameKind != 0 ? 1 : 0) + (HasMenuBar() ? 1 : 0);
+    return top_ + (description_.frameKind != 0 ? 1 : 0) + (HasMenuBar() ? 1 : 0);
 }
 
 void Form::Show() {
-    if (unloaded_) throw RuntimeError(spec_.name + " is not loaded");
+    if (unloaded_) throw RuntimeError(description_.name + " is not loaded");
     visible_ = true;
     app_->BringToFront(*this);
     app_->Invalidate();
@@ -129,7 +130,7 @@ void Form::Show() {
 void Form::ShowModal() {
     if (std::find(app_->modalStack_.begin(), app_->modalStack_.end(), this) !=
         app_->modalStack_.end())
-        throw RuntimeError(spec_.name + " is already shown modally");
+        throw RuntimeError(description_.name + " is already shown modally");
     BusyGuard busy(busy_);
     Show();
     if (unloaded_ || !visible_) return;  // a got-focus handler closed it again
@@ -181,7 +182,7 @@ void Form::SetMousePointer(int shape) {
 
 void Form::Focus(Control* control) {
     if (control != nullptr && &control->Parent() != this)
-        throw RuntimeError(control->Name() + " is not a control of " + spec_.name);
+        throw RuntimeError(control->Name() + " is not a control of " + description_.name);
     if (control == focused_) return;
     focused_ = control;
     app_->Invalidate();
@@ -219,8 +220,8 @@ void Form::FocusNext(bool backwards) {
 
 bool Form::Raise(const Control* control, Event event, EventArgs& args) {
     if (unloaded_) return false;
-    const std::string& name = control != nullptr ? control->Name() : spec_.name;
-    for (const Binding& binding : spec_.bindings) {
+    const std::string& name = control != nullptr ? control->Name() : description_.name;
+    for (const Binding& binding : description_.bindings) {
         if (binding.event != event || binding.control != name || !binding.handler) continue;
         if (control != nullptr) args.index = control->Index();
         BusyGuard busy(busy_);

@@ -6,24 +6,24 @@
 #include <vector>
 
 #include "toolkit/control.h"
-#include "toolkit/spec.h"
+#include "toolkit/window_description.h"
 
 namespace tk {
 
 class App;
 class MenuBar;
 
-// A loaded window: made afresh from its FormSpec at every load.
+// A loaded window: made afresh from its WindowDescription at every load.
 class Form {
   public:
-    Form(App& app, FormSpec spec);
+    Form(App& app, WindowDescription description);
     ~Form();
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
 
     App& Application() const { return *app_; }
-    const FormSpec& Spec() const { return spec_; }
-    const std::string& Name() const { return spec_.name; }
+    const WindowDescription& Description() const { return description_; }
+    const std::string& Name() const { return description_.name; }
 
     // A control or menu item by name and array index; throws RuntimeError when
     // there is none ("Text1(2)").
@@ -37,12 +37,12 @@ class Form {
     void SetCaption(std::string caption);
     int Left() const { return left_; }
     int Top() const { return top_; }
-    int Width() const { return spec_.width; }
-    int Height() const { return spec_.height; }
+    int Width() const { return description_.width; }
+    int Height() const { return description_.height; }
     void Move(int left, int top);
-    int BackColor() const { return spec_.backColor; }
-    int ForeColor() const { return spec_.foreColor; }
-    bool HasMenuBar() const { return !spec_.menus.empty(); }
+    int BackColor() const { return description_.backColor; }
+    int ForeColor() const { return description_.foreColor; }
+    bool HasMenuBar() const { return !description_.menus.empty(); }
     MenuBar* Menus() const { return menuBar_.get(); }
     // The first screen cell of the client area (below the frame and the menu bar).
     int ClientCol() const;
@@ -73,7 +73,7 @@ class Form {
     friend class App;
 
     App* app_;
-    FormSpec spec_;
+    WindowDescription description_;
     std::string caption_;
     int left_;
     int top_;

@@ -34,9 +34,10 @@ bool IsMenuKind(ControlKind kind) {
 
 Control* UsableButton(const Form& form, bool cancel) {
     for (const auto& control : form.Controls()) {
-        const ControlSpec& spec = control->Spec();
+        const ControlDescription& description = control->Description();
         if (control->Kind() != ControlKind::kCommandButton) continue;
-        if ((cancel ? spec.isCancel : spec.isDefault) && Usable(*control)) return control.get();
+        if ((cancel ? description.isCancel : description.isDefault) && Usable(*control))
+            return control.get();
     }
     return nullptr;
 }

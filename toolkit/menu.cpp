@@ -29,8 +29,8 @@ bool Selectable(const Control& item) {
 // The menus on the bar, in tree order: the visible ones.
 std::vector<Control*> VisibleMenus(Form& form) {
     std::vector<Control*> menus;
-    for (const MenuSpec& spec : form.Spec().menus) {
-        Control& menu = form(spec.name);
+    for (const MenuDescription& description : form.Description().menus) {
+        Control& menu = form(description.name);
         if (menu.Visible()) menus.push_back(&menu);
     }
     return menus;
@@ -38,10 +38,10 @@ std::vector<Control*> VisibleMenus(Form& form) {
 
 std::vector<Control*> VisibleItems(Form& form, const Control& menu) {
     std::vector<Control*> items;
-    for (const MenuSpec& spec : form.Spec().menus) {
-        if (spec.name != menu.Name()) continue;
-        for (const MenuItemSpec& itemSpec : spec.items) {
-            Control& item = form(itemSpec.name, itemSpec.index);
+    for (const MenuDescription& description : form.Description().menus) {
+        if (description.name != menu.Name()) continue;
+        for (const MenuItemDescription& itemDescription : description.items) {
+            Control& item = form(itemDescription.name, itemDescription.index);
             if (item.Visible()) items.push_back(&item);
         }
     }

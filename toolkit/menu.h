@@ -11,7 +11,7 @@ class MenuOverlay;
 
 // A window's menu bar: the first row inside its frame. The menus and their
 // items are controls of the window (kinds kMenu and kMenuItem, made from the
-// FormSpec's menu tree, in tree order), so handlers enable, hide, check and
+// WindowDescription's menu tree, in tree order), so handlers enable, hide, check and
 // recaption them like any control; choosing an item raises its kClick.
 class MenuBar {
   public:

@@ -61,8 +61,8 @@ std::string FreeName(const App& app) {
 // The box around a message: as wide as its longest line, the title or the
 // buttons need, centred on the screen. The label wraps the text itself, the
 // same way it was measured here.
-FormSpec DescribeBox(std::string name, std::string_view text, const ButtonSet& set,
-                     std::string_view title, int screenWidth, int screenHeight) {
+WindowDescription DescribeBox(std::string name, std::string_view text, const ButtonSet& set,
+                              std::string_view title, int screenWidth, int screenHeight) {
     std::string caption = LiteralCaption(Cp437FromUtf8(text));
     std::vector<std::string> lines =
         WrapCaption(caption, kWrapWidth, std::max(1, screenHeight - 8));
@@ -75,18 +75,18 @@ FormSpec DescribeBox(std::string name, std::string_view text, const ButtonSet& s
     int clientWidth = std::max({textWidth + 4, buttonsWidth + 4, titleWidth + 6});
     clientWidth = std::min(clientWidth, screenWidth - 4);
 
-    FormSpec spec;
-    spec.name = std::move(name);
-    spec.caption = std::string(title);
-    spec.width = clientWidth + 2;
-    spec.height = lineCount + kButtonHeight + 4;  // frame, margin, text, gap, buttons
-    spec.left = std::max(0, (screenWidth - spec.width) / 2);
-    spec.top = std::max(0, (screenHeight - spec.height) / 2);
-    spec.frameKind = 5;
-    spec.backColor = 7;
-    spec.foreColor = 0;
+    WindowDescription description;
+    description.name = std::move(name);
+    description.caption = std::string(title);
+    description.width = clientWidth + 2;
+    description.height = lineCount + kButtonHeight + 4;  // frame, margin, text, gap, buttons
+    description.left = std::max(0, (screenWidth - description.width) / 2);
+    description.top = std::max(0, (screenHeight - description.height) / 2);
+    description.frameKind = 5;
+    description.backColor = 7;
+    description.foreColor = 0;
 
-    ControlSpec label;
+    ControlDescription label;
     label.kind = ControlKind::kLabel;
     label.name = "lblText";
     label.index = 0;  // callers read the text as lblText(0)
@@ -95,12 +95,12 @@ FormSpec DescribeBox(std::string name, std::string_view text, const ButtonSet& s
     label.left = (clientWidth - textWidth) / 2;
     label.width = textWidth;
     label.height = lineCount;
-    spec.controls.push_back(label);
+    description.controls.push_back(label);
 
     int buttonLeft = (clientWidth - buttonsWidth) / 2;
     for (int i = 0; i < buttonCount; ++i) {
         const Answer& answer = set.answers[static_cast<size_t>(i)];
-        ControlSpec button;
+        ControlDescription button;
         button.kind = ControlKind::kCommandButton;
         button.name = kButtonName;
         button.index = i;
@@ -111,30 +111,32 @@ FormSpec DescribeBox(std::string name, std::string_view text, const ButtonSet& s
         button.height = kButtonHeight;
         button.isDefault = buttonCount == 1;
         button.isCancel = answer.result == set.escape;
-        spec.controls.push_back(button);
+        description.controls.push_back(button);
     }
-    return spec;
+    return description;
 }
 
 }  // namespace
 
 int App::MsgBox(std::string_view text, int buttons, std::string_view title) {
     ButtonSet set = ButtonsOf(buttons);
-    FormSpec spec = DescribeBox(FreeName(*this), text, set, title, ScreenWidth(), ScreenHeight());
+    WindowDescription description =
+        DescribeBox(FreeName(*this), text, set, title, ScreenWidth(), ScreenHeight());
     auto answer = std::make_shared<int>(set.escape);
-    spec.bindings.push_back(
+    description.bindings.push_back(
         {kButtonName, Event::kClick, [answer, set](Form& form, EventArgs& args) {
              *answer = set.answers.at(static_cast<size_t>(args.index)).result;
              form.Unload();
          }});
     // Left and Right step between the buttons, as Shift+Tab and Tab do.
-    spec.bindings.push_back({kButtonName, Event::kKeyDown, [](Form& form, EventArgs& args) {
-                                 if (args.keyCode != kKeyLeft && args.keyCode != kKeyRight) return;
-                                 form.FocusNext(args.keyCode == kKeyLeft);
-                                 args.keyCode = kKeyNone;
-                             }});
-    std::string name = spec.name;
-    LoadSpec(std::move(spec)).ShowModal();
+    description.bindings.push_back({kButtonName, Event::kKeyDown, [](Form& form, EventArgs& args) {
+                                        if (args.keyCode != kKeyLeft && args.keyCode != kKeyRight)
+                                            return;
+                                        form.FocusNext(args.keyCode == kKeyLeft);
+                                        args.keyCode = kKeyNone;
+                                    }});
+    std::string name = description.name;
+    LoadDescribed(std::move(description)).ShowModal();
     // A box that was only hidden goes now; its answer is the one it had.
     if (Form* left = Find(name)) left->Unload();
     return *answer;

@@ -18,7 +18,7 @@ Rect WindowRect(const Form& form) {
 }
 
 int Inset(const Form& form) {
-    return form.Spec().frameKind != 0 ? 1 : 0;
+    return form.Description().frameKind != 0 ? 1 : 0;
 }
 
 Rect ClientRect(const Form& form) {
@@ -103,7 +103,8 @@ void PaintWindow(const Form& form, ScreenBuffer& screen, const ScreenAttributes&
     if (inset != 0) {
         int back = active ? attrs.Get(kAttrBorderBack) : form.BackColor();
         int fore = active ? attrs.Get(kAttrBorderFore) : InactiveBorderFore(form.BackColor());
-        PaintBox(whole, window.width, window.height, FrameChars(form.Spec().frameKind), fore, back);
+        PaintBox(whole, window.width, window.height, FrameChars(form.Description().frameKind), fore,
+                 back);
         if (active)
             PaintCaption(form, whole, attrs.Get(kAttrTitleFore), attrs.Get(kAttrTitleBack));
         else

@@ -66,12 +66,12 @@ TEST_F(WindowTable, EveryControlInTabOrderWithItsCellsAndColours) {
             EXPECT_EQ(c.ForeColor(), 0);
         }
         EXPECT_TRUE(c.Visible());
-        EXPECT_FALSE(c.Spec().isDefault || c.Spec().isCancel);
+        EXPECT_FALSE(c.Description().isDefault || c.Description().isCancel);
         if (row.kind != L) {
             EXPECT_TRUE(c.TabStop());
         }
         if (row.kind == T) {
-            EXPECT_TRUE(c.Spec().border);
+            EXPECT_TRUE(c.Description().border);
         }
         // Only the button starts disabled: the load handler turns it off.
         EXPECT_EQ(c.Enabled(), row.kind != B);
@@ -79,7 +79,7 @@ TEST_F(WindowTable, EveryControlInTabOrderWithItsCellsAndColours) {
     EXPECT_EQ(main->Caption(), "Vexlan Editor");
     EXPECT_EQ(main->Width(), 63);
     EXPECT_EQ(main->Height(), 22);
-    EXPECT_EQ(main->Spec().frameKind, 5);
+    EXPECT_EQ(main->Description().frameKind, 5);
     EXPECT_EQ(main->BackColor(), 7);
     EXPECT_EQ(main->ForeColor(), 7);
 }

@@ -25,18 +25,19 @@ int ItemRow(int position) {
 class ComboBoxTest : public ::testing::Test {
   protected:
     ComboBoxTest() : app(backend) {
-        FormSpec spec;
-        spec.name = "frmCombo";
-        spec.caption = "Combo";
-        spec.width = 40;
-        spec.height = 16;
-        spec.controls = {ControlRow(ControlKind::kComboBox, "cboPick", kNoIndex, "", 1, 2, 12),
-                         ControlRow(ControlKind::kTextBox, "txtOther", kNoIndex, "", 12, 2, 10)};
-        spec.bindings = {{"cboPick", Event::kClick, [this](Form& f, EventArgs&) {
-                              clicks.push_back(f("cboPick").ListIndex());
-                              openInHandler = f.Application().HasOverlay();
-                          }}};
-        form = &app.LoadSpec(spec);
+        WindowDescription description;
+        description.name = "frmCombo";
+        description.caption = "Combo";
+        description.width = 40;
+        description.height = 16;
+        description.controls = {
+            ControlRow(ControlKind::kComboBox, "cboPick", kNoIndex, "", 1, 2, 12),
+            ControlRow(ControlKind::kTextBox, "txtOther", kNoIndex, "", 12, 2, 10)};
+        description.bindings = {{"cboPick", Event::kClick, [this](Form& f, EventArgs&) {
+                                     clicks.push_back(f("cboPick").ListIndex());
+                                     openInHandler = f.Application().HasOverlay();
+                                 }}};
+        form = &app.LoadDescribed(description);
         for (const char* item : {"Alpha", "Beta", "Gamma"}) Combo().AddItem(item);
         form->Show();
         Combo().SetFocus();

@@ -7,8 +7,8 @@ namespace {
 
 class CoreControls : public CoreTest {
   public:
-    Form& Show(FormSpec spec = TestWindow()) {
-        form = &ShowSpec(std::move(spec));
+    Form& Show(WindowDescription description = TestWindow()) {
+        form = &ShowDescribed(std::move(description));
         return *form;
     }
     Control& Box() { return (*form)("txtName"); }
@@ -70,15 +70,16 @@ TEST_F(CoreControls, TextBoxEditing) {
 }
 
 TEST_F(CoreControls, AKeyPressHandlerFiltersOrChangesCharacters) {
-    FormSpec spec = TestWindow();
+    WindowDescription description = TestWindow();
     std::vector<int> seen;
-    spec.bindings.push_back({"txtName", Event::kKeyPress, [&](Form& f, EventArgs& args) {
-                                 seen.push_back(args.keyAscii);
-                                 if (args.keyAscii == '-' || args.keyAscii == 8) args.keyAscii = 0;
-                                 if (args.keyAscii == 'x') args.keyAscii = 'Y';
-                                 f.Application().Beep();
-                             }});
-    Show(spec);
+    description.bindings.push_back({"txtName", Event::kKeyPress, [&](Form& f, EventArgs& args) {
+                                        seen.push_back(args.keyAscii);
+                                        if (args.keyAscii == '-' || args.keyAscii == 8)
+                                            args.keyAscii = 0;
+                                        if (args.keyAscii == 'x') args.keyAscii = 'Y';
+                                        f.Application().Beep();
+                                    }});
+    Show(description);
     Box().SetSelStart(3);
     Type("1-x\b");
     backend.Key(kKeyLeft);  // cursor keys pass unfiltered
@@ -106,13 +107,13 @@ TEST_F(CoreControls, ALongTextScrollsSidewaysWithTheCaret) {
 }
 
 TEST_F(CoreControls, AClickThatFocusesATextBoxKeepsWhatItsGotFocusHandlerSelected) {
-    FormSpec spec = TestWindow();
-    spec.bindings.push_back({"txtName", Event::kGotFocus, [](Form& f, EventArgs&) {
-                                 f("txtName").SetSelStart(0);
-                                 f("txtName").SetSelLength(
-                                     static_cast<int>(f("txtName").Text().size()));
-                             }});
-    Show(spec);
+    WindowDescription description = TestWindow();
+    description.bindings.push_back({"txtName", Event::kGotFocus, [](Form& f, EventArgs&) {
+                                        f("txtName").SetSelStart(0);
+                                        f("txtName").SetSelLength(
+                                            static_cast<int>(f("txtName").Text().size()));
+                                    }});
+    Show(description);
     (*form)("lstItems").SetFocus();
     ClickOn(Box(), 1);
     EXPECT_EQ(Box().SelLength(), 3);
@@ -122,9 +123,9 @@ TEST_F(CoreControls, AClickThatFocusesATextBoxKeepsWhatItsGotFocusHandlerSelecte
 }
 
 TEST_F(CoreControls, CheckBoxToggles) {
-    FormSpec spec = TestWindow();
-    RecordAll(spec, Event::kClick);
-    Show(spec);
+    WindowDescription description = TestWindow();
+    RecordAll(description, Event::kClick);
+    Show(description);
     Control& box = (*form)("chkFlag");
     box.SetFocus();
     Key(kKeySpace);
@@ -140,9 +141,9 @@ TEST_F(CoreControls, CheckBoxToggles) {
 }
 
 TEST_F(CoreControls, AButtonIsClickedWhenTheMouseIsReleasedOverIt) {
-    FormSpec spec = TestWindow();
-    RecordAll(spec, Event::kClick);
-    Show(spec);
+    WindowDescription description = TestWindow();
+    RecordAll(description, Event::kClick);
+    Show(description);
     Control& ok = (*form)("cmdOK");
     int col = ok.ScreenCol() + 3;
     int row = ok.ScreenRow() + 1;
@@ -160,9 +161,9 @@ TEST_F(CoreControls, AButtonIsClickedWhenTheMouseIsReleasedOverIt) {
 }
 
 TEST_F(CoreControls, PictureBoxesPrintFromTheTopLeftAndKeepWhatTheyHold) {
-    FormSpec spec = TestWindow();
-    RecordAll(spec, Event::kClick);
-    Show(spec);
+    WindowDescription description = TestWindow();
+    RecordAll(description, Event::kClick);
+    Show(description);
     Control& cell = (*form)("picCell", 0);
     cell.SetForeColor(kYellow);
     cell.Print("\xDA\xBF");
@@ -210,10 +211,10 @@ TEST_F(CoreControls, OutOfRangeValuesAreRunTimeErrors) {
     EXPECT_THROW(app.SetAttr(18, 0), RuntimeError);
     EXPECT_THROW(app.SetAttr(kAttrMenuBack, 16), RuntimeError);
     EXPECT_THROW(app.SetAttr(kAttrDesktopChar, 256), RuntimeError);
-    FormSpec badColour = TestWindow();
+    WindowDescription badColour = TestWindow();
     badColour.name = "frmBad";
     badColour.controls[0].foreColor = 20;
-    EXPECT_THROW(app.LoadSpec(badColour), RuntimeError);
+    EXPECT_THROW(app.LoadDescribed(badColour), RuntimeError);
     EXPECT_EQ(list.ForeColor(), 0);
 }
 

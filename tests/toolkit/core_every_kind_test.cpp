@@ -6,20 +6,21 @@ namespace tk::testing {
 namespace {
 
 // The test window with a drop-down list and a menu bar added: every kind at once.
-FormSpec EveryKind() {
-    FormSpec spec = TestWindow();
-    spec.controls.push_back(ControlRow(K::kComboBox, "cboPick", kNoIndex, "", 9, 20, 14));
-    spec.menus = {{"mnuFile", "&File", {{"mnuFileItem", 1, "&Open"}, {"mnuFileItem", 2, "-"}}}};
-    return spec;
+WindowDescription EveryKind() {
+    WindowDescription description = TestWindow();
+    description.controls.push_back(ControlRow(K::kComboBox, "cboPick", kNoIndex, "", 9, 20, 14));
+    description.menus = {
+        {"mnuFile", "&File", {{"mnuFileItem", 1, "&Open"}, {"mnuFileItem", 2, "-"}}}};
+    return description;
 }
 
 class CoreEveryKind : public CoreTest {};
 
 TEST_F(CoreEveryKind, AWindowOfEveryKindIsDrivenByKeysAndMouseAndReadBack) {
-    FormSpec spec = EveryKind();
-    RecordAll(spec, Event::kClick);
-    Record(spec, "mnuFileItem", Event::kClick);
-    Form& form = ShowSpec(spec);
+    WindowDescription description = EveryKind();
+    RecordAll(description, Event::kClick);
+    Record(description, "mnuFileItem", Event::kClick);
+    Form& form = ShowDescribed(description);
     form("lstItems").AddItem("alpha");
     form("cboPick").AddItem("first");
     form("cboPick").AddItem("second");

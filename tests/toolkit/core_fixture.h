@@ -18,18 +18,18 @@ using K = ControlKind;
 // A window with one control of every kind, in tab order:
 //   lblName "&Name" -> txtName, lstItems (labelled "&Items"), chkFlag "&Flag",
 //   fraColors "Co&lors" holding picCell(0..2), cmdOK "&OK" (default), cmdCancel "&Cancel" (cancel).
-inline FormSpec TestWindow() {
-    FormSpec spec;
-    spec.name = "frmTest";
-    spec.caption = "Test";
-    spec.left = 5;
-    spec.top = 2;
-    spec.width = 50;
-    spec.height = 18;
-    spec.frameKind = 5;
-    spec.backColor = 7;
-    spec.foreColor = 0;
-    spec.controls = {
+inline WindowDescription TestWindow() {
+    WindowDescription description;
+    description.name = "frmTest";
+    description.caption = "Test";
+    description.left = 5;
+    description.top = 2;
+    description.width = 50;
+    description.height = 18;
+    description.frameKind = 5;
+    description.backColor = 7;
+    description.foreColor = 0;
+    description.controls = {
         ControlRow(K::kLabel, "lblName", kNoIndex, "&Name", 0, 1, 6),
         ControlRow(K::kTextBox, "txtName", kNoIndex, "", 0, 9, 10),
         ControlRow(K::kLabel, "lblItems", kNoIndex, "&Items", 1, 1, 10),
@@ -42,7 +42,7 @@ inline FormSpec TestWindow() {
         ControlRow(K::kCommandButton, "cmdOK", kNoIndex, "&OK", 11, 1, 10, 3),
         ControlRow(K::kCommandButton, "cmdCancel", kNoIndex, "&Cancel", 11, 12, 10, 3),
     };
-    auto& c = spec.controls;
+    auto& c = description.controls;
     c[1].border = true;
     c[1].text = "abc";
     for (int i = 0; i < 3; ++i) {
@@ -51,7 +51,7 @@ inline FormSpec TestWindow() {
     }
     c[9].isDefault = true;
     c[10].isCancel = true;
-    return spec;
+    return description;
 }
 
 // Records every event of the controls named in `names` as "name(index) event".
@@ -81,26 +81,26 @@ class CoreTest : public ::testing::Test {
         return "?";
     }
 
-    void Record(FormSpec& spec, const std::string& control, Event event) {
-        spec.bindings.push_back({control, event, [this, control, event](Form&, EventArgs& args) {
-                                     std::string entry = control;
-                                     if (args.index != kNoIndex)
-                                         entry += "(" + std::to_string(args.index) + ")";
-                                     events.push_back(entry + " " + EventName(event));
-                                 }});
+    void Record(WindowDescription& description, const std::string& control, Event event) {
+        description.bindings.push_back(
+            {control, event, [this, control, event](Form&, EventArgs& args) {
+                 std::string entry = control;
+                 if (args.index != kNoIndex) entry += "(" + std::to_string(args.index) + ")";
+                 events.push_back(entry + " " + EventName(event));
+             }});
     }
 
-    void RecordAll(FormSpec& spec, Event event) {
-        for (const ControlSpec& c : spec.controls) {
+    void RecordAll(WindowDescription& description, Event event) {
+        for (const ControlDescription& c : description.controls) {
             bool seen = false;
-            for (const Binding& b : spec.bindings)
+            for (const Binding& b : description.bindings)
                 seen = seen || (b.control == c.name && b.event == event);
-            if (!seen) Record(spec, c.name, event);
+            if (!seen) Record(description, c.name, event);
         }
     }
 
-    Form& ShowSpec(FormSpec spec) {
-        Form& form = app.LoadSpec(std::move(spec));
+    Form& ShowDescribed(WindowDescription description) {
+        Form& form = app.LoadDescribed(std::move(description));
         form.Show();
         return form;
     }

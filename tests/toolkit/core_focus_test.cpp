@@ -27,7 +27,7 @@ class CoreFocus : public CoreTest {
 };
 
 TEST_F(CoreFocus, ShowFocusesTheFirstTabStopAndTabWrapsBothWays) {
-    form = &ShowSpec(TestWindow());
+    form = &ShowDescribed(TestWindow());
     EXPECT_EQ(Focused(), "txtName");
     EXPECT_EQ(TabRound(6), (std::vector<std::string>{"lstItems", "chkFlag", "picCell(1)", "cmdOK",
                                                      "cmdCancel", "txtName"}));
@@ -57,14 +57,14 @@ TEST_F(CoreFocus, TabSkipsWhatCannotTakeTheFocus) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (form != nullptr) form->Unload();
-        form = &ShowSpec(TestWindow());
+        form = &ShowDescribed(TestWindow());
         c.change(*form);
         EXPECT_EQ(TabRound(static_cast<int>(c.order.size())), c.order);
     }
 }
 
 TEST_F(CoreFocus, FocusMovesOnFromAControlThatIsHiddenOrDisabled) {
-    form = &ShowSpec(TestWindow());
+    form = &ShowDescribed(TestWindow());
     (*form)("chkFlag").SetFocus();
     (*form)("chkFlag").SetEnabled(false);
     EXPECT_EQ(Focused(), "picCell(1)");
@@ -74,10 +74,10 @@ TEST_F(CoreFocus, FocusMovesOnFromAControlThatIsHiddenOrDisabled) {
 }
 
 TEST_F(CoreFocus, LostFocusComesBeforeGotFocus) {
-    FormSpec spec = TestWindow();
-    RecordAll(spec, Event::kGotFocus);
-    RecordAll(spec, Event::kLostFocus);
-    form = &ShowSpec(spec);
+    WindowDescription description = TestWindow();
+    RecordAll(description, Event::kGotFocus);
+    RecordAll(description, Event::kLostFocus);
+    form = &ShowDescribed(description);
     Key(kKeyTab);
     ClickOn((*form)("cmdCancel"), 3, 1);
     EXPECT_EQ(events, (std::vector<std::string>{"txtName got", "txtName lost", "lstItems got",
@@ -105,9 +105,9 @@ TEST_F(CoreFocus, AccessKeysActOnTheirControls) {
         SCOPED_TRACE(std::string(1, static_cast<char>(c.key)) + " from " + c.focusFrom);
         events.clear();
         if (form != nullptr) form->Unload();
-        FormSpec spec = TestWindow();
-        RecordAll(spec, Event::kClick);
-        form = &ShowSpec(spec);
+        WindowDescription description = TestWindow();
+        RecordAll(description, Event::kClick);
+        form = &ShowDescribed(description);
         (*form)(c.focusFrom).SetFocus();
         Key(c.key, c.shift);
         EXPECT_EQ(Focused(), c.focused);
@@ -117,7 +117,7 @@ TEST_F(CoreFocus, AccessKeysActOnTheirControls) {
 }
 
 TEST_F(CoreFocus, APlainLetterInATextBoxIsTyped) {
-    form = &ShowSpec(TestWindow());
+    form = &ShowDescribed(TestWindow());
     (*form)("txtName").SetSelStart(3);
     Type("fo");
     EXPECT_EQ(Focused(), "txtName");
@@ -126,18 +126,18 @@ TEST_F(CoreFocus, APlainLetterInATextBoxIsTyped) {
 }
 
 TEST_F(CoreFocus, ARepeatedAccessKeyMovesToTheNextOneAfterTheFocus) {
-    FormSpec spec;
-    spec.name = "frmTwice";
-    spec.width = 40;
-    spec.height = 12;
-    spec.controls = {
+    WindowDescription description;
+    description.name = "frmTwice";
+    description.width = 40;
+    description.height = 12;
+    description.controls = {
         ControlRow(K::kLabel, "lblType", kNoIndex, "&Type", 0, 0, 8),
         ControlRow(K::kListBox, "lstType", kNoIndex, "", 1, 0, 10, 4),
         ControlRow(K::kLabel, "lblFactories", kNoIndex, "Fac&tories", 5, 0, 10),
         ControlRow(K::kTextBox, "txtFactories", kNoIndex, "", 5, 12, 6),
         ControlRow(K::kCommandButton, "cmdGo", kNoIndex, "&Go", 7, 0, 8, 3),
     };
-    form = &ShowSpec(spec);
+    form = &ShowDescribed(description);
     (*form)("cmdGo").SetFocus();
     std::vector<std::string> seen;
     for (int i = 0; i < 3; ++i) {
@@ -148,9 +148,9 @@ TEST_F(CoreFocus, ARepeatedAccessKeyMovesToTheNextOneAfterTheFocus) {
 }
 
 TEST_F(CoreFocus, EnterPressesTheDefaultButtonAndEscTheCancelButton) {
-    FormSpec spec = TestWindow();
-    RecordAll(spec, Event::kClick);
-    form = &ShowSpec(spec);
+    WindowDescription description = TestWindow();
+    RecordAll(description, Event::kClick);
+    form = &ShowDescribed(description);
     Key(kKeyEnter);  // from the text box
     (*form)("lstItems").SetFocus();
     Key(kKeyEscape);

@@ -9,12 +9,12 @@ namespace {
 class CoreList : public CoreTest {
   public:
     void SetUp() override {
-        FormSpec spec = TestWindow();
-        spec.bindings.push_back({"lstItems", Event::kClick, [this](Form& f, EventArgs&) {
-                                     events.push_back("click " +
-                                                      std::to_string(f("lstItems").ListIndex()));
-                                 }});
-        form = &ShowSpec(spec);
+        WindowDescription description = TestWindow();
+        description.bindings.push_back(
+            {"lstItems", Event::kClick, [this](Form& f, EventArgs&) {
+                 events.push_back("click " + std::to_string(f("lstItems").ListIndex()));
+             }});
+        form = &ShowDescribed(description);
         list = &(*form)("lstItems");
     }
     void Fill(int count) {
@@ -55,20 +55,21 @@ TEST_F(CoreList, ATypedLetterSelectsTheNextItemStartingWithIt) {
 
 TEST_F(CoreList, NestedSelectionsRunInsideEachOther) {
     // A click handler that selects in another list, whose handler selects in a third.
-    FormSpec spec;
-    spec.name = "frmChain";
-    spec.width = 60;
-    spec.height = 10;
+    WindowDescription description;
+    description.name = "frmChain";
+    description.width = 60;
+    description.height = 10;
     for (int i = 0; i < 3; ++i) {
-        spec.controls.push_back(ControlRow(K::kListBox, "List1", i, "", 0, 20 * i, 18, 6));
+        description.controls.push_back(ControlRow(K::kListBox, "List1", i, "", 0, 20 * i, 18, 6));
     }
     std::vector<std::string> log;
-    spec.bindings.push_back({"List1", Event::kClick, [&log](Form& f, EventArgs& args) {
-                                 log.push_back("enter " + std::to_string(args.index));
-                                 if (args.index < 2) f("List1", args.index + 1).SetListIndex(0);
-                                 log.push_back("leave " + std::to_string(args.index));
-                             }});
-    Form& chain = ShowSpec(spec);
+    description.bindings.push_back({"List1", Event::kClick, [&log](Form& f, EventArgs& args) {
+                                        log.push_back("enter " + std::to_string(args.index));
+                                        if (args.index < 2)
+                                            f("List1", args.index + 1).SetListIndex(0);
+                                        log.push_back("leave " + std::to_string(args.index));
+                                    }});
+    Form& chain = ShowDescribed(description);
     for (int i = 0; i < 3; ++i) chain("List1", i).AddItem("x");
     chain("List1", 0).SetListIndex(0);
     EXPECT_EQ(log, (std::vector<std::string>{"enter 0", "enter 1", "enter 2", "leave 2", "leave 1",

@@ -6,23 +6,23 @@ namespace tk::testing {
 namespace {
 
 // A 22 x 7 window at (1, 1): a label, a text box and a button.
-FormSpec Tiny(int frameKind = 5) {
-    FormSpec spec;
-    spec.name = "frmTiny";
-    spec.caption = "Tiny";
-    spec.left = 1;
-    spec.top = 1;
-    spec.width = 22;
-    spec.height = 7;
-    spec.frameKind = frameKind;
-    spec.controls = {
+WindowDescription Tiny(int frameKind = 5) {
+    WindowDescription description;
+    description.name = "frmTiny";
+    description.caption = "Tiny";
+    description.left = 1;
+    description.top = 1;
+    description.width = 22;
+    description.height = 7;
+    description.frameKind = frameKind;
+    description.controls = {
         ControlRow(K::kLabel, "lblName", kNoIndex, "&Name", 0, 0, 5),
         ControlRow(K::kTextBox, "txtName", kNoIndex, "", 0, 7, 6),
         ControlRow(K::kCommandButton, "cmdGo", kNoIndex, "&Go", 2, 1, 8, 3),
     };
-    spec.controls[1].border = true;
-    spec.controls[1].text = "hi";
-    return spec;
+    description.controls[1].border = true;
+    description.controls[1].text = "hi";
+    return description;
 }
 
 class CoreLook : public CoreTest {
@@ -37,7 +37,7 @@ class CoreLook : public CoreTest {
 
 TEST_F(CoreLook, TheWindowWithItsFrameCaptionControlsAndShadow) {
     app.SetAttr(kAttrDesktopChar, '.');
-    ShowSpec(Tiny());
+    ShowDescribed(Tiny());
     EXPECT_EQ(Rows(0, 9), (std::vector<std::string>{
                               "..........................",
                               ".╒═══════ Tiny ═══════╕...",
@@ -64,7 +64,7 @@ TEST_F(CoreLook, FrameKinds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        Form& form = ShowSpec(Tiny(c.kind));
+        Form& form = ShowDescribed(Tiny(c.kind));
         std::size_t topCells = Cp437FromUtf8(c.top).size();
         std::size_t sideCells = Cp437FromUtf8(c.side).size();
         EXPECT_EQ(Text(1, 1, static_cast<int>(topCells)), c.top);
@@ -74,11 +74,11 @@ TEST_F(CoreLook, FrameKinds) {
 }
 
 TEST_F(CoreLook, TheActiveWindowShowsTitleAndBorderColoursTheOthersStepBack) {
-    Form& first = ShowSpec(Tiny());
-    FormSpec otherSpec = Tiny();
-    otherSpec.name = "frmOther";
-    otherSpec.left = 40;
-    Form& other = ShowSpec(otherSpec);
+    Form& first = ShowDescribed(Tiny());
+    WindowDescription otherDescription = Tiny();
+    otherDescription.name = "frmOther";
+    otherDescription.left = 40;
+    Form& other = ShowDescribed(otherDescription);
     app.SetAttr(kAttrTitleBack, kBlue);
     app.SetAttr(kAttrTitleFore, kYellow);
     app.SetAttr(kAttrBorderBack, kCyan);
@@ -97,7 +97,7 @@ TEST_F(CoreLook, TheShadowDarkensTheCellsRightAndBelowAndKeepsTheirCharacters) {
     app.SetAttr(kAttrDesktopChar, 'x');
     app.SetAttr(kAttrDesktopFore, kLightGreen);
     app.SetAttr(kAttrDesktopBack, kBlue);
-    ShowSpec(Tiny());
+    ShowDescribed(Tiny());
     const Cell shadow{'x', MakeAttr(kGrey, kBlack)};
     const Cell desktop{'x', MakeAttr(kLightGreen, kBlue)};
     // The window spans columns 1-22 and rows 1-7.
@@ -114,7 +114,7 @@ TEST_F(CoreLook, TheShadowDarkensTheCellsRightAndBelowAndKeepsTheirCharacters) {
 }
 
 TEST_F(CoreLook, ThreeDimensionalLookOnAndOff) {
-    Form& form = ShowSpec(Tiny());
+    Form& form = ShowDescribed(Tiny());
     Control& go = form("cmdGo");
     int col = go.ScreenCol();
     int row = go.ScreenRow();
@@ -142,7 +142,7 @@ TEST_F(CoreLook, ThreeDimensionalLookOnAndOff) {
 }
 
 TEST_F(CoreLook, DisabledControlsAndAccessKeysFollowTheirAttributes) {
-    Form& form = ShowSpec(Tiny());
+    Form& form = ShowDescribed(Tiny());
     Control& label = form("lblName");
     int col = label.ScreenCol();
     int row = label.ScreenRow();
@@ -164,7 +164,7 @@ TEST_F(CoreLook, DisabledControlsAndAccessKeysFollowTheirAttributes) {
 }
 
 TEST_F(CoreLook, ADisabledListShowsItsItemsGreyedWithoutABar) {
-    Form& form = ShowSpec(TestWindow());
+    Form& form = ShowDescribed(TestWindow());
     Control& list = form("lstItems");
     list.AddItem("one");
     list.SetListIndex(0);
@@ -174,8 +174,8 @@ TEST_F(CoreLook, ADisabledListShowsItsItemsGreyedWithoutABar) {
 }
 
 TEST_F(CoreLook, TheFocusIsAlwaysVisible) {
-    FormSpec spec = TestWindow();
-    Form& form = ShowSpec(spec);
+    WindowDescription description = TestWindow();
+    Form& form = ShowDescribed(description);
     Control& list = form("lstItems");
     list.AddItem("one");
     list.AddItem("two");
@@ -198,22 +198,22 @@ TEST_F(CoreLook, TheFocusIsAlwaysVisible) {
 }
 
 TEST_F(CoreLook, LabelsWrapTheirCaptionAndABorderedOneCentresItInAFrame) {
-    FormSpec spec;
-    spec.name = "frmLabels";
-    spec.left = 0;
-    spec.top = 0;
-    spec.width = 40;
-    spec.height = 10;
-    spec.frameKind = 0;
-    spec.controls = {
+    WindowDescription description;
+    description.name = "frmLabels";
+    description.left = 0;
+    description.top = 0;
+    description.width = 40;
+    description.height = 10;
+    description.frameKind = 0;
+    description.controls = {
         ControlRow(K::kLabel, "lblWrap", kNoIndex, "one two three four", 0, 0, 9, 3),
         ControlRow(K::kLabel, "lblSample", kNoIndex, "Sample", 4, 0, 23, 3),
         ControlRow(K::kLabel, "lblRight", kNoIndex, "end", 8, 0, 9),
     };
-    spec.controls[1].border = true;
-    spec.controls[1].alignment = Align::kCenter;
-    spec.controls[2].alignment = Align::kRight;
-    ShowSpec(spec);
+    description.controls[1].border = true;
+    description.controls[1].alignment = Align::kCenter;
+    description.controls[2].alignment = Align::kRight;
+    ShowDescribed(description);
     EXPECT_EQ(Rows(0, 3, 0, 9), (std::vector<std::string>{"one two  ", "three    ", "four     "}));
     EXPECT_EQ(Rows(4, 3, 0, 23), (std::vector<std::string>{
                                      "┌─────────────────────┐",
@@ -226,7 +226,7 @@ TEST_F(CoreLook, LabelsWrapTheirCaptionAndABorderedOneCentresItInAFrame) {
 // The terminal cursor is a text box's caret and nothing else: other controls
 // show their focus by their own look.
 TEST_F(CoreTest, TheCursorShowsOnlyAsATextBoxCaret) {
-    Form& form = ShowSpec(TestWindow());
+    Form& form = ShowDescribed(TestWindow());
     for (const char* name : {"chkFlag", "lstItems", "cmdOK"}) {
         form(name).SetFocus();
         EXPECT_FALSE(Screen().cursorVisible) << name;

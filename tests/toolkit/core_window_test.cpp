@@ -5,26 +5,27 @@
 namespace tk::testing {
 namespace {
 
-FormSpec Small(const std::string& name, int left = 2, int top = 2) {
-    FormSpec spec;
-    spec.name = name;
-    spec.caption = name;
-    spec.left = left;
-    spec.top = top;
-    spec.width = 20;
-    spec.height = 8;
-    spec.controls = {ControlRow(K::kCommandButton, "cmdClose", kNoIndex, "&Close", 1, 1, 10, 3),
-                     ControlRow(K::kTextBox, "txtNote", kNoIndex, "", 5, 1, 10)};
-    return spec;
+WindowDescription Small(const std::string& name, int left = 2, int top = 2) {
+    WindowDescription description;
+    description.name = name;
+    description.caption = name;
+    description.left = left;
+    description.top = top;
+    description.width = 20;
+    description.height = 8;
+    description.controls = {
+        ControlRow(K::kCommandButton, "cmdClose", kNoIndex, "&Close", 1, 1, 10, 3),
+        ControlRow(K::kTextBox, "txtNote", kNoIndex, "", 5, 1, 10)};
+    return description;
 }
 
 class CoreWindow : public CoreTest {};
 
 TEST_F(CoreWindow, LoadRunsTheLoadHandlerAndLeavesTheWindowHidden) {
     app.Register([this] {
-        FormSpec spec = Small("frmA");
-        Record(spec, "frmA", Event::kLoad);
-        return spec;
+        WindowDescription description = Small("frmA");
+        Record(description, "frmA", Event::kLoad);
+        return description;
     });
     Form& form = app.Load("frmA");
     EXPECT_EQ(events, (std::vector<std::string>{"frmA load"}));
@@ -47,7 +48,7 @@ TEST_F(CoreWindow, AWindowLoadedAgainStartsFromItsDescription) {
 }
 
 TEST_F(CoreWindow, AMissingControlIsAnErrorThatNamesIt) {
-    Form& form = ShowSpec(TestWindow());
+    Form& form = ShowDescribed(TestWindow());
     try {
         form("picCell", 7);
         FAIL() << "no error";
@@ -62,12 +63,12 @@ TEST_F(CoreWindow, AMissingControlIsAnErrorThatNamesIt) {
 TEST_F(CoreWindow, UnloadAsksTheHandlerWhichCanCancel) {
     int asked = 0;
     int cancel = -1;
-    FormSpec spec = Small("frmA");
-    spec.bindings.push_back({"frmA", Event::kUnload, [&](Form&, EventArgs& args) {
-                                 ++asked;
-                                 args.cancel = cancel;
-                             }});
-    Form& form = ShowSpec(spec);
+    WindowDescription description = Small("frmA");
+    description.bindings.push_back({"frmA", Event::kUnload, [&](Form&, EventArgs& args) {
+                                        ++asked;
+                                        args.cancel = cancel;
+                                    }});
+    Form& form = ShowDescribed(description);
     form.Unload();
     EXPECT_TRUE(app.IsLoaded("frmA"));
     cancel = 0;
@@ -78,14 +79,14 @@ TEST_F(CoreWindow, UnloadAsksTheHandlerWhichCanCancel) {
 
 TEST_F(CoreWindow, AnUnloadDuringItsOwnUnloadDoesNothingMore) {
     int asked = 0;
-    FormSpec spec = Small("frmA");
-    spec.bindings.push_back({"frmA", Event::kUnload, [&](Form& form, EventArgs&) {
-                                 ++asked;
-                                 form.Unload();
-                                 form.Hide();
-                                 EXPECT_TRUE(form.IsLoaded());
-                             }});
-    ShowSpec(spec).Unload();
+    WindowDescription description = Small("frmA");
+    description.bindings.push_back({"frmA", Event::kUnload, [&](Form& form, EventArgs&) {
+                                        ++asked;
+                                        form.Unload();
+                                        form.Hide();
+                                        EXPECT_TRUE(form.IsLoaded());
+                                    }});
+    ShowDescribed(description).Unload();
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(app.IsLoaded("frmA"));
 }
@@ -93,14 +94,15 @@ TEST_F(CoreWindow, AnUnloadDuringItsOwnUnloadDoesNothingMore) {
 TEST_F(CoreWindow, ShowModalReturnsWhenTheWindowIsHiddenOrUnloaded) {
     for (bool unload : {false, true}) {
         SCOPED_TRACE(unload ? "unload" : "hide");
-        FormSpec spec = Small("frmModal");
-        spec.bindings.push_back({"cmdClose", Event::kClick, [unload](Form& form, EventArgs&) {
-                                     if (unload)
-                                         form.Unload();
-                                     else
-                                         form.Hide();
-                                 }});
-        Form& modal = app.LoadSpec(spec);
+        WindowDescription description = Small("frmModal");
+        description.bindings.push_back(
+            {"cmdClose", Event::kClick, [unload](Form& form, EventArgs&) {
+                 if (unload)
+                     form.Unload();
+                 else
+                     form.Hide();
+             }});
+        Form& modal = app.LoadDescribed(description);
         backend.Key(kKeyEnter);  // the button has the focus
         bool returned = false;
         backend.Then([&] { returned = true; });
@@ -113,12 +115,12 @@ TEST_F(CoreWindow, ShowModalReturnsWhenTheWindowIsHiddenOrUnloaded) {
 }
 
 TEST_F(CoreWindow, OnlyTheModalWindowTakesInput) {
-    FormSpec back = Small("frmBack", 40, 2);
+    WindowDescription back = Small("frmBack", 40, 2);
     RecordAll(back, Event::kClick);
-    Form& behind = ShowSpec(back);
-    FormSpec front = Small("frmFront", 2, 2);
+    Form& behind = ShowDescribed(back);
+    WindowDescription front = Small("frmFront", 2, 2);
     RecordAll(front, Event::kClick);
-    Form& modal = app.LoadSpec(front);
+    Form& modal = app.LoadDescribed(front);
     backend.Click(behind("cmdClose").ScreenCol() + 2, behind("cmdClose").ScreenRow() + 1);
     backend.Key('C', kAlt);
     backend.Then([&] { modal.Hide(); });
@@ -130,8 +132,8 @@ TEST_F(CoreWindow, OnlyTheModalWindowTakesInput) {
 }
 
 TEST_F(CoreWindow, ClickingAnInactiveWindowBringsItForward) {
-    Form& left = ShowSpec(Small("frmLeft", 2, 2));
-    Form& right = ShowSpec(Small("frmRight", 12, 4));
+    Form& left = ShowDescribed(Small("frmLeft", 2, 2));
+    Form& right = ShowDescribed(Small("frmRight", 12, 4));
     EXPECT_EQ(app.ActiveForm(), &right);
     Click(left.Left() + 1, left.Top() + 1);  // a cell of frmLeft that frmRight leaves free
     EXPECT_EQ(app.ActiveForm(), &left);
@@ -139,7 +141,7 @@ TEST_F(CoreWindow, ClickingAnInactiveWindowBringsItForward) {
 }
 
 TEST_F(CoreWindow, AWindowFollowsItsTitleLineDraggedWithTheMouse) {
-    Form& form = ShowSpec(Small("frmA", 10, 5));
+    Form& form = ShowDescribed(Small("frmA", 10, 5));
     backend.Send(InputEvent::Mouse(MouseEvent::kPress, 15, 5));
     backend.Send(InputEvent::Mouse(MouseEvent::kDrag, 20, 8));
     backend.Send(InputEvent::Mouse(MouseEvent::kRelease, 22, 9));
@@ -180,10 +182,10 @@ TEST_F(CoreWindow, AHandlerMayUnloadItsWindowInTheMiddleOfAnEvent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.control) + " event " +
                      std::to_string(static_cast<int>(c.event)));
-        FormSpec spec = TestWindow();
-        spec.bindings.push_back(
+        WindowDescription description = TestWindow();
+        description.bindings.push_back(
             {c.control, c.event, [](Form& form, EventArgs&) { form.Unload(); }});
-        Form& form = ShowSpec(spec);
+        Form& form = ShowDescribed(description);
         form("lstItems").AddItem("one");
         form("lstItems").AddItem("two");
         c.act(*this, form);
@@ -193,8 +195,8 @@ TEST_F(CoreWindow, AHandlerMayUnloadItsWindowInTheMiddleOfAnEvent) {
 }
 
 TEST_F(CoreWindow, TheLoopEndsWhenNoWindowIsLoadedOrTheInputCloses) {
-    Form& form = ShowSpec(Small("frmA"));
-    Form& hidden = app.LoadSpec(Small("frmHidden"));
+    Form& form = ShowDescribed(Small("frmA"));
+    Form& hidden = app.LoadDescribed(Small("frmHidden"));
     (void)hidden;
     backend.Then([&] { form.Unload(); });
     backend.Then(
@@ -206,13 +208,13 @@ TEST_F(CoreWindow, TheLoopEndsWhenNoWindowIsLoadedOrTheInputCloses) {
 }
 
 TEST_F(CoreWindow, EndLeavesEveryLoopAtOnceWithoutUnloadHandlers) {
-    FormSpec outer = Small("frmOuter");
+    WindowDescription outer = Small("frmOuter");
     Record(outer, "frmOuter", Event::kUnload);
     outer.bindings.push_back({"cmdClose", Event::kClick, [this](Form& form, EventArgs&) {
-                                  form.Application().LoadSpec(Small("frmInner")).ShowModal();
+                                  form.Application().LoadDescribed(Small("frmInner")).ShowModal();
                                   events.push_back("after the modal");
                               }});
-    ShowSpec(outer);
+    ShowDescribed(outer);
     backend.Key(kKeyEnter);
     backend.Then([this] { app.End(); });
     backend.Then([this] { events.push_back("never"); });

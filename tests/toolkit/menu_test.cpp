@@ -31,14 +31,14 @@ int ItemRow(int shownPosition) {
 class MenuTest : public ::testing::Test {
   protected:
     MenuTest() : app(backend) {
-        FormSpec spec;
-        spec.name = "frmMenus";
-        spec.caption = "Menus";
-        spec.width = 40;
-        spec.height = 12;
-        spec.controls.push_back(
+        WindowDescription description;
+        description.name = "frmMenus";
+        description.caption = "Menus";
+        description.width = 40;
+        description.height = 12;
+        description.controls.push_back(
             ControlRow(ControlKind::kTextBox, "txtName", kNoIndex, "", 1, 1, 10));
-        spec.menus = {
+        description.menus = {
             {"mnuFile",
              "&File",
              {{"mnuFileSub", 1, "&Open"},
@@ -53,9 +53,9 @@ class MenuTest : public ::testing::Test {
             chosen.push_back(args.index);
             menuOpenInHandler = form.Application().HasOverlay() || form.Menus()->IsOpen();
         };
-        spec.bindings = {{"mnuFileSub", Event::kClick, record},
-                         {"mnuEditSub", Event::kClick, record}};
-        form = &app.LoadSpec(spec);
+        description.bindings = {{"mnuFileSub", Event::kClick, record},
+                                {"mnuEditSub", Event::kClick, record}};
+        form = &app.LoadDescribed(description);
         (*form)("mnuFileSub", 3).SetEnabled(false);
         (*form)("mnuFileSub", 4).SetVisible(false);
         (*form)("mnuFileSub", 5).SetChecked(true);

@@ -156,19 +156,19 @@ TEST_F(MessageBoxTest, BoxesNestWithinBoxes) {
 // The save question of a window that is about to be unloaded.
 TEST_F(MessageBoxTest, AnUnloadHandlerCanAskAndCancel) {
     app.Register([] {
-        FormSpec spec;
-        spec.name = "frmAsk";
-        spec.width = 30;
-        spec.height = 8;
-        spec.controls = {
+        WindowDescription description;
+        description.name = "frmAsk";
+        description.width = 30;
+        description.height = 8;
+        description.controls = {
             ControlRow(ControlKind::kCommandButton, "cmdClose", kNoIndex, "&Close", 1, 1, 10, 3)};
-        spec.bindings = {
+        description.bindings = {
             {"cmdClose", Event::kClick, [](Form& f, EventArgs&) { f.Unload(); }},
             {"frmAsk", Event::kUnload, [](Form& f, EventArgs& args) {
                  if (f.Application().MsgBox("Save?", kMsgYesNoCancel, "Ask") == kMsgCancel)
                      args.cancel = 1;
              }}};
-        return spec;
+        return description;
     });
     // Close, answer Cancel: the window stays; close again, answer No: it goes.
     backend.Key('C', kAlt).Key(kKeyEscape);

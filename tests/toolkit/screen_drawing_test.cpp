@@ -14,16 +14,16 @@ namespace tk {
 namespace {
 
 // frmFront covers columns 30-49, rows 5-12.
-FormSpec FrontWindow() {
-    FormSpec spec;
-    spec.name = "frmFront";
-    spec.caption = "Front";
-    spec.left = 30;
-    spec.top = 5;
-    spec.width = 20;
-    spec.height = 8;
-    spec.controls = {ControlRow(ControlKind::kTextBox, "txtField", kNoIndex, "", 1, 1, 10)};
-    return spec;
+WindowDescription FrontWindow() {
+    WindowDescription description;
+    description.name = "frmFront";
+    description.caption = "Front";
+    description.left = 30;
+    description.top = 5;
+    description.width = 20;
+    description.height = 8;
+    description.controls = {ControlRow(ControlKind::kTextBox, "txtField", kNoIndex, "", 1, 1, 10)};
+    return description;
 }
 
 class ScreenDrawingTest : public ::testing::Test {
@@ -57,7 +57,7 @@ TEST_F(ScreenDrawingTest, TheDesktopIsTheFillCharacterInTheDesktopColours) {
 }
 
 TEST_F(ScreenDrawingTest, AllHiddenShowsTheBareScreenAndNoWindow) {
-    app.LoadSpec(FrontWindow()).Show();
+    app.LoadDescribed(FrontWindow()).Show();
     Cell window = At(35, 8);
     DrawPicture();
     EXPECT_TRUE(app.AllHidden());
@@ -71,7 +71,7 @@ TEST_F(ScreenDrawingTest, AllHiddenShowsTheBareScreenAndNoWindow) {
 }
 
 TEST_F(ScreenDrawingTest, AttributeSevenAtZeroKeepsThePictureAsTheDesktop) {
-    app.LoadSpec(FrontWindow()).Show();
+    app.LoadDescribed(FrontWindow()).Show();
     Cell window = At(35, 8);
     DrawPicture();
     app.SetAttr(kAttrDesktopChar, 0);
@@ -99,7 +99,7 @@ TEST_F(ScreenDrawingTest, AttributeSevenAtZeroKeepsThePictureAsTheDesktop) {
 
 TEST_F(ScreenDrawingTest, TheBareScreenStartsAsTheDesktop) {
     app.SetAttr(kAttrDesktopChar, 2);
-    app.LoadSpec(FrontWindow()).Show();
+    app.LoadDescribed(FrontWindow()).Show();
     app.HideAll();
     EXPECT_EQ(At(35, 8).ch, 2);
     EXPECT_EQ(At(0, 0).ch, 2);

@@ -47,12 +47,12 @@ class ScopedEnv {
 class ShellTest : public ::testing::Test {
   protected:
     ShellTest() : app(backend) {
-        FormSpec spec;
-        spec.name = "frmMain";
-        spec.caption = "Vexlan Editor";
-        spec.width = 30;
-        spec.height = 6;
-        app.LoadSpec(spec).Show();
+        WindowDescription description;
+        description.name = "frmMain";
+        description.caption = "Vexlan Editor";
+        description.width = 30;
+        description.height = 6;
+        app.LoadDescribed(description).Show();
     }
 
     // An interpreter that writes its argument count into `out`.

@@ -16,7 +16,7 @@ class Label : public ControlBehavior {
         painter.Fill(0, 0, label.Width(), label.Height(), ' ', fore, back);
         int width = label.Width();
         int height = label.Height();
-        bool framed = label.Spec().border && height >= 3 && width >= 3;
+        bool framed = label.Description().border && height >= 3 && width >= 3;
         if (framed) {
             PaintBox(painter, width, height, kSingleBox,
                      label.Enabled() ? fore : painter.attrs.Get(kAttrDisabledFore), back);
@@ -35,8 +35,8 @@ class Label : public ControlBehavior {
             const std::string& line = lines[static_cast<std::size_t>(row)];
             int shown = std::min(ShownWidth(line), width);
             int col = 0;
-            if (label.Spec().alignment == Align::kCenter) col = (width - shown) / 2;
-            if (label.Spec().alignment == Align::kRight) col = width - shown;
+            if (label.Description().alignment == Align::kCenter) col = (width - shown) / 2;
+            if (label.Description().alignment == Align::kRight) col = width - shown;
             text.Caption(col, row, line, fore, back, label.Enabled(), width - col);
         }
     }

@@ -17,7 +17,7 @@ struct Field {
 };
 
 Field FieldOf(const Control& box) {
-    if (box.Spec().border && box.Height() >= 3 && box.Width() >= 3)
+    if (box.Description().border && box.Height() >= 3 && box.Width() >= 3)
         return Field{1, 1, box.Width() - 2};
     return Field{0, 0, box.Width()};
 }
@@ -118,7 +118,7 @@ class TextBox : public ControlBehavior {
         painter.Fill(0, 0, box.Width(), box.Height(), ' ', fore, back);
         if (field.row != 0) {
             PaintBox(painter, box.Width(), box.Height(), kSingleBox, fore, back);
-        } else if (box.Spec().border) {
+        } else if (box.Description().border) {
             PaintFieldEdges(box, painter);
         }
         KeepCaretVisible(box);

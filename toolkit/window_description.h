@@ -1,6 +1,6 @@
 #pragma once
 
-// Windows are data: a FormSpec describes a window, its controls in tab order,
+// Windows are data: a WindowDescription describes a window, its controls in tab order,
 // its menu tree and which handler serves which (control, event).
 
 #include <functional>
@@ -23,13 +23,13 @@ enum class ControlKind {
     kFrame,
     kPictureBox,
     kComboBox,  // a drop-down list the user cannot type into
-    kMenu,      // a top-level menu of the menu bar (made from a MenuSpec)
-    kMenuItem,  // an item of a menu (made from a MenuItemSpec)
+    kMenu,      // a top-level menu of the menu bar (made from a MenuDescription)
+    kMenuItem,  // an item of a menu (made from a MenuItemDescription)
 };
 
 enum class Align { kLeft, kCenter, kRight };
 
-struct ControlSpec {
+struct ControlDescription {
     ControlKind kind = ControlKind::kLabel;
     std::string name{};
     int index = kNoIndex;
@@ -51,16 +51,16 @@ struct ControlSpec {
     std::string text = "";   // text box initial text
 };
 
-struct MenuItemSpec {
+struct MenuItemDescription {
     std::string name;
     int index = kNoIndex;
     std::string caption;  // "-" is a separator
 };
 
-struct MenuSpec {
+struct MenuDescription {
     std::string name;
     std::string caption;
-    std::vector<MenuItemSpec> items;
+    std::vector<MenuItemDescription> items;
 };
 
 enum class Event {
@@ -91,7 +91,7 @@ struct Binding {
     Handler handler;
 };
 
-struct FormSpec {
+struct WindowDescription {
     std::string name{};
     std::string caption{};
     int left = 0;
@@ -102,16 +102,17 @@ struct FormSpec {
     int backColor = 7;
     int foreColor = 0;
     int mousePointer = 0;
-    std::vector<ControlSpec> controls{};  // in tab order
-    std::vector<MenuSpec> menus{};        // a non-empty tree gives the window a menu bar
+    std::vector<ControlDescription> controls{};  // in tab order
+    std::vector<MenuDescription> menus{};        // a non-empty tree gives the window a menu bar
     std::vector<Binding> bindings{};
 };
 
 // One row of a window's control table; every other property keeps its
 // default (back colour 7, fore colour 0, enabled, visible, a tab stop).
-inline ControlSpec ControlRow(ControlKind kind, std::string name, int index, std::string caption,
-                              int top, int left, int width, int height = 1) {
-    ControlSpec row;
+inline ControlDescription ControlRow(ControlKind kind, std::string name, int index,
+                                     std::string caption, int top, int left, int width,
+                                     int height = 1) {
+    ControlDescription row;
     row.kind = kind;
     row.name = std::move(name);
     row.index = index;
@@ -124,7 +125,7 @@ inline ControlSpec ControlRow(ControlKind kind, std::string name, int index, std
 }
 
 // The same row inside the frame named `frame`.
-inline ControlSpec InFrame(ControlSpec row, std::string frame) {
+inline ControlDescription InFrame(ControlDescription row, std::string frame) {
     row.container = std::move(frame);
     return row;
 }
