@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "editor/savegame/file_access.h"
+#include "editor/savegame/layout.h"
 
 namespace vexlan {
 
@@ -38,8 +39,8 @@ std::int16_t Predecessor(std::int16_t value) {
 
 }  // namespace
 
-SavedGame::SavedGame(int fd, std::string fileName, bool readOnly)
-    : fd_(fd), fileName_(std::move(fileName)), readOnly_(readOnly) {}
+SavedGame::SavedGame(int fd, std::string fileName, bool readOnly, const TableShape& shape)
+    : fd_(fd), fileName_(std::move(fileName)), readOnly_(readOnly), shape_(shape) {}
 
 SavedGame::~SavedGame() {
     file_access::Close(fd_);
@@ -57,6 +58,16 @@ std::string SavedGame::ReadBytes(std::int64_t offset, std::int64_t count) const 
     return text;
 }
 
+// The release ends a name at its first zero byte and leaves old bytes behind
+// it; the documented layout keeps every byte of the field.
+std::string SavedGame::ShownName(std::string name) const {
+    if (const auto zero = name.find('\0');
+        shape_.layout == SaveLayout::kRelease13 && zero != std::string::npos) {
+        name.erase(zero);
+    }
+    return TrimTrailingBlanks(std::move(name));
+}
+
 bool SavedGame::WriteWord(std::int64_t offset, std::int16_t value, FileError& error) {
     const auto bits = static_cast<std::uint16_t>(value);
     const unsigned char bytes[2] = {static_cast<unsigned char>(bits & 0xFF),
@@ -69,25 +80,28 @@ bool SavedGame::WriteWord(std::int64_t offset, std::int16_t value, FileError& er
 
 std::vector<std::string> SavedGame::ReadLeaderNames() const {
     std::vector<std::string> names;
-    for (int i = 0; i < kLeaderCount; ++i) {
-        std::string entry = ReadBytes(kLeaderTableOffset + kLeaderNameSize * i, kLeaderNameSize);
+    for (int i = 0; i < shape_.leaderCount; ++i) {
+        std::string entry =
+            ReadBytes(shape_.leaderTableOffset + kLeaderNameSize * i, kLeaderNameSize);
         // Two zero bytes mark the end of the table.
         if (entry[0] == '\0' && entry[1] == '\0') break;
-        names.push_back(TrimTrailingBlanks(std::move(entry)));
+        names.push_back(ShownName(std::move(entry)));
     }
     return names;
 }
 
 std::vector<Colony> SavedGame::ScanColonies(int leader) const {
     std::vector<Colony> colonies;
-    for (int k = 0; k < kPlanetRecordCount; ++k) {
+    // In the release the records past the stars are no planets, and the word
+    // at +88 is a production slider whose 100 ends nothing.
+    const bool stopsAtScanStop = shape_.layout == SaveLayout::kDocumented;
+    for (int k = 0; k < shape_.recordCount; ++k) {
         const std::int64_t record = kPlanetRecordSize * k;
         const std::int16_t owner = ReadWord(record + PlanetRecord::owner);
-        if (ReadWord(record + PlanetRecord::scanStop) == kScanStopValue) break;
+        if (stopsAtScanStop && ReadWord(record + PlanetRecord::scanStop) == kScanStopValue) break;
         if (owner == leader) {
             colonies.push_back(
-                {TrimTrailingBlanks(ReadBytes(record + PlanetRecord::name, kPlanetNameSize)),
-                 record});
+                {ShownName(ReadBytes(record + PlanetRecord::name, kPlanetNameSize)), record});
         }
     }
     return colonies;
@@ -158,7 +172,13 @@ OpenResult OpenSlot(int slot, const std::filesystem::path& dir) {
         result.error = FileError{fileName, file.reason};
         return result;
     }
-    result.game.reset(new SavedGame(file.fd, fileName, file.readOnly));
+    SavedGame::TableShape shape;
+    if (const layout::Detected detected = layout::DetectLayout(file.fd);
+        detected.layout == SaveLayout::kRelease13) {
+        shape = {SaveLayout::kRelease13, kRelease13LeaderTableOffset, detected.header.leaderCount,
+                 detected.header.starCount};
+    }
+    result.game.reset(new SavedGame(file.fd, fileName, file.readOnly, shape));
     return result;
 }
 

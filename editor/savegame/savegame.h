@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,29 @@ constexpr std::int64_t kLeaderNameSize = 15;
 constexpr int kLeaderCount = 6;
 constexpr std::int64_t kPlanetNameSize = 9;
 constexpr std::int16_t kScanStopValue = 100;
+
+// How a saved game's file is laid out. The game's 1.3 release, the one players
+// have, keeps its leader table 22 bytes later, counts its leaders and stars in
+// header words after it and ends names at a zero byte; its planet records are
+// the same. A file is of that layout when it has exactly that release's size
+// and every header word is in its range; any other file is read the
+// documented way.
+enum class SaveLayout { kDocumented, kRelease13 };
+
+constexpr std::int64_t kRelease13FileSize = 59036;
+constexpr std::int64_t kRelease13LeaderTableOffset = 57786;
+// Four words: leaders in the game, difficulty, stars (planet records in use), galaxy size.
+constexpr std::int64_t kRelease13HeaderOffset = 58066;
+
+struct Release13Header {
+    std::int16_t leaderCount = 0;  // 2 ... 6
+    std::int16_t difficulty = 0;   // 0 ... 4
+    std::int16_t starCount = 0;    // 24 ... 108
+    std::int16_t galaxySize = 0;   // 0 ... 3
+};
+
+// The layout of a file of `fileSize` bytes whose header words read `header`.
+SaveLayout LayoutOf(std::int64_t fileSize, const Release13Header& header);
 
 // Field offsets inside a planet record.
 namespace PlanetRecord {
@@ -86,6 +110,11 @@ std::filesystem::path SlotPath(int slot, const std::filesystem::path& dir = ".")
 // not zero (missing bytes read as zero). Creates, changes and deletes nothing,
 // leaves no file open, and never blocks on a FIFO or device of that name.
 bool SlotHoldsGame(int slot, const std::filesystem::path& dir = ".");
+// The layout of the slot's file, decided as opening the slot decides it; empty
+// when the slot has no regular file that can be read. Says nothing of whether
+// the slot holds a saved game (SlotHoldsGame does). Creates, changes and
+// deletes nothing and leaves no file open.
+std::optional<SaveLayout> SlotLayout(int slot, const std::filesystem::path& dir = ".");
 
 struct OpenResult;
 
@@ -98,6 +127,8 @@ class SavedGame {
 
     const std::string& FileName() const { return fileName_; }
     bool ReadOnly() const { return readOnly_; }
+    // Decided once, when the slot was opened.
+    SaveLayout Layout() const { return shape_.layout; }
 
     std::vector<std::string> ReadLeaderNames() const;
     std::vector<Colony> ScanColonies(int leader) const;
@@ -109,8 +140,17 @@ class SavedGame {
                                                  const ColonyValues& values);
 
   private:
+    // Where the reading finds the leaders and how far it looks.
+    struct TableShape {
+        SaveLayout layout = SaveLayout::kDocumented;
+        std::int64_t leaderTableOffset = kLeaderTableOffset;
+        int leaderCount = kLeaderCount;        // entries the leader table may hold
+        int recordCount = kPlanetRecordCount;  // records the colony scan examines
+    };
     friend OpenResult OpenSlot(int slot, const std::filesystem::path& dir);
-    SavedGame(int fd, std::string fileName, bool readOnly);
+    SavedGame(int fd, std::string fileName, bool readOnly, const TableShape& shape);
+    // A name field's bytes as the lists show them.
+    std::string ShownName(std::string bytes) const;
     std::int16_t ReadWord(std::int64_t offset) const;
     std::string ReadBytes(std::int64_t offset, std::int64_t count) const;
     bool WriteWord(std::int64_t offset, std::int16_t value, FileError& error);
@@ -118,6 +158,7 @@ class SavedGame {
     int fd_;
     std::string fileName_;
     bool readOnly_;
+    TableShape shape_;
 };
 
 struct OpenResult {

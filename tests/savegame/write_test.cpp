@@ -5,6 +5,7 @@
 
 #include "editor/savegame/savegame.h"
 #include "savegame/fixture.h"
+#include "support/release13_save_builder.h"
 
 namespace vexlan {
 namespace {
@@ -41,22 +42,35 @@ TEST(WriteColonyValues, ChangesExactlyTheElevenWordsOfOneRecord) {
         {"lowest colonists stays lowest", {-1, -2, -1, -1, -1, -32768, -3, -4}, -32768},
         {"highest values", {32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767}, 32766},
     };
+    // The same words in both layouts; in the release's file record 107 is past the stars.
+    const struct {
+        const char* what;
+        std::string image;
+        SaveLayout layout;
+    } layouts[] = {
+        {"documented", testing::FullSizeImage(), SaveLayout::kDocumented},
+        {"release 1.3", support::Release13SaveBuilder(4, 60).Slider(57, 100).Bytes(),
+         SaveLayout::kRelease13},
+    };
     for (const auto& c : cases) {
-        for (int k : {0, 57, 107}) {
-            SCOPED_TRACE(std::string(c.what) + ", record " + std::to_string(k));
-            TempDir dir;
-            const std::string image = testing::FullSizeImage();
-            testing::WriteFile(dir / "SAVE1.GAM", image);
-            OpenResult opened = OpenSlot(1, dir.Path());
-            ASSERT_NE(opened.game, nullptr) << opened.error.Message();
-            const std::int64_t r = kPlanetRecordSize * k;
+        for (const auto& [layoutName, image, layout] : layouts) {
+            for (int k : {0, 57, 107}) {
+                SCOPED_TRACE(std::string(c.what) + ", " + layoutName + ", record " +
+                             std::to_string(k));
+                TempDir dir;
+                testing::WriteFile(dir / "SAVE1.GAM", image);
+                OpenResult opened = OpenSlot(1, dir.Path());
+                ASSERT_NE(opened.game, nullptr) << opened.error.Message();
+                ASSERT_EQ(opened.game->Layout(), layout);
+                const std::int64_t r = kPlanetRecordSize * k;
 
-            std::unique_ptr<FileError> error = opened.game->WriteColonyValues(r, c.values);
-            EXPECT_EQ(error, nullptr) << error->Message();
-            // Nothing is cached: the file itself holds the new values.
-            EXPECT_EQ(testing::ReadFile(dir / "SAVE1.GAM"),
-                      ExpectedAfterWrite(image, r, c.values, c.colonistsMinusOne));
-            EXPECT_EQ(opened.game->ReadColonyValues(r), c.values);
+                std::unique_ptr<FileError> error = opened.game->WriteColonyValues(r, c.values);
+                EXPECT_EQ(error, nullptr) << error->Message();
+                // Nothing is cached: the file itself holds the new values.
+                EXPECT_EQ(testing::ReadFile(dir / "SAVE1.GAM"),
+                          ExpectedAfterWrite(image, r, c.values, c.colonistsMinusOne));
+                EXPECT_EQ(opened.game->ReadColonyValues(r), c.values);
+            }
         }
     }
 }

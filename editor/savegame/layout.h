@@ -1,0 +1,18 @@
+#pragma once
+
+// Telling the game's 1.3 release from the documented layout on an open file,
+// shared by the slot's layout query and the open saved game.
+
+#include "editor/savegame/savegame.h"
+
+namespace vexlan::layout {
+
+struct Detected {
+    SaveLayout layout = SaveLayout::kDocumented;
+    Release13Header header;  // as read; meaningful only for kRelease13
+};
+
+// The file's size and one positioned read of the four header words.
+Detected DetectLayout(int fd);
+
+}  // namespace vexlan::layout

@@ -1,0 +1,222 @@
+// Saved games of the game's 1.3 release beside the documented layout: which
+// layout a file gets, and how the release's leaders and colonies are read.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "editor/savegame/savegame.h"
+#include "savegame/fixture.h"
+#include "support/release13_save_builder.h"
+
+namespace vexlan {
+namespace {
+
+using namespace std::string_literals;
+using support::Release13SaveBuilder;
+using testing::TempDir;
+
+std::int64_t Record(int k) {
+    return kPlanetRecordSize * k;
+}
+
+std::vector<std::int64_t> Offsets(const std::vector<Colony>& colonies) {
+    std::vector<std::int64_t> offsets;
+    for (const Colony& colony : colonies) offsets.push_back(colony.offset);
+    return offsets;
+}
+
+std::unique_ptr<SavedGame> Open(const TempDir& dir, const std::string& bytes) {
+    testing::WriteFile(dir / "SAVE2.GAM", bytes);
+    OpenResult opened = OpenSlot(2, dir.Path());
+    EXPECT_NE(opened.game, nullptr) << opened.error.Message();
+    return std::move(opened.game);
+}
+
+// Leader 0 owns records 3, 10 and 30; record 10 puts everything into research.
+Release13SaveBuilder ResearchGame() {
+    Release13SaveBuilder save(3, 48);
+    save.Leader(0, "Ardent").Leader(1, "Brisa").Leader(2, "Corvan");
+    save.Planet(3, {"Vega", 0, {}}).Planet(10, {"Sol", 0, {}}).Planet(30, {"Rigel", 0, {}});
+    save.Slider(10, kScanStopValue);
+    return save;
+}
+
+TEST(SaveLayout, OnlyTheReleaseSizeWithEveryHeaderWordInRangeIsTheRelease) {
+    struct Case {
+        const char* what;
+        std::int64_t size;
+        Release13Header header;
+        SaveLayout expected;
+        std::vector<int> listed;  // leader 0's records
+    };
+    // The documented scan ends at the slider of 100 on record 10.
+    const std::vector<int> documented = {3};
+    const Case cases[] = {
+        {"the release's size, header in range",
+         kRelease13FileSize,
+         {3, 2, 48, 1},
+         SaveLayout::kRelease13,
+         {3, 10, 30}},
+        {"lowest header values",
+         kRelease13FileSize,
+         {2, 0, 24, 0},
+         SaveLayout::kRelease13,
+         {3, 10}},
+        {"highest header values but the stars",
+         kRelease13FileSize,
+         {6, 4, 48, 3},
+         SaveLayout::kRelease13,
+         {3, 10, 30}},
+        {"one byte short",
+         kRelease13FileSize - 1,
+         {3, 2, 48, 1},
+         SaveLayout::kDocumented,
+         documented},
+        {"one byte long",
+         kRelease13FileSize + 1,
+         {3, 2, 48, 1},
+         SaveLayout::kDocumented,
+         documented},
+        {"one leader", kRelease13FileSize, {1, 2, 48, 1}, SaveLayout::kDocumented, documented},
+        {"seven leaders", kRelease13FileSize, {7, 2, 48, 1}, SaveLayout::kDocumented, documented},
+        {"difficulty -1", kRelease13FileSize, {3, -1, 48, 1}, SaveLayout::kDocumented, documented},
+        {"difficulty 5", kRelease13FileSize, {3, 5, 48, 1}, SaveLayout::kDocumented, documented},
+        {"23 stars", kRelease13FileSize, {3, 2, 23, 1}, SaveLayout::kDocumented, documented},
+        {"109 stars", kRelease13FileSize, {3, 2, 109, 1}, SaveLayout::kDocumented, documented},
+        {"galaxy size -1", kRelease13FileSize, {3, 2, 48, -1}, SaveLayout::kDocumented, documented},
+        {"galaxy size 4", kRelease13FileSize, {3, 2, 48, 4}, SaveLayout::kDocumented, documented},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(LayoutOf(c.size, c.header), c.expected);
+
+        TempDir dir;
+        Release13SaveBuilder save = ResearchGame();
+        save.Header(c.header).Resize(c.size);
+        auto game = Open(dir, save.Bytes());
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(game->Layout(), c.expected);
+        EXPECT_EQ(SlotLayout(2, dir.Path()), c.expected);
+        std::vector<std::int64_t> expectedOffsets;
+        for (int k : c.listed) expectedOffsets.push_back(Record(k));
+        EXPECT_EQ(Offsets(game->ScanColonies(0)), expectedOffsets);
+    }
+    // All 108 records in use (read in Release13Colonies below).
+    EXPECT_EQ(LayoutOf(kRelease13FileSize, {6, 4, 108, 3}), SaveLayout::kRelease13);
+}
+
+TEST(SaveLayout, TheFilesOfTheDocumentedTestsStayDocumented) {
+    TempDir dir;
+    auto game = Open(dir, testing::FullSizeImage());
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->Layout(), SaveLayout::kDocumented);
+}
+
+TEST(SlotLayout, IsEmptyWithoutAReadableFileAndOpensNothingForGood) {
+    TempDir dir;
+    ResearchGame().WriteTo(dir / "save1.gam");
+    Release13SaveBuilder zeroMarker = ResearchGame();
+    zeroMarker.Word(0, 0);
+    zeroMarker.WriteTo(dir / "SAVE3.GAM");
+    std::filesystem::create_directory(dir / "SAVE4.GAM");
+    ASSERT_EQ(::mkfifo((dir / "SAVE5.GAM").c_str(), 0644), 0);
+    testing::WriteFile(dir / "SAVE6.GAM", "");
+    const auto before = testing::SnapshotDirectory(dir.Path());
+    const int descriptors = testing::OpenDescriptorCount();
+
+    EXPECT_EQ(SlotLayout(1, dir.Path()), SaveLayout::kRelease13);  // any letter case
+    EXPECT_EQ(SlotLayout(2, dir.Path()), std::nullopt);            // no file
+    // The layout is the file's; whether the slot holds a game is the slot test's.
+    EXPECT_EQ(SlotLayout(3, dir.Path()), SaveLayout::kRelease13);
+    EXPECT_FALSE(SlotHoldsGame(3, dir.Path()));
+    EXPECT_EQ(SlotLayout(4, dir.Path()), std::nullopt);  // a directory
+    EXPECT_EQ(SlotLayout(5, dir.Path()), std::nullopt);  // a FIFO: must not block
+    EXPECT_EQ(SlotLayout(6, dir.Path()), SaveLayout::kDocumented);
+
+    EXPECT_EQ(testing::OpenDescriptorCount(), descriptors);
+    EXPECT_EQ(testing::SnapshotDirectory(dir.Path()), before);
+}
+
+TEST(Release13Leaders, TheHeaderCountsThemAndNamesEndAtTheirFirstZeroByte) {
+    struct Case {
+        const char* what;
+        int leaderCount;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"four of six entries", 4, {"Ardent", "Dray", "Corvan Hale", "Elthe"}},
+        {"all six", 6, {"Ardent", "Dray", "Corvan Hale", "Elthe", "Fenwick", ""}},
+        {"two", 2, {"Ardent", "Dray"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        Release13SaveBuilder save(c.leaderCount, 60);
+        save.Leader(0, "Ardent")
+            .Leader(1, "Dray", "stan Vo")  // left-overs of a longer name
+            .Leader(2, "Corvan Hale   ")   // blanks before the zero go too
+            .Leader(3, "Elthe", "\x01\x02")
+            .Leader(4, "Fenwick")
+            .Leader(5, "", "X");  // a zero first, then a byte: an empty name
+        auto game = Open(dir, save.Bytes());
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(game->ReadLeaderNames(), c.expected);
+    }
+}
+
+TEST(Release13Leaders, TwoZeroBytesStillEndTheListEarly) {
+    TempDir dir;
+    Release13SaveBuilder save(5, 60);
+    save.Leader(0, "Ardent").Leader(1, "Brisa").Leader(3, "Dray").Leader(4, "Elthe");
+    auto game = Open(dir, save.Bytes());
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->ReadLeaderNames(), (std::vector<std::string>{"Ardent", "Brisa"}));
+}
+
+TEST(Release13Colonies, EveryPlanetInUseIsScannedAndNoRecordPastTheStars) {
+    TempDir dir;
+    Release13SaveBuilder save(3, 40);
+    save.Leader(0, "Ardent").Leader(1, "Brisa").Leader(2, "Corvan");
+    save.Planet(0, {"Vega", 0, {}}, "bond")  // left-overs after the zero
+        .Planet(5, {"Sol  ", 0, {}})         // blanks before the zero
+        .Planet(7, {"Hadar", 1, {}})
+        .Planet(12, {"Tau Ceti", 0, {}})
+        .Planet(39, {"Deneb", 0, {}});
+    save.Slider(5, kScanStopValue).Slider(7, kScanStopValue).Slider(39, kScanStopValue);
+    auto game = Open(dir, save.Bytes());
+    ASSERT_NE(game, nullptr);
+
+    // Records 40 ... 107 are zero, so their owner reads 0: none is Ardent's.
+    const std::vector<Colony> ardent = game->ScanColonies(0);
+    EXPECT_EQ(Offsets(ardent), (std::vector<std::int64_t>{0, Record(5), Record(12), Record(39)}));
+    ASSERT_EQ(ardent.size(), 4u);
+    EXPECT_EQ(ardent[0].name, "Vega");
+    EXPECT_EQ(ardent[1].name, "Sol");
+    EXPECT_EQ(ardent[2].name, "Tau Ceti");
+    EXPECT_EQ(Offsets(game->ScanColonies(1)), std::vector<std::int64_t>{Record(7)});
+    EXPECT_TRUE(game->ScanColonies(2).empty());
+}
+
+TEST(Release13Colonies, AllHundredAndEightStarsReachTheLastRecord) {
+    TempDir dir;
+    Release13SaveBuilder save(2, kPlanetRecordCount);
+    save.Leader(0, "Ardent").Leader(1, "Brisa");
+    save.Planet(0, {"First", 1, {}}).Planet(107, {"Last", 1, {}}).Slider(50, kScanStopValue);
+    auto game = Open(dir, save.Bytes());
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(Offsets(game->ScanColonies(1)), (std::vector<std::int64_t>{0, Record(107)}));
+}
+
+TEST(Release13Colonies, ValuesAreReadFromTheSameRecordFields) {
+    TempDir dir;
+    Release13SaveBuilder save(2, 30);
+    save.Leader(0, "Ardent").Leader(1, "Brisa");
+    const ColonyValues values{300, -12, 20, -1, 6, 150, 80, 4};
+    save.Planet(29, {"Vega", 1, values}).Slider(29, kScanStopValue);
+    auto game = Open(dir, save.Bytes());
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->ReadColonyValues(Record(29)), values);
+}
+
+}  // namespace
+}  // namespace vexlan
