@@ -135,6 +135,32 @@ TEST_F(Editing, WriteChangesStoresTheElevenWordsAndNothingElse) {
     EXPECT_EQ(main->MousePointer(), tk::kPointerDefault);
 }
 
+TEST_F(Editing, AGameOfTheRelease13GetsTheSameElevenWords) {
+    Release13Game().WriteTo(dir / "SAVE2.GAM");
+    OpenSlot(2);
+    Ctl("List1", 1).SetListIndex(1);  // Castor, whose slider is 100
+    const std::string before = Save(2);
+    Ctl("Text1", 3).SetText("33");
+    Write();
+    const std::int64_t castor = 8 * 184;
+    std::string expected = before;
+    const std::pair<std::int64_t, int> words[] = {
+        {PlanetRecord::pollution, 7},
+        {PlanetRecord::maxPopulationCopy1, 80},
+        {PlanetRecord::maxPopulationCopy2, 80},
+        {PlanetRecord::maxPopulation, 80},
+        {PlanetRecord::planetType, 8},
+        {PlanetRecord::environment, 1},
+        {PlanetRecord::special, 4},
+        {PlanetRecord::colonists, 33},
+        {PlanetRecord::colonistsMinusOne, 32},
+        {PlanetRecord::factories, 15},
+        {PlanetRecord::bases, 1},
+    };
+    for (const auto& [field, value] : words) support::PutWord(expected, castor + field, value);
+    EXPECT_EQ(Save(2), expected);
+}
+
 TEST_F(Editing, AnEmptyBoxIsWrittenAsZeroAndColonistsMinusOneAsMinusOne) {
     tk::Control& box = Ctl("Text1", 3);
     box.SetFocus();

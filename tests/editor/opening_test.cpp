@@ -153,6 +153,28 @@ TEST_F(Opening, NamesKeepTheirRawBytesButLoseTrailingBlanks) {
     EXPECT_EQ(Ctl("List1", 1).List(0), "\x1b[2Jx");
 }
 
+TEST_F(Opening, AGameOfTheRelease13ListsItsLeadersAndEveryColony) {
+    Release13Game().WriteTo(dir / "SAVE2.GAM");
+    SampleGame().WriteTo(dir / "SAVE3.GAM");
+    Start();
+    OpenSlot(2);
+    EXPECT_EQ(Items(Ctl("List1", 0)), (std::vector<std::string>{"Ardan", "Bel", "Corvus"}));
+    EXPECT_EQ(Items(Ctl("List1", 1)), (std::vector<std::string>{"Alpha", "Castor", "Echo"}));
+    EXPECT_EQ(state.colonyOffsets, (ColonyOffsets{2 * 184, 8 * 184, 29 * 184}));
+    EXPECT_EQ(Ctl("Text1", 0).Text(), "300");
+    EXPECT_TRUE(Ctl("Command1").Enabled());
+    Ctl("List1", 1).SetListIndex(2);
+    EXPECT_EQ(Ctl("Text1", 0).Text(), "10");
+    Ctl("List1", 0).SetListIndex(2);
+    EXPECT_EQ(Items(Ctl("List1", 1)), (std::vector<std::string>{"Bravo"}));
+
+    // The layout is the file's: the documented game next to it reads as before.
+    OpenSlot(3);
+    EXPECT_EQ(Items(Ctl("List1", 0)), (std::vector<std::string>{"Ardan", "Bel", "Corvus", "Dax"}));
+    EXPECT_EQ(Items(Ctl("List1", 1)), (std::vector<std::string>{"Alpha", "Castor", "Echo"}));
+    EXPECT_EQ(state.colonyOffsets, (ColonyOffsets{3 * 184, 17 * 184, 90 * 184}));
+}
+
 struct ShownCodes {
     ColonyValues stored;
     int type, environment, special;

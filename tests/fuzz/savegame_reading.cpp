@@ -106,8 +106,10 @@ std::string CheckSaveGameReading(const std::uint8_t* data, std::size_t size) {
     const FileStamp before = StampOf(path);
     const std::vector<std::string> namesBefore = ScratchNames();
     const int descriptors = OpenDescriptorCount();
+    const auto fileSize = static_cast<std::int64_t>(image.size()) +
+                          ((mode & kSparseHuge) ? static_cast<std::int64_t>(kHugeExtra) : 0);
     const plain::SaveGame reference{
-        std::string_view(reinterpret_cast<const char*>(image.data()), image.size())};
+        std::string_view(reinterpret_cast<const char*>(image.data()), image.size()), fileSize};
 
     if (SlotHoldsGame(1, ScratchDir()) != (reference.Word(0) != 0)) return "slot test disagrees";
     if (SlotHoldsGame(2, ScratchDir())) return "an absent slot holds a game";
@@ -119,6 +121,10 @@ std::string CheckSaveGameReading(const std::uint8_t* data, std::size_t size) {
         if (!opened.game) return "cannot open: " + opened.error.Message();
         if (opened.game->FileName() != name) return "wrong file name " + opened.game->FileName();
         if (opened.game->ReadOnly()) return "opened read-only";
+        const SaveLayout expected =
+            reference.Release13() ? SaveLayout::kRelease13 : SaveLayout::kDocumented;
+        if (opened.game->Layout() != expected) return "wrong layout";
+        if (SlotLayout(1, ScratchDir()) != expected) return "the slot's layout disagrees";
         failure = CheckOpenGame(*opened.game, reference);
     }
     if (!failure.empty()) return failure;

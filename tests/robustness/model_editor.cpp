@@ -320,14 +320,38 @@ int Around(std::mt19937& random, int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
 }
 
+// A name field as the game's 1.3 release leaves it: a name, a zero byte,
+// then what an older, longer name left behind.
+std::string RandomRelease13Name(std::mt19937& random, std::size_t size) {
+    std::string name = RandomName(random, size);
+    name[std::uniform_int_distribution<std::size_t>(0, size - 1)(random)] = '\0';
+    return name;
+}
+
+// Mostly in range; now and then one word just outside it, so the file is
+// read the documented way after all.
+void PutRelease13Header(std::mt19937& random, std::string& bytes, int leaderCount, int stars) {
+    int words[] = {leaderCount, Around(random, 0, 4), stars, Around(random, 0, 3)};
+    if (Around(random, 0, 5) == 0) {
+        static constexpr int kOutside[][2] = {{1, 7}, {-1, 5}, {23, 109}, {-1, 4}};
+        const int which = Around(random, 0, 3);
+        words[which] = kOutside[which][Around(random, 0, 1)];
+    }
+    for (int i = 0; i < 4; ++i) PutWord(bytes, 58066 + 2 * i, words[i]);
+}
+
 std::string RandomGame(std::mt19937& random) {
     std::string bytes(59036, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<char>(1 + (i * 131 + 17) % 255);
-    const int leaderCount = Around(random, 0, 9) == 0 ? 0 : Around(random, 1, 6);
+    const bool release13 = Around(random, 0, 1) == 0;
+    const int leaderCount = release13                   ? Around(random, 2, 6)
+                            : Around(random, 0, 9) == 0 ? 0
+                                                        : Around(random, 1, 6);
+    const int stars = release13 ? Around(random, 24, 108) : 108;
     for (int i = 0; i < 6; ++i) {
-        const std::int64_t entry = 57764 + 15 * i;
-        std::string name = RandomName(random, 15);
+        const std::int64_t entry = (release13 ? 57786 : 57764) + 15 * i;
+        std::string name = release13 ? RandomRelease13Name(random, 15) : RandomName(random, 15);
         if (name[0] == '\0' && name[1] == '\0') name[0] = 'X';
         if (i == leaderCount) name[0] = name[1] = '\0';  // ends the table
         bytes.replace(static_cast<std::size_t>(entry), 15, name);
@@ -335,13 +359,21 @@ std::string RandomGame(std::mt19937& random) {
     const int stopAt = Around(random, 0, 4) == 0 ? Around(random, 0, 107) : 108;
     for (int k = 0; k < 108; ++k) {
         const std::int64_t r = 184 * k;
-        bytes.replace(static_cast<std::size_t>(r), 9, RandomName(random, 9));
+        if (k >= stars) {
+            // No planet of the game: zero, so its owner reads as leader 0.
+            bytes.replace(static_cast<std::size_t>(r), 184, 184, '\0');
+            continue;
+        }
+        bytes.replace(static_cast<std::size_t>(r), 9,
+                      release13 ? RandomRelease13Name(random, 9) : RandomName(random, 9));
         const int pick = Around(random, 0, 9);
         PutWord(bytes, r + 54,
                 pick < 7   ? Around(random, 0, 5)
                 : pick < 9 ? 9
                            : Around(random, -3, 40));
-        PutWord(bytes, r + 88, k == stopAt ? 100 : Around(random, 0, 99));
+        // In the release 100 is a research slider that many planets hold.
+        const bool slider100 = release13 ? Around(random, 0, 5) == 0 : k == stopAt;
+        PutWord(bytes, r + 88, slider100 ? 100 : Around(random, 0, 99));
         const int maxPopulation = Around(random, -50, 400);
         for (int at : {26, 28, 30}) PutWord(bytes, r + at, maxPopulation);
         PutWord(bytes, r + 32, Around(random, -3, 20));
@@ -353,6 +385,7 @@ std::string RandomGame(std::mt19937& random) {
                                                : Around(random, 0, 300));
         }
     }
+    if (release13) PutRelease13Header(random, bytes, leaderCount, stars);
     if (bytes[0] == '\0' && bytes[1] == '\0') bytes[0] = 'S';
     return bytes;
 }
