@@ -14,16 +14,16 @@ using Bytes = std::vector<unsigned char>;
 
 struct LeaderEntry {
     std::string_view name;
-    char padding;
+    std::string_view leftOver;  // after the name's zero byte: what a longer name left behind
 };
 
 constexpr std::array<LeaderEntry, kLeaderCount> kLeaders = {{
-    {"Ardent", ' '},
-    {"Brisa", ' '},
-    {"Corvan Hale", ' '},
-    {"Dray", '\0'},  // zero-padded: the zero bytes belong to the name
-    {"Elthe", ' '},
-    {"Fenwick", ' '},  // owns no planet
+    {"Ardent", ""},
+    {"Brisa", ""},
+    {"Corvan Hale", ""},
+    {"Dray", "venna"},
+    {"Elthe", ""},
+    {"Fenwick", ""},  // owns no planet
 }};
 
 // 9 x 12 = 108 planet names, one per record.
@@ -35,11 +35,15 @@ constexpr std::array<std::string_view, 12> kNameEnds = {"ara", "on", "ix", "us",
 constexpr std::int16_t kUnowned = -1;
 
 struct GameShape {
-    int leaderCount;      // names before the two zero bytes that end the table
-    int scanStopRecord;   // record holding the scan-stop value, or -1
+    int leaderCount;      // the header's count; later entries keep older names
+    int starCount;        // planet records in use; the rest are zero
+    int galaxySize;       // 0 ... 3
     int ownerRotation;    // moves the planets between leaders, so the games differ
     bool zeroSlotMarker;  // the first word is zero: not a saved game
 };
+
+constexpr std::int16_t kDifficulty = 2;
+constexpr std::int16_t kResearchSlider = 100;
 
 void PutWord(Bytes& file, std::int64_t offset, std::int16_t value) {
     const auto bits = static_cast<std::uint16_t>(value);
@@ -47,11 +51,13 @@ void PutWord(Bytes& file, std::int64_t offset, std::int16_t value) {
     file[offset + 1] = static_cast<unsigned char>(bits >> 8);
 }
 
-void PutText(Bytes& file, std::int64_t offset, std::int64_t size, std::string_view text,
-             char padding) {
+// The text, a zero byte, `leftOver`, then zeros to the end of the field.
+void PutName(Bytes& file, std::int64_t offset, std::int64_t size, std::string_view text,
+             std::string_view leftOver) {
+    const std::string field = std::string(text) + '\0' + std::string(leftOver);
     for (std::int64_t i = 0; i < size; ++i) {
         const auto index = static_cast<std::size_t>(i);
-        file[offset + i] = static_cast<unsigned char>(index < text.size() ? text[index] : padding);
+        file[offset + i] = static_cast<unsigned char>(index < field.size() ? field[index] : '\0');
     }
 }
 
@@ -73,10 +79,15 @@ std::int16_t OwnerOf(int record, int rotation) {
     }
 }
 
+// Every fifth planet puts everything into research: 100 on its slider at +88.
+std::int16_t SliderOf(int record) {
+    return record % 5 == 2 ? kResearchSlider : static_cast<std::int16_t>((record * 17) % 100);
+}
+
 void PutRecord(Bytes& file, int k, const GameShape& shape) {
     const std::int64_t r = kPlanetRecordSize * k;
     const std::string name = std::string(kNameStarts[k / 12]) + std::string(kNameEnds[k % 12]);
-    PutText(file, r + PlanetRecord::name, kPlanetNameSize, name, ' ');
+    PutName(file, r + PlanetRecord::name, kPlanetNameSize, name, k % 10 == 4 ? "ox" : "");
 
     const auto maxPopulation = static_cast<std::int16_t>(20 + (k * 37) % 130);
     const auto colonists = static_cast<std::int16_t>(maxPopulation * (k % 4 + 1) / 5);
@@ -97,27 +108,24 @@ void PutRecord(Bytes& file, int k, const GameShape& shape) {
     PutWord(file, r + PlanetRecord::colonists, colonists);
     PutWord(file, r + PlanetRecord::colonistsMinusOne, static_cast<std::int16_t>(colonists - 1));
     PutWord(file, r + PlanetRecord::factories, static_cast<std::int16_t>((k * 13) % 200));
-    PutWord(file, r + PlanetRecord::scanStop, k == shape.scanStopRecord ? kScanStopValue : 0);
+    PutWord(file, r + PlanetRecord::scanStop, SliderOf(k));
     PutWord(file, r + PlanetRecord::bases, static_cast<std::int16_t>(k % 4));
-}
-
-void PutLeaders(Bytes& file, int leaderCount) {
-    for (int i = 0; i < kLeaderCount; ++i) {
-        const std::int64_t entry = kLeaderTableOffset + kLeaderNameSize * i;
-        PutText(file, entry, kLeaderNameSize, kLeaders[i].name, kLeaders[i].padding);
-        // Later entries keep their names; the zero bytes hide them.
-        if (i == leaderCount)
-            PutText(file, entry, kLeaderNameSize, std::string_view("\0\0", 2), ' ');
-    }
 }
 
 Bytes BuildGame(const GameShape& shape) {
     Bytes file(static_cast<std::size_t>(kSaveFileSize));
     for (std::int64_t offset = 0; offset < kSaveFileSize; ++offset) {
-        file[offset] = EditorOwnsByte(offset) ? 0 : FillerByte(offset);
+        file[offset] = BaseByte(offset, shape.starCount);
     }
-    for (int k = 0; k < kPlanetRecordCount; ++k) PutRecord(file, k, shape);
-    PutLeaders(file, shape.leaderCount);
+    for (int k = 0; k < shape.starCount; ++k) PutRecord(file, k, shape);
+    for (int i = 0; i < kLeaderCount; ++i) {
+        PutName(file, kRelease13LeaderTableOffset + kLeaderNameSize * i, kLeaderNameSize,
+                kLeaders[i].name, kLeaders[i].leftOver);
+    }
+    PutWord(file, kRelease13HeaderOffset, static_cast<std::int16_t>(shape.leaderCount));
+    PutWord(file, kRelease13HeaderOffset + 2, kDifficulty);
+    PutWord(file, kRelease13HeaderOffset + 4, static_cast<std::int16_t>(shape.starCount));
+    PutWord(file, kRelease13HeaderOffset + 6, static_cast<std::int16_t>(shape.galaxySize));
     if (shape.zeroSlotMarker) PutWord(file, 0, 0);
     return file;
 }
@@ -126,16 +134,16 @@ Bytes BuildGame(const GameShape& shape) {
 
 std::vector<SampleSlot> BuildSampleSet() {
     return {
-        {1, true, "a game: six leaders, Fenwick without planets, codes 20 and -1 on records 9, 10",
-         BuildGame({kLeaderCount, -1, 0, false})},
-        {2, true, "a game like slot 1 with other owners; the scan stops at record 40",
-         BuildGame({kLeaderCount, 40, 1, false})},
+        {1, true, "a game: six leaders, 72 stars, codes 20 and -1 on records 9 and 10",
+         BuildGame({kLeaderCount, 72, 2, 0, false})},
+        {2, true, "a game like slot 1 with other owners and all 108 stars",
+         BuildGame({kLeaderCount, kPlanetRecordCount, 3, 1, false})},
         {3, true, "an empty file (0 bytes): no saved game", {}},
         {4, true, "a full-size file whose first word is zero: no saved game",
-         BuildGame({kLeaderCount, -1, 0, true})},
+         BuildGame({kLeaderCount, 72, 2, 0, true})},
         {5, false, "no file", {}},
-        {6, true, "a game with three leaders (the table ends at entry 3)",
-         BuildGame({3, -1, 2, false})},
+        {6, true, "a game with three leaders and 48 stars (entries 3 to 5 keep older names)",
+         BuildGame({3, 48, 1, 2, false})},
         {7, false, "no file", {}},
     };
 }

@@ -10,8 +10,8 @@
 
 namespace vexlan::samples {
 
-// The size of a real saved game.
-constexpr std::int64_t kSaveFileSize = 59036;
+// The size of a real saved game: the samples are laid out as the game's 1.3 release.
+constexpr std::int64_t kSaveFileSize = kRelease13FileSize;
 
 // The word fields of a planet record that the editor reads or writes.
 constexpr std::array<std::int64_t, 13> kRecordWordFields = {PlanetRecord::maxPopulationCopy1,
@@ -28,11 +28,16 @@ constexpr std::array<std::int64_t, 13> kRecordWordFields = {PlanetRecord::maxPop
                                                             PlanetRecord::scanStop,
                                                             PlanetRecord::bases};
 
+constexpr std::int64_t kHeaderSize = 8;
+
 // True for the bytes the editor reads or writes: planet names, the record
-// fields above and the leader table. Every other byte of a sample is filler.
+// fields above, the leader table and the header words.
 constexpr bool EditorOwnsByte(std::int64_t offset) {
-    if (offset >= kLeaderTableOffset &&
-        offset < kLeaderTableOffset + kLeaderCount * kLeaderNameSize) {
+    if (offset >= kRelease13LeaderTableOffset &&
+        offset < kRelease13LeaderTableOffset + kLeaderCount * kLeaderNameSize) {
+        return true;
+    }
+    if (offset >= kRelease13HeaderOffset && offset < kRelease13HeaderOffset + kHeaderSize) {
         return true;
     }
     if (offset < 0 || offset >= kPlanetRecordCount * kPlanetRecordSize) return false;
@@ -48,6 +53,18 @@ constexpr bool EditorOwnsByte(std::int64_t offset) {
 // different from its neighbours so that a shifted write shows.
 constexpr std::uint8_t FillerByte(std::int64_t offset) {
     return static_cast<std::uint8_t>(1 + (offset * 131 + 17) % 255);
+}
+
+// The records from the stars on are no planets of the game: the game leaves them zero.
+constexpr bool InUnusedRecord(std::int64_t offset, int starCount) {
+    return offset >= kPlanetRecordSize * starCount &&
+           offset < kPlanetRecordSize * kPlanetRecordCount;
+}
+
+// What a sample holds at `offset` before the editor's fields are put in.
+constexpr std::uint8_t BaseByte(std::int64_t offset, int starCount) {
+    if (InUnusedRecord(offset, starCount) || EditorOwnsByte(offset)) return 0;
+    return FillerByte(offset);
 }
 
 }  // namespace vexlan::samples

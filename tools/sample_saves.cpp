@@ -34,12 +34,17 @@ void PrintHelp() {
                   << "\n";
     }
     std::cout << "\nGames are " << vexlan::samples::kSaveFileSize
-              << " bytes long, like the game's own.\n"
-              << "Leaders: Ardent, Brisa, Corvan Hale, Dray, Elthe, Fenwick, padded with blanks\n"
-              << "except Dray, whose name is padded with zero bytes. Leaders 0 to 4 own planets\n"
-              << "named Alara, Alon, ... Ixis, spread over the 108 records; the rest are unowned.\n"
-              << "Every byte the editor neither reads nor writes holds a fixed non-zero filler\n"
-              << "pattern, so a changed byte outside the editor's fields stands out.\n\n"
+              << " bytes long and laid out as the game's 1.3 release writes them:\n"
+              << "the number of leaders and stars in the header words at "
+              << vexlan::kRelease13HeaderOffset << ", leader names\n"
+              << "at " << vexlan::kRelease13LeaderTableOffset
+              << " ended by a zero byte (Dray's followed by left-overs of an older\n"
+              << "name), planet records past the stars left zero. Leaders: Ardent, Brisa,\n"
+              << "Corvan Hale, Dray, Elthe, Fenwick. Leaders 0 to 4 own planets named Alara,\n"
+              << "Alon, ... Ixis, spread over the stars; the rest are unowned. Every fifth\n"
+              << "planet puts everything into research (100 at +88).\n"
+              << "Every other byte the editor neither reads nor writes holds a fixed non-zero\n"
+              << "filler pattern, so a changed byte outside the editor's fields stands out.\n\n"
               << "It refuses to touch a directory that already holds any slot file (in any\n"
               << "letter case), so real saved games are never overwritten.\n\n"
               << "  --force  replace them: slot files are overwritten, and those of slots the\n"

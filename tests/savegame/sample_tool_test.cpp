@@ -67,20 +67,29 @@ TEST_F(SampleTool, WritesGamesEmptySlotsAndMissingSlots) {
             EXPECT_EQ(std::filesystem::file_size(path), e.size);
         }
         EXPECT_EQ(SlotHoldsGame(e.slot, saves_), e.holdsGame);
+        // What players have: every full-size sample is of the 1.3 release.
+        if (e.size == 59036) {
+            EXPECT_EQ(SlotLayout(e.slot, saves_), SaveLayout::kRelease13);
+        }
     }
 }
 
-TEST_F(SampleTool, FillsEveryByteTheEditorDoesNotOwnWithThePattern) {
+TEST_F(SampleTool, FillsEveryByteTheEditorDoesNotOwnWithThePatternAndUnusedRecordsWithZeros) {
     for (int slot : {1, 2, 4, 6}) {
         SCOPED_TRACE(SlotFileName(slot));
         const std::string file = testing::ReadFile(saves_ / SlotFileName(slot));
-        std::int64_t wrong = 0;
+        const int stars = support::WordAt(file, kRelease13HeaderOffset + 4);
+        std::int64_t wrong = 0, zeroRecordBytes = 0;
         for (std::int64_t i = 0; i < static_cast<std::int64_t>(file.size()); ++i) {
-            if (!samples::EditorOwnsByte(i) &&
-                static_cast<std::uint8_t>(file[i]) != samples::FillerByte(i))
+            const auto byte = static_cast<std::uint8_t>(file[i]);
+            if (samples::InUnusedRecord(i, stars)) {
+                zeroRecordBytes += byte == 0;
+            } else if (!samples::EditorOwnsByte(i) && byte != samples::FillerByte(i)) {
                 ++wrong;
+            }
         }
         EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(zeroRecordBytes, (kPlanetRecordCount - stars) * kPlanetRecordSize);
     }
 }
 
@@ -88,9 +97,8 @@ TEST_F(SampleTool, HoldsLeadersColoniesAndOddCodes) {
     OpenResult opened = Open(1);
     ASSERT_NE(opened.game, nullptr) << opened.error.Message();
     const SavedGame& game = *opened.game;
-    EXPECT_EQ(game.ReadLeaderNames(),
-              (std::vector<std::string>{"Ardent", "Brisa", "Corvan Hale",
-                                        "Dray" + std::string(11, '\0'), "Elthe", "Fenwick"}));
+    EXPECT_EQ(game.ReadLeaderNames(), (std::vector<std::string>{"Ardent", "Brisa", "Corvan Hale",
+                                                                "Dray", "Elthe", "Fenwick"}));
     const std::vector<Colony> colonies = game.ScanColonies(0);
     ASSERT_GE(colonies.size(), 2u);
     EXPECT_EQ(colonies[0].name, "Alara");
@@ -116,21 +124,29 @@ TEST_F(SampleTool, HoldsLeadersColoniesAndOddCodes) {
               (std::vector<std::string>{"Ardent", "Brisa", "Corvan Hale"}));
 }
 
-TEST_F(SampleTool, OneSlotStopsTheScanBeforeTheEnd) {
-    OpenResult full = Open(1);
-    OpenResult stopped = Open(2);
-    ASSERT_NE(full.game, nullptr);
-    ASSERT_NE(stopped.game, nullptr);
-    std::size_t fullCount = 0, stoppedCount = 0;
-    for (int leader = 0; leader < kLeaderCount; ++leader) {
-        fullCount += full.game->ScanColonies(leader).size();
-        for (const Colony& colony : stopped.game->ScanColonies(leader)) {
-            ++stoppedCount;
-            EXPECT_LT(colony.offset, kPlanetRecordSize * 40);
+TEST_F(SampleTool, ResearchPlanetsEndNothingAndNoRecordPastTheStarsIsListed) {
+    for (int slot : {1, 2, 6}) {
+        SCOPED_TRACE(SlotFileName(slot));
+        const std::string file = testing::ReadFile(saves_ / SlotFileName(slot));
+        const int stars = support::WordAt(file, kRelease13HeaderOffset + 4);
+        OpenResult opened = Open(slot);
+        ASSERT_NE(opened.game, nullptr);
+        bool researchBeforeAnother = false;
+        std::size_t listed = 0;
+        for (int leader = 0; leader < kLeaderCount; ++leader) {
+            const std::vector<Colony> colonies = opened.game->ScanColonies(leader);
+            listed += colonies.size();
+            for (std::size_t i = 0; i < colonies.size(); ++i) {
+                EXPECT_LT(colonies[i].offset, kPlanetRecordSize * stars);
+                const int slider =
+                    support::WordAt(file, colonies[i].offset + PlanetRecord::scanStop);
+                researchBeforeAnother |= slider == kScanStopValue && i + 1 < colonies.size();
+            }
         }
+        EXPECT_TRUE(researchBeforeAnother);
+        // Leaders 0 to 4 own five of every nine planets.
+        EXPECT_GE(listed, static_cast<std::size_t>(stars / 9 * 5));
     }
-    EXPECT_GT(stoppedCount, 0u);
-    EXPECT_LT(stoppedCount, fullCount);
 }
 
 TEST_F(SampleTool, AWriteLeavesEveryOtherByteAlone) {
