@@ -60,18 +60,10 @@ class Release13SaveBuilder {
     // The name (zero-terminated, as Leader), the owner and the eight values.
     Release13SaveBuilder& Planet(int record, const PlanetFixture& planet,
                                  std::string_view leftOver = "") {
-        const std::int64_t r = kPlanetRecordSize * record;
-        Field(r + PlanetRecord::name, kPlanetNameSize, planet.name, leftOver);
-        Word(r + PlanetRecord::owner, planet.owner);
-        const ColonyValues& v = planet.values;
-        Word(r + PlanetRecord::maxPopulation, v.maxPopulation);
-        Word(r + PlanetRecord::pollution, v.pollution);
-        Word(r + PlanetRecord::planetType, v.planetType);
-        Word(r + PlanetRecord::environment, v.environment);
-        Word(r + PlanetRecord::special, v.special);
-        Word(r + PlanetRecord::colonists, v.colonists);
-        Word(r + PlanetRecord::factories, v.factories);
-        return Word(r + PlanetRecord::bases, v.bases);
+        Field(kPlanetRecordSize * record + PlanetRecord::name, kPlanetNameSize, planet.name,
+              leftOver);
+        PutOwnerAndValues(bytes_, record, planet);
+        return *this;
     }
 
     // The production slider at +88; 100 puts everything into research.

@@ -23,6 +23,21 @@ struct PlanetFixture {
     ColonyValues values;
 };
 
+// The owner and the eight values of the planet record, in either layout.
+inline void PutOwnerAndValues(std::string& image, int record, const PlanetFixture& planet) {
+    const std::int64_t r = kPlanetRecordSize * record;
+    PutWord(image, r + PlanetRecord::owner, planet.owner);
+    const ColonyValues& v = planet.values;
+    PutWord(image, r + PlanetRecord::maxPopulation, v.maxPopulation);
+    PutWord(image, r + PlanetRecord::pollution, v.pollution);
+    PutWord(image, r + PlanetRecord::planetType, v.planetType);
+    PutWord(image, r + PlanetRecord::environment, v.environment);
+    PutWord(image, r + PlanetRecord::special, v.special);
+    PutWord(image, r + PlanetRecord::colonists, v.colonists);
+    PutWord(image, r + PlanetRecord::factories, v.factories);
+    PutWord(image, r + PlanetRecord::bases, v.bases);
+}
+
 class SaveFileBuilder {
   public:
     explicit SaveFileBuilder(std::string bytes) : bytes_(std::move(bytes)) {}
@@ -54,16 +69,8 @@ class SaveFileBuilder {
         std::string name = planet.name;
         name.resize(static_cast<std::size_t>(kPlanetNameSize), ' ');
         Text(r + PlanetRecord::name, name);
-        Word(r + PlanetRecord::owner, planet.owner);
-        const ColonyValues& v = planet.values;
-        Word(r + PlanetRecord::maxPopulation, v.maxPopulation);
-        Word(r + PlanetRecord::pollution, v.pollution);
-        Word(r + PlanetRecord::planetType, v.planetType);
-        Word(r + PlanetRecord::environment, v.environment);
-        Word(r + PlanetRecord::special, v.special);
-        Word(r + PlanetRecord::colonists, v.colonists);
-        Word(r + PlanetRecord::factories, v.factories);
-        return Word(r + PlanetRecord::bases, v.bases);
+        PutOwnerAndValues(bytes_, record, planet);
+        return *this;
     }
     // What the game keeps in step with a record's stored values: both copies
     // of the maximum population and colonists minus one.
