@@ -108,7 +108,7 @@ void DrawLogo(tk::App& app) {
     PrintLines(app, rows >= 50 ? 4 : 2, kPictureLeft, BannerLines(rows));
 
     // The panes fill the openings between the bars and mullions: P is the row
-    // before the top panes, G the rows between the two pairs, H a pane's height.
+    // before the top panes, H a pane's height and H + G the row before the bottom panes.
     int p = 10, g = 12, h = 8;
     if (rows == 25) {
         p = 4, g = 5, h = 5;

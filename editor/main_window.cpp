@@ -9,7 +9,8 @@ using tk::ControlDescription;
 using tk::ControlKind;
 using tk::Event;
 
-// Every label, list and box is black on grey (7, 0), as the window is.
+// Every label, list and box keeps the row's colours, black on grey (fore 0,
+// back 7); the window itself is grey on grey (7, 7).
 ControlDescription Label(int index, const char* caption, int top, int left, int width) {
     return tk::ControlRow(ControlKind::kLabel, "Label1", index, caption, top, left, width);
 }

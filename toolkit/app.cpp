@@ -10,7 +10,7 @@ namespace tk {
 
 App::App(Backend& backend)
     : backend_(backend), frame_(backend.Rows()), bare_(backend.Rows()), picture_(backend.Rows()) {
-    attributes_.onChange = [this](int index, int oldValue) { OnAttributeChanged(index, oldValue); };
+    attributes_.onChange = [this](int index) { OnAttributeChanged(index); };
 }
 
 App::~App() {

@@ -96,7 +96,7 @@ class App {
     void RunUntil(const std::function<bool()>& done);
     void Present();
     void PaintDesktop(ScreenBuffer& screen) const;
-    void OnAttributeChanged(int index, int oldValue);
+    void OnAttributeChanged(int index);
     void Remove(Form& form);
 
     // Input routing (app_input.cpp).

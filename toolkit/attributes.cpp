@@ -30,9 +30,8 @@ void ScreenAttributes::Set(int index, int value) {
         throw RuntimeError("Colour " + std::to_string(value) + " is outside 0-15");
     }
     auto& slot = values_[static_cast<std::size_t>(index)];
-    int old = slot;
     slot = static_cast<std::int16_t>(value);
-    if (onChange) onChange(index, old);
+    if (onChange) onChange(index);
 }
 
 }  // namespace tk

@@ -48,7 +48,7 @@ class ScreenAttributes {
     static bool IsFlag(int index) { return index == kAttrShadow || index == kAttrThreeD; }
 
     // Called after every change that was accepted (the toolkit repaints).
-    std::function<void(int index, int oldValue)> onChange;
+    std::function<void(int index)> onChange;
 
   private:
     AttributeValues values_ = kInitialAttributes;

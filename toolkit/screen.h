@@ -52,7 +52,6 @@ struct Rect {
         return c >= col && c < col + width && r >= row && r < row + height;
     }
     Rect Intersect(const Rect& other) const;
-    bool Empty() const { return width <= 0 || height <= 0; }
 };
 
 // The 80 x R grid the toolkit draws into and a backend shows, with the

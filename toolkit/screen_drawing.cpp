@@ -58,8 +58,7 @@ void App::PaintDesktop(ScreenBuffer& screen) const {
     screen.Fill(Cell{static_cast<std::uint8_t>(fillChar), MakeAttr(fore, back)});
 }
 
-void App::OnAttributeChanged(int index, int oldValue) {
-    (void)oldValue;
+void App::OnAttributeChanged(int index) {
     // Every setting to 0 takes a fresh snapshot: a second picture drawn while
     // the first one is the desktop must replace it.
     if (index == kAttrDesktopChar && attributes_.Get(kAttrDesktopChar) == 0) {

@@ -145,8 +145,6 @@ TEST(SettingsFile, ReplaceRefusesAnUnwritableFileAndKeepsIt) {
     EXPECT_EQ(ReadFile(file), "kept");
 }
 
-// A write that runs out of room part way (a full disk) is a failure, and the
-// previous file survives it.
 // A file whose mode has no write bits is read-only for the superuser too.
 TEST(SettingsFile, ReplaceRefusesAFileWithoutWriteBits) {
     TempDir dir;

@@ -28,11 +28,6 @@ int ContainerBack(const Control& control) {
                                           : control.Parent().BackColor();
 }
 
-int ContainerFore(const Control& control) {
-    return control.Container() != nullptr ? control.Container()->ForeColor()
-                                          : control.Parent().ForeColor();
-}
-
 int ShownWidth(std::string_view caption) {
     return static_cast<int>(ShownCaption(caption).size());
 }

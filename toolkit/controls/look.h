@@ -9,9 +9,8 @@
 
 namespace tk {
 
-// The colours of what a control stands on: its frame or its window.
+// The colour of what a control stands on: its frame or its window.
 int ContainerBack(const Control& control);
-int ContainerFore(const Control& control);
 
 // A one-row field has no room for a frame: brackets in the cells beside it
 // mark its edges, sunk into the window when the look is three-dimensional.

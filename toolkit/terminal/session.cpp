@@ -233,10 +233,6 @@ void Reenter() {
     WriteAll(g_out, g_setup.data(), g_setup.size());
 }
 
-bool Active() {
-    return g_active.load();
-}
-
 void WriteAll(int fd, const char* bytes, std::size_t length) {
     constexpr int kWaitMs = 200;
     constexpr int kMaxWaits = 25;

@@ -26,7 +26,6 @@ void Restore();
 // Raw mode and the setup again, after a Restore or after the process was
 // stopped and continued by someone else.
 void Reenter();
-bool Active();
 
 // Writes everything, through interruptions and a terminal set non-blocking by
 // someone else; gives up when the terminal is gone. Safe in a signal handler.
