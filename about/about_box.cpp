@@ -17,8 +17,7 @@ tk::ControlDescription Line(int index, const char* caption, int foreColor, int t
 
 // Every load centres the box on the current text mode.
 void Centre(tk::Form& form, tk::EventArgs&) {
-    const tk::App& app = form.Application();
-    form.Move((app.ScreenWidth() - form.Width()) / 2, (app.ScreenHeight() - form.Height()) / 2);
+    form.MoveToCentre();
 }
 
 }  // namespace

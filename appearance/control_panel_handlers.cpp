@@ -28,11 +28,6 @@ void Unmark(tk::Control& cell) {
     cell.Cls();
 }
 
-void Centre(tk::Form& form) {
-    tk::App& app = form.Application();
-    form.Move((app.ScreenWidth() - form.Width()) / 2, (app.ScreenHeight() - form.Height()) / 2);
-}
-
 void SetCheckBoxesFromAttributes(tk::Form& form) {
     tk::App& app = form.Application();
     form("chkThreeD").SetValue(-app.GetAttr(tk::kAttrThreeD));
@@ -94,7 +89,7 @@ void SetPaletteColour(ControlPanelState& state, tk::Form& form, bool foreground,
 
 void ControlPanelLoaded(ControlPanelState& state, tk::Form& form) {
     tk::App& app = form.Application();
-    Centre(form);
+    form.MoveToCentre();
     state.Loading = true;
     tk::Control& wallpaper = form("cboWallpaper");
     for (const char* name : kWallpaperNames) wallpaper.AddItem(name);
@@ -105,7 +100,7 @@ void ControlPanelLoaded(ControlPanelState& state, tk::Form& form) {
     tk::Control& elements = form("lstColorElement");
     for (const char* name : kElementNames) elements.AddItem(name);
     elements.SetListIndex(0);
-    Centre(form);
+    form.MoveToCentre();
     state.SettingsChanged = false;
     state.Loading = false;
 }

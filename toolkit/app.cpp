@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "toolkit/controls/behavior.h"
 #include "toolkit/error.h"
 #include "toolkit/window_paint.h"
 
@@ -75,6 +74,34 @@ Form* App::ActiveForm() const {
     return nullptr;
 }
 
+void App::PushModal(Form& form) {
+    modalStack_.push_back(&form);
+    Invalidate();
+}
+
+void App::PopModal(Form& form) {
+    auto found = std::find(modalStack_.rbegin(), modalStack_.rend(), &form);
+    if (found != modalStack_.rend()) modalStack_.erase(std::next(found).base());
+    Invalidate();
+}
+
+bool App::IsModal(const Form& form) const {
+    return std::find(modalStack_.begin(), modalStack_.end(), &form) != modalStack_.end();
+}
+
+void App::RunModal(Form& form) {
+    PushModal(form);
+    struct Pop {
+        App& app;
+        Form& form;
+        Pop(App& a, Form& f) : app(a), form(f) {}
+        ~Pop() { app.PopModal(form); }
+        Pop(const Pop&) = delete;
+        Pop& operator=(const Pop&) = delete;
+    } pop(*this, form);
+    RunUntil([&form] { return !form.IsLoaded() || !form.Visible(); });
+}
+
 void App::BringToFront(Form& form) {
     auto found = std::find(zOrder_.begin(), zOrder_.end(), &form);
     if (found == zOrder_.end() || found + 1 == zOrder_.end()) return;
@@ -123,6 +150,10 @@ void App::CloseOverlay(const Overlay* overlay) {
     closedOverlays_.push_back({dispatchDepth_, std::move(*found)});
     overlays_.erase(found);
     Invalidate();
+}
+
+void App::CloseOverlays() {
+    while (!overlays_.empty()) CloseOverlay(overlays_.back().get());
 }
 
 const ScreenBuffer& App::Compose() {
@@ -183,7 +214,7 @@ void App::Remove(Form& form) {
     std::erase(modalStack_, &form);
     DropMouse(&form);
     // Open menus and lists belong to the windows that are left; none may outlive its window.
-    while (!overlays_.empty()) CloseOverlay(overlays_.back().get());
+    CloseOverlays();
     unloadedForms_.push_back({dispatchDepth_, std::move(owned)});
     Invalidate();
 }
@@ -198,7 +229,7 @@ void App::ReleaseFinished() {
 
 void App::DropMouse(const Form* form) {
     if (mouseCapture_ != nullptr && (form == nullptr || &mouseCapture_->Parent() == form)) {
-        ControlAccess::Pressed(*mouseCapture_) = false;
+        mouseCapture_->MouseDropped();
         mouseCapture_ = nullptr;
     }
     if (dragged_ != nullptr && (form == nullptr || dragged_ == form)) dragged_ = nullptr;

@@ -46,6 +46,16 @@ class App {
     // Loaded windows, bottom to top.
     const std::vector<Form*>& ZOrder() const { return zOrder_; }
     Form* ActiveForm() const;
+    // Puts the window on top of the z-order.
+    void BringToFront(Form& form);
+
+    // Modal windows, innermost last: only the innermost visible one takes input.
+    void PushModal(Form& form);
+    void PopModal(Form& form);
+    bool IsModal(const Form& form) const;
+    // Runs the loop with the window pushed as modal until it is hidden or
+    // unloaded, then pops it (Form::ShowModal).
+    void RunModal(Form& form);
 
     // The event loop: returns when no window is loaded, End was called or the
     // input closed.
@@ -81,6 +91,7 @@ class App {
     void OpenOverlay(std::unique_ptr<Overlay> overlay);
     void CloseOverlay(const Overlay* overlay);
     bool HasOverlay() const { return !overlays_.empty(); }
+    void CloseOverlays();
 
     // The frame as it would be shown now.
     const ScreenBuffer& Compose();
@@ -90,24 +101,28 @@ class App {
     void Dispatch(const InputEvent& event);
     Backend& GetBackend() const { return backend_; }
 
-  private:
-    friend class Form;
+    // Forgets the mouse press of this window (of any window for nullptr).
+    void DropMouse(const Form* form);
+    // Takes an unloaded window out of the registry's loaded ones (Form::Unload's last step).
+    void Remove(Form& form);
 
+  private:
     void RunUntil(const std::function<bool()>& done);
     void Present();
     void PaintDesktop(ScreenBuffer& screen) const;
     void OnAttributeChanged(int index);
-    void Remove(Form& form);
 
     // Input routing (app_input.cpp).
     void DispatchKey(const KeyEvent& key);
     void DispatchMouse(const MouseEvent& mouse);
-    void BringToFront(Form& form);
+    // The steps of a mouse event, in order; each says whether it took the event.
+    bool CapturedMouse(const MouseEvent& mouse);
+    Form* WindowHit(const MouseEvent& mouse);
+    bool ChromeMouse(Form& form, const MouseEvent& mouse);
+    void ControlMouse(Form& form, const MouseEvent& mouse);
     // Destroys the unloaded windows and closed overlays no running code can still use.
     void ReleaseFinished();
     void ReleaseAll();
-    // Forgets the mouse press of this window (of any window for nullptr).
-    void DropMouse(const Form* form);
     void DragWindow(const MouseEvent& mouse);
 
     // Unloaded windows and closed overlays live on until the dispatch that

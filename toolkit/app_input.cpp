@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "toolkit/app.h"
-#include "toolkit/controls/behavior.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/menu.h"
 #include "toolkit/window_paint.h"
@@ -24,23 +23,19 @@ Control* ControlAt(const Form& form, int col, int row) {
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Control* control = *it;
         Rect area{control->ScreenCol(), control->ScreenRow(), control->Width(), control->Height()};
-        if (ShownOnScreen(*control) && area.Contains(col, row) &&
+        if (control->Shown() && area.Contains(col, row) &&
             ContainerClip(*control).Contains(col, row))
             return control;
     }
     return nullptr;
 }
 
-bool Usable(const Control& control) {
-    for (const Control* c = &control; c != nullptr; c = c->Container())
-        if (!c->Enabled()) return false;
-    return true;
+void SendMouse(Control& control, const MouseEvent& mouse) {
+    control.HandleMouse(mouse, mouse.col - control.ScreenCol(), mouse.row - control.ScreenRow());
 }
 
-void SendMouse(Control& control, const MouseEvent& mouse) {
-    BehaviorOf(control.Kind())
-        .HandleMouse(control, mouse, mouse.col - control.ScreenCol(),
-                     mouse.row - control.ScreenRow());
+bool IsWheel(const MouseEvent& mouse) {
+    return mouse.action == MouseEvent::kWheelUp || mouse.action == MouseEvent::kWheelDown;
 }
 
 }  // namespace
@@ -63,52 +58,72 @@ void App::DispatchKey(const KeyEvent& key) {
 
 void App::DispatchMouse(const MouseEvent& mouse) {
     if (!overlays_.empty() && overlays_.back()->HandleMouse(mouse)) return;
-    bool press = mouse.action == MouseEvent::kPress;
-    bool wheel = mouse.action == MouseEvent::kWheelUp || mouse.action == MouseEvent::kWheelDown;
+    if (CapturedMouse(mouse)) return;
+    Form* form = WindowHit(mouse);
+    if (form == nullptr || ChromeMouse(*form, mouse)) return;
+    ControlMouse(*form, mouse);
+}
 
-    if (!press && !wheel) {
-        if (dragged_ != nullptr) {
-            DragWindow(mouse);
-            return;
-        }
-        Control* captured = mouseCapture_;
-        if (captured == nullptr) return;
-        if (mouse.action == MouseEvent::kRelease) mouseCapture_ = nullptr;
-        if (captured->Parent().IsLoaded()) SendMouse(*captured, mouse);
-        return;
+// Drags and releases go to what took the press: a window's title line or a control.
+bool App::CapturedMouse(const MouseEvent& mouse) {
+    if (mouse.action == MouseEvent::kPress || IsWheel(mouse)) return false;
+    if (dragged_ != nullptr) {
+        DragWindow(mouse);
+        return true;
     }
-    if (press && mouse.button != 0) return;
-    DropMouse(nullptr);
-    if (allHidden_) return;
+    Control* captured = mouseCapture_;
+    if (captured == nullptr) return true;
+    if (mouse.action == MouseEvent::kRelease) mouseCapture_ = nullptr;
+    if (captured->Parent().IsLoaded()) SendMouse(*captured, mouse);
+    return true;
+}
 
+// The window a press or a wheel turn is for, brought forward by a press; none
+// while a modal window is up and the event is outside it.
+Form* App::WindowHit(const MouseEvent& mouse) {
+    bool press = mouse.action == MouseEvent::kPress;
+    if (press && mouse.button != 0) return nullptr;
+    DropMouse(nullptr);
+    if (allHidden_) return nullptr;
     Form* form = WindowAt(zOrder_, mouse.col, mouse.row);
-    if (form == nullptr) return;
+    if (form == nullptr) return nullptr;
     if (form != ActiveForm()) {
         // Only the modal window takes input; another window comes forward when clicked.
-        if (!modalStack_.empty()) return;
+        if (!modalStack_.empty()) return nullptr;
         if (press) BringToFront(*form);
     }
-    if (MenuBar* bar = form->Menus(); bar != nullptr && mouse.row == form->ClientRow() - 1) {
-        int col = mouse.col - form->ClientCol();
-        int width = form->Width() - (form->Description().frameKind != 0 ? 2 : 0);
+    return form;
+}
+
+// The window's own parts: its menu bar, and its title line, which drags it.
+bool App::ChromeMouse(Form& form, const MouseEvent& mouse) {
+    if (MenuBar* bar = form.Menus(); bar != nullptr && mouse.row == form.ClientRow() - 1) {
+        int col = mouse.col - form.ClientCol();
+        int width = form.Width() - (form.Description().frameKind != 0 ? 2 : 0);
         if (col >= 0 && col < width) bar->HandleMouse(mouse, col);
-        return;
+        return true;
     }
-    if (press && form->Description().frameKind != 0 && mouse.row == form->Top()) {
-        dragged_ = form;
+    if (mouse.action == MouseEvent::kPress && form.Description().frameKind != 0 &&
+        mouse.row == form.Top()) {
+        dragged_ = &form;
         dragCol_ = mouse.col;
         dragRow_ = mouse.row;
-        return;
+        return true;
     }
-    Control* control = ControlAt(*form, mouse.col, mouse.row);
-    if (control == nullptr || !Usable(*control)) return;
-    if (wheel) {
+    return false;
+}
+
+// A press focuses the control under it, which then takes the drags and the release.
+void App::ControlMouse(Form& form, const MouseEvent& mouse) {
+    Control* control = ControlAt(form, mouse.col, mouse.row);
+    if (control == nullptr || !control->Reachable()) return;
+    if (IsWheel(mouse)) {
         SendMouse(*control, mouse);
         return;
     }
     if (!control->HasFocus() && control->CanTakeFocus()) {
-        form->Focus(control);
-        if (!form->IsLoaded()) return;
+        form.Focus(control);
+        if (!form.IsLoaded()) return;
         // A text box the click brought the focus to keeps what its got-focus handler selected.
         if (control->Kind() == ControlKind::kTextBox) return;
     }

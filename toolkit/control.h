@@ -2,8 +2,9 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "toolkit/input.h"
+#include "toolkit/paint.h"
 #include "toolkit/screen.h"
 #include "toolkit/window_description.h"
 
@@ -11,18 +12,29 @@ namespace tk {
 
 class Form;
 
-// A live control of a loaded window. Text is code page 437 bytes (captions
-// from a ControlDescription are converted from UTF-8 when the window loads); the
-// screen shows every byte as its glyph, never as a terminal control.
-// Setters repaint; out-of-range values throw RuntimeError.
+// A live control of a loaded window. This class holds what every kind has;
+// each kind is a class of its own under controls/ that keeps its own state
+// (a list's items, a text box's caret) and says how it looks and takes keys
+// and mouse. A property of another kind (the list index of a text box)
+// throws RuntimeError, as a control that does not exist does.
+//
+// Text is code page 437 bytes (captions from a ControlDescription are
+// converted from UTF-8 when the window loads); the screen shows every byte as
+// its glyph, never as a terminal control. Setters repaint; out-of-range
+// values throw RuntimeError.
 class Control {
   public:
     Control(Form& parent, const ControlDescription& description);
+    virtual ~Control() = default;
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
 
     Form& Parent() const { return *parent_; }
     ControlKind Kind() const { return kind_; }
     const std::string& Name() const { return name_; }
     int Index() const { return index_; }
+    // "Text1(2)", as messages name it.
+    std::string FullName() const;
     const ControlDescription& Description() const { return description_; }
 
     bool Enabled() const { return enabled_; }
@@ -47,60 +59,84 @@ class Control {
 
     // Text box: its text; setting it puts the caret at the start with nothing selected.
     // List box and combo box: the selected item's text.
-    const std::string& Text() const;
-    void SetText(std::string text);
-    int SelStart() const { return selStart_; }
-    void SetSelStart(int start);
-    int SelLength() const { return selLength_; }
-    void SetSelLength(int length);
+    virtual const std::string& Text() const;
+    virtual void SetText(std::string text);
+    // Text box: the selection, and the first text column the box shows.
+    virtual int SelStart() const;
+    virtual void SetSelStart(int start);
+    virtual int SelLength() const;
+    virtual void SetSelLength(int length);
+    virtual int ScrollOffset() const;
 
     // Check box: 0 or 1. A new value runs the click handler before returning.
-    int Value() const { return value_; }
-    void SetValue(int value);
+    virtual int Value() const;
+    virtual void SetValue(int value);
 
     // Menu item.
-    bool Checked() const { return checked_; }
-    void SetChecked(bool on);
+    virtual bool Checked() const;
+    virtual void SetChecked(bool on);
 
     // List box and combo box. Setting a different selected index runs the click
     // handler before returning; the same index runs nothing; -1 clears the
     // selection; an index not below the count throws.
-    int ListCount() const { return static_cast<int>(items_.size()); }
-    const std::string& List(int position) const;
-    void AddItem(std::string item, int position = -1);
-    void RemoveItem(int position);
-    void Clear();
-    int ListIndex() const { return listIndex_; }
-    void SetListIndex(int position);
-    int TopIndex() const { return topIndex_; }
-    void SetTopIndex(int position);
+    virtual int ListCount() const;
+    virtual const std::string& List(int position) const;
+    virtual void AddItem(std::string item, int position = -1);
+    virtual void RemoveItem(int position);
+    virtual void Clear();
+    virtual int ListIndex() const;
+    virtual void SetListIndex(int position);
+    virtual int TopIndex() const;
 
     // Picture box: persistent drawing of a grid of its size.
-    void Cls();  // clears to the back colour, print position to the top left
-    void Print(
-        std::string_view text);  // from the print position, in the fore colour, then next line
+    virtual void Cls();  // clears to the back colour, print position to the top left
+    // From the print position, in the fore colour, then next line.
+    virtual void Print(std::string_view text);
 
     void SetFocus();
     bool HasFocus() const;
-    // Enabled, visible, in a visible container, and of a kind that takes the focus.
+    // Visible, and so is every frame around it.
+    bool Shown() const;
+    // Visible and enabled, and so is every frame around it: the user can get at it.
+    bool Reachable() const;
+    // Reachable, and of a kind that takes the focus.
     bool CanTakeFocus() const;
+    // Whether `frame` holds it, directly or through other frames.
+    bool IsInside(const Control& frame) const;
     // Screen column and row of this control's top-left cell.
     int ScreenCol() const;
     int ScreenRow() const;
 
-    // State the behaviours of the control kinds work on.
-    struct PictureCell {
-        unsigned char ch = ' ';
-        int fore = 0;
-        int back = 0;
-        bool printed = false;
-    };
+    // What the kind does. Events the window's handlers see (click, got/lost
+    // focus, key down, key press) are raised by the toolkit around these.
+
+    // `painter` has its origin at the control's top-left cell and clips to its container.
+    virtual void Paint(const Painter& painter, bool focused) const = 0;
+    virtual bool TakesFocus() const { return true; }
+    // Keys typed while the control has the focus, after the key-down and
+    // key-press handlers (a discarded character arrives with ch = 0).
+    // Returns whether the control used the key.
+    virtual bool HandleKey(const KeyEvent& key);
+    // A mouse event at (col, row) relative to the control's top-left cell.
+    virtual void HandleMouse(const MouseEvent& mouse, int col, int row);
+    // The mouse press it was given went away before its release (the window hid).
+    virtual void MouseDropped() {}
+    // Whether Enter belongs to the control (then it does not press the default button).
+    virtual bool UsesEnter() const { return false; }
+    // Whether plain letters belong to the control (then they are no access keys).
+    virtual bool TakesCharacters() const { return false; }
+    // Its access key was pressed: focus moves to it, buttons press, check boxes toggle.
+    virtual void Accessed();
+    // Where the terminal cursor stands while the control has the focus, or false.
+    virtual bool Caret(int& col, int& row) const;
+
+  protected:
+    void Repaint() const;
+    void RaiseClick();
+    [[noreturn]] void NotOfThisKind(std::string_view property) const;
 
   private:
-    friend class Form;
-    friend struct ControlAccess;
-
-    void Repaint() const;
+    friend class Form;  // links each control to its frame once all are made
 
     Form* parent_;
     ControlDescription description_;
@@ -115,41 +151,6 @@ class Control {
     std::string caption_;
     int top_, left_, width_, height_;
     Control* container_ = nullptr;
-
-    std::string text_;
-    int selStart_ = 0;
-    int selLength_ = 0;
-    int scrollOffset_ = 0;       // text box: first text column shown
-    bool caretAtStart_ = false;  // text box: a selection made leftwards keeps the caret first
-    int value_ = 0;
-    bool checked_ = false;
-    std::vector<std::string> items_;
-    int listIndex_ = -1;
-    int topIndex_ = 0;
-    std::vector<PictureCell> picture_;
-    int printRow_ = 0;
-    int printCol_ = 0;
-    bool pressed_ = false;  // a button held down with the mouse
-    bool dropped_ = false;  // a combo box with its list open
-};
-
-// Internal access for the toolkit's own behaviours and painters.
-struct ControlAccess {
-    static std::string& Text(Control& c) { return c.text_; }
-    static int& SelStart(Control& c) { return c.selStart_; }
-    static int& SelLength(Control& c) { return c.selLength_; }
-    static int& ScrollOffset(Control& c) { return c.scrollOffset_; }
-    static int& ScrollOffset(const Control& c) { return const_cast<Control&>(c).scrollOffset_; }
-    static std::vector<Control::PictureCell>& Picture(Control& c) { return c.picture_; }
-    static const std::vector<Control::PictureCell>& Picture(const Control& c) { return c.picture_; }
-    static std::vector<std::string>& Items(Control& c) { return c.items_; }
-    static bool& Pressed(Control& c) { return c.pressed_; }
-    static bool Pressed(const Control& c) { return c.pressed_; }
-    static bool& Dropped(Control& c) { return c.dropped_; }
-    static bool Dropped(const Control& c) { return c.dropped_; }
-    static int& TopIndex(Control& c) { return c.topIndex_; }
-    static bool& CaretAtStart(Control& c) { return c.caretAtStart_; }
-    static bool CaretAtStart(const Control& c) { return c.caretAtStart_; }
 };
 
 }  // namespace tk

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "toolkit/app.h"
+#include "toolkit/controls/kinds.h"
 #include "toolkit/cp437.h"
 #include "toolkit/error.h"
 #include "toolkit/menu.h"
@@ -50,15 +51,15 @@ Form::Form(App& app, WindowDescription description)
         if (Has(c.name, c.index))
             throw RuntimeError("Control " + FullName(c.name, c.index) + " appears twice in " +
                                description_.name);
-        controls_.push_back(std::make_unique<Control>(*this, c));
+        controls_.push_back(MakeControl(*this, c));
     }
     for (const MenuDescription& menu : description_.menus) {
-        controls_.push_back(std::make_unique<Control>(
+        controls_.push_back(MakeControl(
             *this, MenuControlDescription(ControlKind::kMenu, menu.name, kNoIndex, menu.caption)));
         for (const MenuItemDescription& item : menu.items)
-            controls_.push_back(std::make_unique<Control>(
-                *this, MenuControlDescription(ControlKind::kMenuItem, item.name, item.index,
-                                              item.caption)));
+            controls_.push_back(
+                MakeControl(*this, MenuControlDescription(ControlKind::kMenuItem, item.name,
+                                                          item.index, item.caption)));
     }
     for (auto& control : controls_) {
         const std::string& container = control->Description().container;
@@ -111,6 +112,10 @@ void Form::Move(int left, int top) {
     app_->Invalidate();
 }
 
+void Form::MoveToCentre() {
+    Move(CentredStart(app_->ScreenWidth(), Width()), CentredStart(app_->ScreenHeight(), Height()));
+}
+
 int Form::ClientCol() const {
     return left_ + (description_.frameKind != 0 ? 1 : 0);
 }
@@ -128,24 +133,11 @@ void Form::Show() {
 }
 
 void Form::ShowModal() {
-    if (std::find(app_->modalStack_.begin(), app_->modalStack_.end(), this) !=
-        app_->modalStack_.end())
-        throw RuntimeError(description_.name + " is already shown modally");
+    if (app_->IsModal(*this)) throw RuntimeError(description_.name + " is already shown modally");
     BusyGuard busy(busy_);
     Show();
     if (unloaded_ || !visible_) return;  // a got-focus handler closed it again
-    app_->modalStack_.push_back(this);
-    struct Leave {
-        App& app;
-        Form* form;
-        ~Leave() {
-            auto& stack = app.modalStack_;
-            auto found = std::find(stack.rbegin(), stack.rend(), form);
-            if (found != stack.rend()) stack.erase(std::next(found).base());
-            app.Invalidate();
-        }
-    } leave{*app_, this};
-    app_->RunUntil([this] { return unloaded_ || !visible_; });
+    app_->RunModal(*this);
 }
 
 void Form::Hide() {
@@ -153,7 +145,7 @@ void Form::Hide() {
     visible_ = false;
     app_->DropMouse(this);
     // An open menu or list of a window that went away has nothing left to act on.
-    while (!app_->overlays_.empty()) app_->CloseOverlay(app_->overlays_.back().get());
+    app_->CloseOverlays();
     app_->Invalidate();
 }
 
@@ -203,19 +195,26 @@ void Form::Focus(Control* control) {
 
 void Form::FocusNext(bool backwards) {
     int count = static_cast<int>(controls_.size());
-    int start = backwards ? count : -1;
+    int at = backwards ? count : -1;
     for (int i = 0; i < count; ++i)
-        if (controls_[static_cast<std::size_t>(i)].get() == focused_) start = i;
-    int step = backwards ? -1 : 1;
-    for (int n = 1; n <= count; ++n) {
-        int i = ((start + step * n) % count + count) % count;
+        if (controls_[static_cast<std::size_t>(i)].get() == focused_) at = i;
+    int step = backwards ? -1 : +1;
+    if (FocusTabStop(at + step, step)) return;
+    if (focused_ != nullptr && !focused_->CanTakeFocus()) Focus(nullptr);
+}
+
+bool Form::FocusTabStop(int from, int step, const Control* inside) {
+    int count = static_cast<int>(controls_.size());
+    for (int n = 0; n < count; ++n) {
+        int i = ((from + step * n) % count + count) % count;
         Control* candidate = controls_[static_cast<std::size_t>(i)].get();
+        if (inside != nullptr && !candidate->IsInside(*inside)) continue;
         if (candidate->TabStop() && candidate->CanTakeFocus()) {
             Focus(candidate);
-            return;
+            return true;
         }
     }
-    if (focused_ != nullptr && !focused_->CanTakeFocus()) Focus(nullptr);
+    return false;
 }
 
 bool Form::Raise(const Control* control, Event event, EventArgs& args) {

@@ -40,6 +40,8 @@ class Form {
     int Width() const { return description_.width; }
     int Height() const { return description_.height; }
     void Move(int left, int top);
+    // Moves the window to the middle of the screen.
+    void MoveToCentre();
     int BackColor() const { return description_.backColor; }
     int ForeColor() const { return description_.foreColor; }
     bool HasMenuBar() const { return !description_.menus.empty(); }
@@ -64,6 +66,10 @@ class Form {
     void Focus(Control* control);
     // Tab order moves: the next or previous control that can take the focus.
     void FocusNext(bool backwards = false);
+    // Focus moves to the first control Tab could reach, looking from position
+    // `from` of Controls() on in steps of `step` (wrapping), among the controls
+    // `inside` that frame when one is given. Returns whether one took it.
+    bool FocusTabStop(int from, int step = +1, const Control* inside = nullptr);
 
     // Runs the handler bound to (control, event), if any. Returns whether one ran.
     bool Raise(const Control* control, Event event, EventArgs& args);

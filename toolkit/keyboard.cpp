@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "toolkit/controls/behavior.h"
 #include "toolkit/menu.h"
 #include "toolkit/paint.h"
 
@@ -22,12 +21,6 @@ int AccessCodeOfCharacter(int ch) {
     return IsAccessCode(ch) ? ch : 0;
 }
 
-bool Usable(const Control& control) {
-    for (const Control* c = &control; c != nullptr; c = c->Container())
-        if (!c->Visible() || !c->Enabled()) return false;
-    return true;
-}
-
 bool IsMenuKind(ControlKind kind) {
     return kind == ControlKind::kMenu || kind == ControlKind::kMenuItem;
 }
@@ -36,7 +29,7 @@ Control* UsableButton(const Form& form, bool cancel) {
     for (const auto& control : form.Controls()) {
         const ControlDescription& description = control->Description();
         if (control->Kind() != ControlKind::kCommandButton) continue;
-        if ((cancel ? description.isCancel : description.isDefault) && Usable(*control))
+        if ((cancel ? description.isCancel : description.isDefault) && control->Reachable())
             return control.get();
     }
     return nullptr;
@@ -68,7 +61,7 @@ bool PressAccessKey(Form& form, int key) {
     for (int i = 0; i < static_cast<int>(controls.size()); ++i) {
         const Control& c = *controls[static_cast<std::size_t>(i)];
         if (&c == form.ActiveControl()) focusAt = i;
-        if (IsMenuKind(c.Kind()) || !Usable(c)) continue;
+        if (IsMenuKind(c.Kind()) || !c.Reachable()) continue;
         if (AccessKey(c.Caption()) == key) candidates.push_back(i);
     }
     if (candidates.empty()) return false;
@@ -80,7 +73,7 @@ bool PressAccessKey(Form& form, int key) {
         }
     }
     Control& target = *controls[static_cast<std::size_t>(chosen)];
-    BehaviorOf(target.Kind()).Accessed(target);
+    target.Accessed();
     return true;
 }
 
@@ -125,11 +118,10 @@ void RouteKey(Form& form, KeyEvent key) {
                 return;  // a control character the handler refused
             }
         }
-        const ControlBehavior& behavior = BehaviorOf(control->Kind());
-        bool used = behavior.HandleKey(*control, key);
+        bool used = control->HandleKey(key);
         if (!form.IsLoaded() || used) return;
-        if (key.keyCode == kKeyEnter && behavior.UsesEnter(*control)) return;
-        if (behavior.TakesCharacters(*control) && key.ch != 0) return;
+        if (key.keyCode == kKeyEnter && control->UsesEnter()) return;
+        if (control->TakesCharacters() && key.ch != 0) return;
     }
     if (alt || ctrl) return;
     if (key.keyCode == kKeyEnter) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "toolkit/app.h"
-#include "toolkit/controls/behavior.h"
+#include "toolkit/controls/kinds.h"
 #include "toolkit/controls/look.h"
 #include "toolkit/form.h"
 #include "toolkit/window_paint.h"
@@ -120,6 +120,8 @@ class MenuOverlay : public Overlay {
     MenuOverlay& operator=(const MenuOverlay&) = delete;
 
     void Detach() { bar_ = nullptr; }
+    // The highlighted title among the visible menus.
+    int Position() const { return position_; }
 
     // The bar shows closed at once, even while the app keeps this overlay
     // alive until the running dispatch returns.
@@ -138,8 +140,6 @@ class MenuOverlay : public Overlay {
         dropped_ = dropped && menus[static_cast<size_t>(position_)]->Enabled();
         item_ = -1;
         if (dropped_) MoveItem(+1);
-        bar_->open_ = true;
-        bar_->openMenu_ = position_;
         app_.Invalidate();
     }
 
@@ -266,8 +266,6 @@ class MenuOverlay : public Overlay {
   private:
     void ReleaseBar() {
         if (bar_ != nullptr) {
-            bar_->open_ = false;
-            bar_->openMenu_ = -1;
             bar_->overlay_ = nullptr;
             bar_ = nullptr;
         }
@@ -349,7 +347,7 @@ void MenuBar::Paint(const Painter& painter, int width) const {
         const Control& menu = *menus[static_cast<size_t>(i)];
         int col = TitleCol(menus, i);
         if (col >= width) break;
-        bool highlighted = open_ && i == openMenu_;
+        bool highlighted = overlay_ != nullptr && i == overlay_->Position();
         int titleBack = highlighted ? attrs.Get(kAttrMenuSelectedBack) : back;
         int titleFore = highlighted ? attrs.Get(kAttrMenuSelectedFore) : fore;
         int titleWidth = std::min(ShownWidth(menu.Caption()) + 2, width - col);
@@ -398,28 +396,56 @@ void MenuBar::Open(int position) {
 
 namespace {
 
-class MenuKindBehavior : public ControlBehavior {
+// Menus and their items: the bar and the open menu draw them, and both carry
+// a check mark (the bar shows only the items').
+class MenuControl : public Control {
   public:
-    // The bar draws menus and items; they have no cells of their own.
-    void Paint(const Control&, const Painter&, bool) const override {}
+    using Control::Control;
+
+    bool Checked() const override { return checked_; }
+    void SetChecked(bool on) override {
+        checked_ = on;
+        Repaint();
+    }
+    void Paint(const Painter&, bool) const override {}
     bool TakesFocus() const override { return false; }
-    // A menu title's access key opens it; items are reached through their menu.
-    void Accessed(Control& control) const override {
-        if (control.Kind() != ControlKind::kMenu || !control.Enabled()) return;
-        Form& form = control.Parent();
+
+  private:
+    bool checked_ = false;
+};
+
+// A menu title: its access key opens it.
+class Menu final : public MenuControl {
+  public:
+    using MenuControl::MenuControl;
+
+    void Accessed() override {
+        if (!Enabled()) return;
+        Form& form = Parent();
         MenuBar* bar = form.Menus();
         if (bar == nullptr) return;
         std::vector<Control*> menus = VisibleMenus(form);
         for (size_t i = 0; i < menus.size(); ++i)
-            if (menus[i] == &control) bar->Open(static_cast<int>(i));
+            if (menus[i] == this) bar->Open(static_cast<int>(i));
     }
+};
+
+// A menu item: reached through its open menu only.
+class MenuItem final : public MenuControl {
+  public:
+    using MenuControl::MenuControl;
+
+    void Accessed() override {}
 };
 
 }  // namespace
 
-const ControlBehavior& MenuBehavior() {
-    static const MenuKindBehavior behavior;
-    return behavior;
+std::unique_ptr<Control> MakeMenu(Form& form, const ControlDescription& description) {
+    return std::make_unique<Menu>(form, description);
+}
+
+std::unique_ptr<Control> MakeMenuItem(Form& form, const ControlDescription& description) {
+    return std::make_unique<MenuItem>(form, description);
 }
 
 }  // namespace tk

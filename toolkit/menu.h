@@ -26,14 +26,13 @@ class MenuBar {
     bool HandleMouse(const MouseEvent& mouse, int col);
     // Opens menu `position` (0-based among the visible menus) as an overlay.
     void Open(int position);
-    bool IsOpen() const { return open_; }
+    bool IsOpen() const { return overlay_ != nullptr; }
 
   private:
     friend class MenuOverlay;
     Form& form_;
-    bool open_ = false;
-    int openMenu_ = -1;
-    // The open menu, detached from both sides when either goes first.
+    // The open menu, which knows which title is highlighted; detached from
+    // both sides when either goes first.
     MenuOverlay* overlay_ = nullptr;
 };
 

@@ -80,8 +80,8 @@ WindowDescription DescribeBox(std::string name, std::string_view text, const But
     description.caption = std::string(title);
     description.width = clientWidth + 2;
     description.height = lineCount + kButtonHeight + 4;  // frame, margin, text, gap, buttons
-    description.left = std::max(0, (screenWidth - description.width) / 2);
-    description.top = std::max(0, (screenHeight - description.height) / 2);
+    description.left = CentredStart(screenWidth, description.width);
+    description.top = CentredStart(screenHeight, description.height);
     description.frameKind = 5;
     description.backColor = 7;
     description.foreColor = 0;
@@ -92,12 +92,12 @@ WindowDescription DescribeBox(std::string name, std::string_view text, const But
     label.index = 0;  // callers read the text as lblText(0)
     label.caption = Utf8FromCp437(caption);
     label.top = 1;
-    label.left = (clientWidth - textWidth) / 2;
+    label.left = CentredStart(clientWidth, textWidth);
     label.width = textWidth;
     label.height = lineCount;
     description.controls.push_back(label);
 
-    int buttonLeft = (clientWidth - buttonsWidth) / 2;
+    int buttonLeft = CentredStart(clientWidth, buttonsWidth);
     for (int i = 0; i < buttonCount; ++i) {
         const Answer& answer = set.answers[static_cast<size_t>(i)];
         ControlDescription button;

@@ -54,6 +54,12 @@ struct Rect {
     Rect Intersect(const Rect& other) const;
 };
 
+// Where something `inner` cells long starts so that it stands in the middle
+// of `outer` cells; never before the first.
+constexpr int CentredStart(int outer, int inner) {
+    return outer > inner ? (outer - inner) / 2 : 0;
+}
+
 // The 80 x R grid the toolkit draws into and a backend shows, with the
 // text cursor (the caret of a focused text box) when one is visible.
 class ScreenBuffer {

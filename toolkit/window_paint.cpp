@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "toolkit/controls/behavior.h"
 #include "toolkit/menu.h"
 
 namespace tk {
@@ -51,7 +50,7 @@ void PaintCaption(const Form& form, const Painter& painter, int fore, int back) 
     if (form.Caption().empty() || room <= 2) return;
     std::string title = form.Caption().substr(0, static_cast<std::size_t>(room - 2));
     title = " " + title + " ";
-    int col = (form.Width() - static_cast<int>(title.size())) / 2;
+    int col = CentredStart(form.Width(), static_cast<int>(title.size()));
     painter.Text(col, 0, title, fore, back);
 }
 
@@ -77,12 +76,6 @@ std::vector<Control*> PaintOrder(const Form& form) {
     order.reserve(form.Controls().size());
     AppendHeldBy(form, nullptr, order);
     return order;
-}
-
-bool ShownOnScreen(const Control& control) {
-    for (const Control* c = &control; c != nullptr; c = c->Container())
-        if (!c->Visible()) return false;
-    return true;
 }
 
 Rect ContainerClip(const Control& control) {
@@ -115,21 +108,20 @@ void PaintWindow(const Form& form, ScreenBuffer& screen, const ScreenAttributes&
         bar->Paint(whole.At(inset, inset).Clipped(Rect{0, 0, width, 1}), width);
     }
     for (Control* control : PaintOrder(form)) {
-        if (!ShownOnScreen(*control)) continue;
+        if (!control->Shown()) continue;
         Painter painter{screen, attrs, ContainerClip(*control), control->ScreenCol(),
                         control->ScreenRow()};
-        BehaviorOf(control->Kind())
-            .Paint(*control, painter, active && form.ActiveControl() == control);
+        control->Paint(painter, active && form.ActiveControl() == control);
     }
     if (attrs.Get(kAttrShadow) != 0) PaintShadow(screen, window);
 }
 
 void PlaceCaret(const Form& form, ScreenBuffer& screen) {
     const Control* focused = form.ActiveControl();
-    if (focused == nullptr || !ShownOnScreen(*focused)) return;
+    if (focused == nullptr || !focused->Shown()) return;
     int col = 0;
     int row = 0;
-    if (!BehaviorOf(focused->Kind()).Caret(*focused, col, row)) return;
+    if (!focused->Caret(col, row)) return;
     col += focused->ScreenCol();
     row += focused->ScreenRow();
     if (!ContainerClip(*focused).Contains(col, row) || !screen.Inside(col, row)) return;

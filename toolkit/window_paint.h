@@ -19,9 +19,6 @@ void PlaceCaret(const Form& form, ScreenBuffer& screen);
 // The window's controls in drawing order: each frame before what it holds.
 std::vector<Control*> PaintOrder(const Form& form);
 
-// Whether the control and every frame around it are visible.
-bool ShownOnScreen(const Control& control);
-
 // The screen cells a control may draw on: its container's client area within the window.
 Rect ContainerClip(const Control& control);
 

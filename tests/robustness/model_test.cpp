@@ -17,7 +17,7 @@
 #include "robustness/model_editor.h"
 #include "robustness/model_panel.h"
 #include "robustness/robust_fixture.h"
-#include "toolkit/controls/list_box.h"
+#include "toolkit/controls/list_control.h"
 
 namespace vexlan::robust {
 namespace {
@@ -157,7 +157,7 @@ class ModelRun {
             model_.ListKey(ctl, key);
             Log("list " + std::to_string(ctl) + " key " + std::to_string(key));
         } else if (count > 0) {
-            const int rows = tk::ListVisibleRows(list);
+            const int rows = dynamic_cast<const tk::ListControl&>(list).VisibleRows();
             const int top = list.TopIndex();
             const int item = std::min(count - 1, top + R(0, rows - 1));
             ClickOn(list, 1 + R(0, list.Width() - 3), 1 + item - top);
@@ -183,7 +183,7 @@ class ModelRun {
             log << "box " << ctl << " by key:";
         } else {
             const int col = R(0, box.Width() - 1);
-            const int at = tk::ControlAccess::ScrollOffset(box) + col;
+            const int at = box.ScrollOffset() + col;
             ClickOn(box, col);
             model_.ClickBox(ctl, at);
             log << "box " << ctl << " click at " << at << ":";

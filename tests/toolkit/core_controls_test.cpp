@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/toolkit/core_fixture.h"
 
 namespace tk::testing {
@@ -106,6 +108,60 @@ TEST_F(CoreControls, ALongTextScrollsSidewaysWithTheCaret) {
     EXPECT_EQ(Screen().cursorCol, col);
 }
 
+// The box scrolls where its caret moves; painting only shows it.
+TEST_F(CoreControls, ATextBoxScrollsWhenItsCaretMovesNotWhenItIsPainted) {
+    Show();
+    Control& box = Box();
+    const int width = box.Width();  // one line: its brackets stand outside it
+    box.SetText(std::string(30, 'x'));
+    box.SetSelStart(30);
+    EXPECT_EQ(box.ScrollOffset(), 30 - width + 1) << "before any paint";
+    const std::string shown = Dump();
+    EXPECT_EQ(Dump(), shown) << "painting again shows the same";
+    EXPECT_EQ(box.ScrollOffset(), 30 - width + 1);
+    box.SetSelStart(0);
+    EXPECT_EQ(box.ScrollOffset(), 0);
+}
+
+// Each kind has only its own properties; another kind's is an error and changes nothing.
+TEST_F(CoreControls, APropertyOfAnotherKindIsARunTimeError) {
+    WindowDescription description = TestWindow();
+    description.menus = {{"mnuFile", "&File", {{"mnuFileItem", 1, "&Open"}}}};
+    RecordAll(description, Event::kClick);
+    Show(description);
+    struct Case {
+        const char* control;
+        int index;
+        std::function<void(Control&)> use;
+    };
+    const Case cases[] = {
+        {"lblName", kNoIndex, [](Control& c) { (void)c.Text(); }},
+        {"txtName", kNoIndex, [](Control& c) { c.SetListIndex(0); }},
+        {"txtName", kNoIndex, [](Control& c) { c.SetValue(1); }},
+        {"lstItems", kNoIndex, [](Control& c) { c.SetSelStart(1); }},
+        {"lstItems", kNoIndex, [](Control& c) { (void)c.ScrollOffset(); }},
+        {"chkFlag", kNoIndex, [](Control& c) { c.AddItem("x"); }},
+        {"chkFlag", kNoIndex, [](Control& c) { c.SetText("x"); }},
+        {"fraColors", kNoIndex, [](Control& c) { c.Print("x"); }},
+        {"picCell", 0, [](Control& c) { c.SetChecked(true); }},
+        {"cmdOK", kNoIndex, [](Control& c) { c.SetValue(1); }},
+        {"cmdOK", kNoIndex, [](Control& c) { (void)c.ListCount(); }},
+        {"mnuFileItem", 1, [](Control& c) { c.Cls(); }},
+    };
+    for (const Case& c : cases) {
+        Control& control = (*form)(c.control, c.index);
+        SCOPED_TRACE(control.FullName());
+        EXPECT_THROW(c.use(control), RuntimeError);
+    }
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(Box().Text(), "abc");
+    // Their own still work.
+    (*form)("mnuFileItem", 1).SetChecked(true);
+    EXPECT_TRUE((*form)("mnuFileItem", 1).Checked());
+    (*form)("chkFlag").SetValue(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"chkFlag click"}));
+}
+
 TEST_F(CoreControls, AClickThatFocusesATextBoxKeepsWhatItsGotFocusHandlerSelected) {
     WindowDescription description = TestWindow();
     description.bindings.push_back({"txtName", Event::kGotFocus, [](Form& f, EventArgs&) {
@@ -147,14 +203,18 @@ TEST_F(CoreControls, AButtonIsClickedWhenTheMouseIsReleasedOverIt) {
     Control& ok = (*form)("cmdOK");
     int col = ok.ScreenCol() + 3;
     int row = ok.ScreenRow() + 1;
+    auto captionRow = [&] { return Text(ok.ScreenCol(), row, ok.Width()); };
+    ok.SetFocus();
+    Pump();
+    const std::string up = captionRow();
     backend.Send(InputEvent::Mouse(MouseEvent::kPress, col, row));
     Pump();
-    EXPECT_TRUE(ControlAccess::Pressed(ok));
+    EXPECT_NE(captionRow(), up) << "a pressed button shows its caption pushed in";
     EXPECT_TRUE(ok.HasFocus());
     backend.Send(InputEvent::Mouse(MouseEvent::kDrag, col + 20, row));
     backend.Send(InputEvent::Mouse(MouseEvent::kRelease, col + 20, row));  // let go elsewhere
     Pump();
-    EXPECT_FALSE(ControlAccess::Pressed(ok));
+    EXPECT_EQ(captionRow(), up);
     EXPECT_TRUE(events.empty());
     Click(col, row);
     EXPECT_EQ(events, (std::vector<std::string>{"cmdOK click"}));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "tests/toolkit/core_fixture.h"
@@ -71,6 +72,62 @@ TEST_F(CoreFocus, FocusMovesOnFromAControlThatIsHiddenOrDisabled) {
     (*form)("fraColors").SetVisible(false);
     EXPECT_EQ(Focused(), "cmdOK");
     EXPECT_THROW((*form)("chkFlag").SetFocus(), RuntimeError);
+}
+
+// A control in a frame is there for the user only while it and the frame
+// are both visible and enabled: mouse, access keys, Tab and Enter agree.
+TEST_F(CoreFocus, AControlIsReachableOnlyThroughAVisibleEnabledFrame) {
+    struct Case {
+        const char* what;
+        std::function<void(Form&)> change;
+        bool reachable;
+    };
+    const Case cases[] = {
+        {"all usable", [](Form&) {}, true},
+        {"disabled frame", [](Form& f) { f("fraColors").SetEnabled(false); }, false},
+        {"hidden frame", [](Form& f) { f("fraColors").SetVisible(false); }, false},
+        {"disabled control", [](Form& f) { f("cmdInside").SetEnabled(false); }, false},
+        {"hidden control", [](Form& f) { f("cmdInside").SetVisible(false); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WindowDescription description = TestWindow();
+        description.controls[5].height = 6;  // room for a button below the cells
+        description.controls[9].isDefault = false;
+        ControlDescription inside = InFrame(
+            ControlRow(K::kCommandButton, "cmdInside", kNoIndex, "&Go", 2, 0, 8), "fraColors");
+        inside.isDefault = true;
+        description.controls.insert(description.controls.begin() + 9, inside);
+        Record(description, "cmdInside", Event::kClick);
+        events.clear();
+        if (form != nullptr) form->Unload();
+        form = &ShowDescribed(description);
+        Control& button = (*form)("cmdInside");
+        Control& cell = (*form)("picCell", 1);
+        c.change(*form);
+        EXPECT_EQ(button.Reachable(), c.reachable);
+        EXPECT_EQ(button.CanTakeFocus(), c.reachable);
+
+        ClickOn(button, 3);
+        EXPECT_EQ(button.HasFocus(), c.reachable) << "a click";
+        Key(kKeyEnter);  // the default button, wherever the focus is
+        Key('G', kAlt);
+        std::vector<std::string> clicks;
+        if (c.reachable) clicks = {"cmdInside click", "cmdInside click", "cmdInside click"};
+        EXPECT_EQ(events, clicks);
+
+        (*form)("txtName").SetFocus();
+        std::vector<std::string> tabbed = TabRound(7);
+        bool tabReached = std::find(tabbed.begin(), tabbed.end(), "cmdInside") != tabbed.end();
+        EXPECT_EQ(tabReached, c.reachable);
+        // The frame's access key leads to the first tab stop it holds that can take the focus.
+        (*form)("txtName").SetFocus();
+        Key('L', kAlt);
+        bool frameUsable = (*form)("fraColors").Reachable();
+        EXPECT_EQ(Focused(), !frameUsable          ? "txtName"
+                             : cell.CanTakeFocus() ? "picCell(1)"
+                                                   : "cmdInside");
+    }
 }
 
 TEST_F(CoreFocus, LostFocusComesBeforeGotFocus) {

@@ -1,56 +1,72 @@
-#include "toolkit/controls/behavior.h"
+#include <memory>
+#include <string>
+
+#include "toolkit/controls/kinds.h"
+#include "toolkit/error.h"
 #include "toolkit/form.h"
 
 namespace tk {
 namespace {
 
-void Toggle(Control& box) {
-    box.SetValue(box.Value() != 0 ? 0 : 1);
-}
-
-class CheckBox : public ControlBehavior {
+class CheckBox final : public Control {
   public:
+    using Control::Control;
+
+    int Value() const override { return value_; }
+    void SetValue(int value) override {
+        if (value != 0 && value != 1)
+            throw RuntimeError("Value " + std::to_string(value) + " is neither 0 nor 1 (" +
+                               FullName() + ")");
+        if (value_ == value) return;
+        value_ = value;
+        Repaint();
+        RaiseClick();
+    }
+
     // "[X] Caption"; the focused box shows its caption reversed.
-    void Paint(const Control& box, const Painter& painter, bool focused) const override {
-        int fore = box.ForeColor();
-        int back = box.BackColor();
-        int markFore = box.Enabled() ? fore : painter.attrs.Get(kAttrDisabledFore);
-        painter.Fill(0, 0, box.Width(), box.Height(), ' ', fore, back);
+    void Paint(const Painter& painter, bool focused) const override {
+        int fore = ForeColor();
+        int back = BackColor();
+        int markFore = Enabled() ? fore : painter.attrs.Get(kAttrDisabledFore);
+        painter.Fill(0, 0, Width(), Height(), ' ', fore, back);
         painter.Put(0, 0, '[', markFore, back);
-        painter.Put(1, 0, box.Value() != 0 ? 'X' : ' ', markFore, back);
+        painter.Put(1, 0, value_ != 0 ? 'X' : ' ', markFore, back);
         painter.Put(2, 0, ']', markFore, back);
-        if (box.Width() <= 4) return;
+        if (Width() <= 4) return;
         int textFore = focused ? back : fore;
         int textBack = focused ? fore : back;
-        int used = painter.Caption(4, 0, box.Caption(), textFore, textBack, box.Enabled(),
-                                   box.Width() - 4);
+        int used = painter.Caption(4, 0, Caption(), textFore, textBack, Enabled(), Width() - 4);
         if (focused && used > 0) {
             painter.Put(3, 0, ' ', textFore, textBack);
-            if (4 + used < box.Width()) painter.Put(4 + used, 0, ' ', textFore, textBack);
+            if (4 + used < Width()) painter.Put(4 + used, 0, ' ', textFore, textBack);
         }
     }
 
-    bool HandleKey(Control& box, const KeyEvent& key) const override {
+    bool HandleKey(const KeyEvent& key) override {
         if (key.ch != ' ') return false;
-        Toggle(box);
+        Toggle();
         return true;
     }
 
-    void HandleMouse(Control& box, const MouseEvent& mouse, int, int) const override {
-        if (mouse.action == MouseEvent::kPress) Toggle(box);
+    void HandleMouse(const MouseEvent& mouse, int, int) override {
+        if (mouse.action == MouseEvent::kPress) Toggle();
     }
 
-    void Accessed(Control& box) const override {
-        if (box.CanTakeFocus()) box.Parent().Focus(&box);
-        if (box.Parent().IsLoaded()) Toggle(box);
+    void Accessed() override {
+        Control::Accessed();
+        if (Parent().IsLoaded()) Toggle();
     }
+
+  private:
+    void Toggle() { SetValue(value_ != 0 ? 0 : 1); }
+
+    int value_ = 0;
 };
 
 }  // namespace
 
-const ControlBehavior& CheckBoxBehavior() {
-    static const CheckBox behavior;
-    return behavior;
+std::unique_ptr<Control> MakeCheckBox(Form& form, const ControlDescription& description) {
+    return std::make_unique<CheckBox>(form, description);
 }
 
 }  // namespace tk

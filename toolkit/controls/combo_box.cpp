@@ -1,14 +1,14 @@
 // The drop-down list: a closed box of one row with an arrow, and its opened
 // list drawn over everything as an overlay. The items, the selected index
-// and its click are the control's own data, shared with list boxes.
+// and its click are a ListControl's, as a list box's are.
 #include <algorithm>
 #include <cctype>
 #include <memory>
 #include <string>
 
 #include "toolkit/app.h"
-#include "toolkit/controls/behavior.h"
-#include "toolkit/controls/list_box.h"
+#include "toolkit/controls/kinds.h"
+#include "toolkit/controls/list_control.h"
 #include "toolkit/controls/look.h"
 #include "toolkit/form.h"
 #include "toolkit/window_paint.h"
@@ -37,16 +37,34 @@ Rect ListRect(const Control& combo, int screenRows) {
     return rect;
 }
 
+class ComboBox final : public ListControl {
+  public:
+    using ListControl::ListControl;
+
+    int VisibleRows() const override { return 1; }
+    void Paint(const Painter& painter, bool focused) const override;
+    bool HandleKey(const KeyEvent& key) override;
+    void HandleMouse(const MouseEvent& mouse, int col, int row) override;
+
+    // Set by the open list: while it is open the box opens no second one.
+    void SetDropped(bool on) { dropped_ = on; }
+
+  private:
+    void OpenList();
+
+    bool dropped_ = false;
+};
+
 class ComboListOverlay : public Overlay {
   public:
-    explicit ComboListOverlay(Control& combo)
+    explicit ComboListOverlay(ComboBox& combo)
         : app_(combo.Parent().Application()),
           form_(&combo.Parent()),
           formName_(combo.Parent().Name()),
           name_(combo.Name()),
           index_(combo.Index()),
           highlight_(combo.ListCount() > 0 ? std::max(combo.ListIndex(), 0) : -1) {
-        ControlAccess::Dropped(combo) = true;
+        combo.SetDropped(true);
         top_ = std::clamp(combo.TopIndex(), 0, std::max(0, combo.ListCount() - ListRows(combo)));
         ShowHighlight(combo);
     }
@@ -55,7 +73,7 @@ class ComboListOverlay : public Overlay {
     ComboListOverlay& operator=(const ComboListOverlay&) = delete;
 
     void Paint(ScreenBuffer& screen, const ScreenAttributes& attrs) const override {
-        const Control* combo = Resolve();
+        const ComboBox* combo = Resolve();
         if (combo == nullptr) return;
         Rect rect = ListRect(*combo, screen.Rows());
         Painter painter{screen, attrs, Rect{0, 0, screen.Columns(), screen.Rows()}, rect.col,
@@ -77,7 +95,7 @@ class ComboListOverlay : public Overlay {
     }
 
     bool HandleKey(const KeyEvent& key) override {
-        Control* combo = Resolve();
+        ComboBox* combo = Resolve();
         if (combo == nullptr) {
             Close();
             return false;
@@ -121,14 +139,14 @@ class ComboListOverlay : public Overlay {
         }
         // A letter moves to the next item that starts with it.
         if (key.ch > 32 && key.ch < 256 && !alt && count > 0) {
-            int found = ListNextStartingWith(*combo, highlight_, key.ch);
+            int found = combo->NextStartingWith(highlight_, key.ch);
             if (found >= 0) MoveTo(*combo, found);
         }
         return true;
     }
 
     bool HandleMouse(const MouseEvent& mouse) override {
-        Control* combo = Resolve();
+        ComboBox* combo = Resolve();
         if (combo == nullptr) {
             Close();
             return false;
@@ -164,10 +182,10 @@ class ComboListOverlay : public Overlay {
 
   private:
     // The control, while its window is still the one that opened the list.
-    Control* Resolve() const {
+    ComboBox* Resolve() const {
         Form* form = app_.Find(formName_);
         if (form != form_ || !form->Has(name_, index_)) return nullptr;
-        return &(*form)(name_, index_);
+        return dynamic_cast<ComboBox*>(&(*form)(name_, index_));
     }
 
     // The box shows closed at once, even while the app keeps this overlay
@@ -180,13 +198,13 @@ class ComboListOverlay : public Overlay {
     void Release() {
         if (released_) return;
         released_ = true;
-        if (Control* combo = Resolve()) ControlAccess::Dropped(*combo) = false;
+        if (ComboBox* combo = Resolve()) combo->SetDropped(false);
         app_.Invalidate();
     }
 
     // Closes the list first, then selects: the click handler sees it closed.
     void Choose() {
-        Control* combo = Resolve();
+        ComboBox* combo = Resolve();
         int chosen = highlight_;
         Close();  // this overlay may be gone from here on
         if (combo != nullptr && chosen >= 0 && chosen < combo->ListCount())
@@ -244,74 +262,66 @@ class ComboListOverlay : public Overlay {
     bool released_ = false;
 };
 
-void OpenList(Control& combo) {
-    if (ControlAccess::Dropped(combo) || !combo.Enabled()) return;
-    combo.Parent().Application().OpenOverlay(std::make_unique<ComboListOverlay>(combo));
+void ComboBox::OpenList() {
+    if (dropped_ || !Enabled()) return;
+    Parent().Application().OpenOverlay(std::make_unique<ComboListOverlay>(*this));
 }
 
-class ComboBoxKind : public ControlBehavior {
-  public:
-    void Paint(const Control& combo, const Painter& painter, bool focused) const override {
-        const ScreenAttributes& attrs = painter.attrs;
-        int fore = combo.Enabled() ? combo.ForeColor() : attrs.Get(kAttrDisabledFore);
-        int back = combo.BackColor();
-        // The focused box shows its text highlighted, as a chosen item.
-        if (focused) std::swap(fore, back);
-        int textWidth = std::max(0, combo.Width() - 1);
-        painter.Fill(0, 0, textWidth, 1, ' ', fore, back);
-        if (combo.ListIndex() >= 0)
-            painter.Text(0, 0, combo.List(combo.ListIndex()), fore, back, textWidth);
-        painter.Put(textWidth, 0, kArrowDown, attrs.Get(kAttrScrollFore),
-                    attrs.Get(kAttrScrollBack));
-        // Marked like a text box, so the closed list reads as a field, not a label.
-        PaintFieldEdges(combo, painter);
-    }
+void ComboBox::Paint(const Painter& painter, bool focused) const {
+    const ScreenAttributes& attrs = painter.attrs;
+    int fore = Enabled() ? ForeColor() : attrs.Get(kAttrDisabledFore);
+    int back = BackColor();
+    // The focused box shows its text highlighted, as a chosen item.
+    if (focused) std::swap(fore, back);
+    int textWidth = std::max(0, Width() - 1);
+    painter.Fill(0, 0, textWidth, 1, ' ', fore, back);
+    if (ListIndex() >= 0) painter.Text(0, 0, List(ListIndex()), fore, back, textWidth);
+    painter.Put(textWidth, 0, kArrowDown, attrs.Get(kAttrScrollFore), attrs.Get(kAttrScrollBack));
+    // Marked like a text box, so the closed list reads as a field, not a label.
+    PaintFieldEdges(*this, painter);
+}
 
-    bool HandleKey(Control& combo, const KeyEvent& key) const override {
-        bool alt = (key.shift & kAlt) != 0;
-        if (key.keyCode == kKeyF4 || (alt && key.keyCode == kKeyDown)) {
-            OpenList(combo);
-            return true;
-        }
-        int count = combo.ListCount();
-        int at = combo.ListIndex();
-        int target;
-        switch (key.keyCode) {
-            case kKeyUp:
-                target = at - 1;
-                break;
-            case kKeyDown:
-                target = at + 1;
-                break;
-            case kKeyHome:
-                target = 0;
-                break;
-            case kKeyEnd:
-                target = count - 1;
-                break;
-            default:
-                return false;
-        }
-        // Each step is a new selection and runs the click handler.
-        if (count > 0) {
-            target = std::clamp(target, 0, count - 1);
-            if (target != at) combo.SetListIndex(target);
-        }
+bool ComboBox::HandleKey(const KeyEvent& key) {
+    bool alt = (key.shift & kAlt) != 0;
+    if (key.keyCode == kKeyF4 || (alt && key.keyCode == kKeyDown)) {
+        OpenList();
         return true;
     }
-
-    void HandleMouse(Control& combo, const MouseEvent& mouse, int col, int row) const override {
-        (void)col;
-        (void)row;
-        if (mouse.action == MouseEvent::kPress && mouse.button == 0) OpenList(combo);
+    int count = ListCount();
+    int at = ListIndex();
+    int target;
+    switch (key.keyCode) {
+        case kKeyUp:
+            target = at - 1;
+            break;
+        case kKeyDown:
+            target = at + 1;
+            break;
+        case kKeyHome:
+            target = 0;
+            break;
+        case kKeyEnd:
+            target = count - 1;
+            break;
+        default:
+            return false;
     }
-};
+    // Each step is a new selection and runs the click handler.
+    if (count > 0) {
+        target = std::clamp(target, 0, count - 1);
+        if (target != at) SetListIndex(target);
+    }
+    return true;
+}
+
+void ComboBox::HandleMouse(const MouseEvent& mouse, int, int) {
+    if (mouse.action == MouseEvent::kPress && mouse.button == 0) OpenList();
+}
 
 }  // namespace
 
-const ControlBehavior& ComboBoxBehavior() {
-    static const ComboBoxKind behavior;
-    return behavior;
+std::unique_ptr<Control> MakeComboBox(Form& form, const ControlDescription& description) {
+    return std::make_unique<ComboBox>(form, description);
 }
 
 }  // namespace tk

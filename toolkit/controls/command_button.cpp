@@ -1,7 +1,7 @@
 #include <algorithm>
+#include <memory>
 
-#include "toolkit/app.h"
-#include "toolkit/controls/behavior.h"
+#include "toolkit/controls/kinds.h"
 #include "toolkit/controls/look.h"
 #include "toolkit/form.h"
 #include "toolkit/window_paint.h"
@@ -12,11 +12,6 @@ namespace {
 constexpr std::uint8_t kFocusLeft = 16;   // a pointer to the caption from the left
 constexpr std::uint8_t kFocusRight = 17;  // and from the right
 constexpr std::uint8_t kUpperHalf = 223;
-
-void Press(Control& button) {
-    EventArgs args;
-    button.Parent().Raise(&button, Event::kClick, args);
-}
 
 // A box whose top and left edges catch the light and whose bottom and right
 // edges lie in shadow; swapped, it looks pushed in.
@@ -34,58 +29,60 @@ void PaintBevel(const Painter& p, int width, int height, const BoxChars& box, in
     p.Put(right, bottom, box.bottomRight, dark, back);
 }
 
-class CommandButton : public ControlBehavior {
+class CommandButton final : public Control {
   public:
-    void Paint(const Control& button, const Painter& painter, bool focused) const override {
-        int width = button.Width();
-        int height = button.Height();
-        int back = button.BackColor();
+    using Control::Control;
+
+    void Paint(const Painter& painter, bool focused) const override {
+        int width = Width();
+        int height = Height();
+        int back = BackColor();
         int fore = painter.attrs.Get(kAttrButtonFore);
-        int lineFore = button.Enabled() ? fore : painter.attrs.Get(kAttrDisabledFore);
+        int lineFore = Enabled() ? fore : painter.attrs.Get(kAttrDisabledFore);
         bool threeD = painter.attrs.Get(kAttrThreeD) != 0;
-        bool pressed = ControlAccess::Pressed(button);
+        bool pressed = pressed_;
         painter.Fill(0, 0, width, height, ' ', fore, back);
 
         int inner = std::max(0, width - 2);
-        int shown = std::min(ShownWidth(button.Caption()), inner);
-        int col = 1 + (inner - shown) / 2 + (pressed && shown < inner ? 1 : 0);
+        int shown = std::min(ShownWidth(Caption()), inner);
+        int col = 1 + CentredStart(inner, shown) + (pressed && shown < inner ? 1 : 0);
         if (height >= 3) {
-            int light = threeD && button.Enabled() ? kBrightWhite : lineFore;
+            int light = threeD && Enabled() ? kBrightWhite : lineFore;
             int dark = threeD ? kBlack : lineFore;
             if (pressed) std::swap(light, dark);
             PaintBevel(painter, width, height, focused ? kDoubleBox : kSingleBox, light, dark,
                        back);
-            painter.Caption(col, height / 2, button.Caption(), fore, back, button.Enabled(), inner);
+            painter.Caption(col, height / 2, Caption(), fore, back, Enabled(), inner);
             return;
         }
-        painter.Caption(col, 0, button.Caption(), fore, back, button.Enabled(), inner);
+        painter.Caption(col, 0, Caption(), fore, back, Enabled(), inner);
         int light = threeD ? kBrightWhite : lineFore;
         int dark = threeD ? kBlack : lineFore;
         if (pressed) std::swap(light, dark);
         painter.Put(0, 0, focused ? kFocusLeft : '[', focused ? lineFore : light, back);
         painter.Put(width - 1, 0, focused ? kFocusRight : ']', focused ? lineFore : dark, back);
         if (height == 2 && threeD && !pressed)
-            painter.Fill(1, 1, width - 1, 1, kUpperHalf, kBlack, ContainerBack(button));
+            painter.Fill(1, 1, width - 1, 1, kUpperHalf, kBlack, ContainerBack(*this));
         else if (height == 2)
-            painter.Fill(0, 1, width, 1, ' ', fore, ContainerBack(button));
+            painter.Fill(0, 1, width, 1, ' ', fore, ContainerBack(*this));
     }
 
-    bool HandleKey(Control& button, const KeyEvent& key) const override {
+    bool HandleKey(const KeyEvent& key) override {
         bool plain = (key.shift & (kAlt | kCtrl)) == 0;
         if ((key.keyCode == kKeyEnter && plain) || key.ch == ' ') {
-            Press(button);
+            RaiseClick();
             return true;
         }
         return false;
     }
 
-    bool UsesEnter(const Control&) const override { return true; }
+    bool UsesEnter() const override { return true; }
 
     // Pressed while the mouse is held on it; clicked when released there.
-    void HandleMouse(Control& button, const MouseEvent& mouse, int col, int row) const override {
-        bool inside = col >= 0 && row >= 0 && col < button.Width() && row < button.Height();
-        bool& pressed = ControlAccess::Pressed(button);
-        button.Parent().Application().Invalidate();
+    void HandleMouse(const MouseEvent& mouse, int col, int row) override {
+        bool inside = col >= 0 && row >= 0 && col < Width() && row < Height();
+        bool& pressed = pressed_;
+        Repaint();
         switch (mouse.action) {
             case MouseEvent::kPress:
                 pressed = true;
@@ -95,24 +92,28 @@ class CommandButton : public ControlBehavior {
                 break;
             case MouseEvent::kRelease:
                 pressed = false;
-                if (inside) Press(button);
+                if (inside) RaiseClick();
                 break;
             default:
                 break;
         }
     }
 
-    void Accessed(Control& button) const override {
-        if (button.CanTakeFocus()) button.Parent().Focus(&button);
-        if (button.Parent().IsLoaded()) Press(button);
+    void MouseDropped() override { pressed_ = false; }
+
+    void Accessed() override {
+        Control::Accessed();
+        if (Parent().IsLoaded()) RaiseClick();
     }
+
+  private:
+    bool pressed_ = false;  // held down with the mouse
 };
 
 }  // namespace
 
-const ControlBehavior& CommandButtonBehavior() {
-    static const CommandButton behavior;
-    return behavior;
+std::unique_ptr<Control> MakeCommandButton(Form& form, const ControlDescription& description) {
+    return std::make_unique<CommandButton>(form, description);
 }
 
 }  // namespace tk

@@ -1,6 +1,7 @@
 #include <algorithm>
+#include <memory>
 
-#include "toolkit/controls/behavior.h"
+#include "toolkit/controls/kinds.h"
 #include "toolkit/controls/look.h"
 #include "toolkit/form.h"
 #include "toolkit/window_paint.h"
@@ -8,23 +9,25 @@
 namespace tk {
 namespace {
 
-class Label : public ControlBehavior {
+class Label final : public Control {
   public:
-    void Paint(const Control& label, const Painter& painter, bool) const override {
-        int fore = label.ForeColor();
-        int back = label.BackColor();
-        painter.Fill(0, 0, label.Width(), label.Height(), ' ', fore, back);
-        int width = label.Width();
-        int height = label.Height();
-        bool framed = label.Description().border && height >= 3 && width >= 3;
+    using Control::Control;
+
+    void Paint(const Painter& painter, bool) const override {
+        int fore = ForeColor();
+        int back = BackColor();
+        painter.Fill(0, 0, Width(), Height(), ' ', fore, back);
+        int width = Width();
+        int height = Height();
+        bool framed = Description().border && height >= 3 && width >= 3;
         if (framed) {
             PaintBox(painter, width, height, kSingleBox,
-                     label.Enabled() ? fore : painter.attrs.Get(kAttrDisabledFore), back);
+                     Enabled() ? fore : painter.attrs.Get(kAttrDisabledFore), back);
             width -= 2;
             height -= 2;
         }
         Painter text = framed ? painter.At(1, 1) : painter;
-        const std::string& caption = label.Caption();
+        const std::string& caption = Caption();
         std::vector<std::string> lines;
         bool oneLine = height == 1 && caption.find_first_of("\r\n") == std::string::npos;
         if (oneLine)
@@ -35,35 +38,31 @@ class Label : public ControlBehavior {
             const std::string& line = lines[static_cast<std::size_t>(row)];
             int shown = std::min(ShownWidth(line), width);
             int col = 0;
-            if (label.Description().alignment == Align::kCenter) col = (width - shown) / 2;
-            if (label.Description().alignment == Align::kRight) col = width - shown;
-            text.Caption(col, row, line, fore, back, label.Enabled(), width - col);
+            if (Description().alignment == Align::kCenter) col = CentredStart(width, shown);
+            if (Description().alignment == Align::kRight) col = width - shown;
+            text.Caption(col, row, line, fore, back, Enabled(), width - col);
         }
     }
 
     bool TakesFocus() const override { return false; }
 
     // A label names the control after it: that one takes the focus.
-    void Accessed(Control& label) const override {
-        Form& form = label.Parent();
+    void Accessed() override {
+        Form& form = Parent();
         const auto& controls = form.Controls();
         for (int i = 0; i < static_cast<int>(controls.size()); ++i)
-            if (controls[static_cast<std::size_t>(i)].get() == &label)
-                FocusFirstTabStop(form, i + 1);
+            if (controls[static_cast<std::size_t>(i)].get() == this) form.FocusTabStop(i + 1);
     }
 
-    void HandleMouse(Control& label, const MouseEvent& mouse, int, int) const override {
-        if (mouse.action != MouseEvent::kPress) return;
-        EventArgs args;
-        label.Parent().Raise(&label, Event::kClick, args);
+    void HandleMouse(const MouseEvent& mouse, int, int) override {
+        if (mouse.action == MouseEvent::kPress) RaiseClick();
     }
 };
 
 }  // namespace
 
-const ControlBehavior& LabelBehavior() {
-    static const Label behavior;
-    return behavior;
+std::unique_ptr<Control> MakeLabel(Form& form, const ControlDescription& description) {
+    return std::make_unique<Label>(form, description);
 }
 
 }  // namespace tk

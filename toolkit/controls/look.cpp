@@ -3,15 +3,6 @@
 #include "toolkit/form.h"
 
 namespace tk {
-namespace {
-
-bool HeldBy(const Control& control, const Control* frame) {
-    for (const Control* c = control.Container(); c != nullptr; c = c->Container())
-        if (c == frame) return true;
-    return false;
-}
-
-}  // namespace
 
 void PaintFieldEdges(const Control& field, const Painter& painter) {
     bool threeD = painter.attrs.Get(kAttrThreeD) != 0;
@@ -87,19 +78,6 @@ std::vector<std::string> WrapCaption(std::string_view caption, int width, int ma
     }
     if (!line.empty() && static_cast<int>(lines.size()) < maxLines) lines.push_back(line);
     return lines;
-}
-
-void FocusFirstTabStop(Form& form, int from, const Control* inside) {
-    const auto& controls = form.Controls();
-    int count = static_cast<int>(controls.size());
-    for (int n = 0; n < count; ++n) {
-        Control* c = controls[static_cast<std::size_t>((from + n) % count)].get();
-        if (inside != nullptr && !HeldBy(*c, inside)) continue;
-        if (c->TabStop() && c->CanTakeFocus()) {
-            form.Focus(c);
-            return;
-        }
-    }
 }
 
 }  // namespace tk

@@ -23,7 +23,4 @@ std::vector<std::string> WrapCaption(std::string_view caption, int width, int ma
 // Shown cells of a caption ("&" markers do not count).
 int ShownWidth(std::string_view caption);
 
-// Focus moves to the first control from `from` on (wrapping) that Tab could reach.
-void FocusFirstTabStop(Form& form, int from, const Control* inside = nullptr);
-
 }  // namespace tk

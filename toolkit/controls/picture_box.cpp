@@ -1,37 +1,74 @@
-#include "toolkit/controls/behavior.h"
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "toolkit/controls/kinds.h"
 #include "toolkit/form.h"
 
 namespace tk {
 namespace {
 
-class PictureBox : public ControlBehavior {
+class PictureBox final : public Control {
   public:
-    void Paint(const Control& picture, const Painter& painter, bool) const override {
-        const auto& cells = ControlAccess::Picture(picture);
-        int width = picture.Width();
-        for (int row = 0; row < picture.Height(); ++row) {
+    PictureBox(Form& form, const ControlDescription& description)
+        : Control(form, description), cells_(static_cast<std::size_t>(Width() * Height())) {}
+
+    void Cls() override {
+        std::fill(cells_.begin(), cells_.end(), Cell{});
+        printRow_ = 0;
+        printCol_ = 0;
+        Repaint();
+    }
+
+    void Print(std::string_view text) override {
+        // What falls outside the drawing area is dropped, as on paper.
+        for (unsigned char ch : text) {
+            if (printRow_ < Height() && printCol_ < Width()) {
+                auto& cell = cells_[static_cast<std::size_t>(printRow_ * Width() + printCol_)];
+                cell = Cell{ch, ForeColor(), BackColor(), true};
+            }
+            ++printCol_;
+        }
+        printCol_ = 0;
+        ++printRow_;
+        Repaint();
+    }
+
+    void Paint(const Painter& painter, bool) const override {
+        int width = Width();
+        for (int row = 0; row < Height(); ++row) {
             for (int col = 0; col < width; ++col) {
-                const auto& cell = cells[static_cast<std::size_t>(row * width + col)];
+                const Cell& cell = cells_[static_cast<std::size_t>(row * width + col)];
                 if (cell.printed)
                     painter.Put(col, row, cell.ch, cell.fore, cell.back);
                 else
-                    painter.Put(col, row, ' ', picture.ForeColor(), picture.BackColor());
+                    painter.Put(col, row, ' ', ForeColor(), BackColor());
             }
         }
     }
 
-    void HandleMouse(Control& picture, const MouseEvent& mouse, int, int) const override {
-        if (mouse.action != MouseEvent::kPress) return;
-        EventArgs args;
-        picture.Parent().Raise(&picture, Event::kClick, args);
+    void HandleMouse(const MouseEvent& mouse, int, int) override {
+        if (mouse.action == MouseEvent::kPress) RaiseClick();
     }
+
+  private:
+    // What was printed in a cell, in the colours of the time.
+    struct Cell {
+        unsigned char ch = ' ';
+        int fore = 0;
+        int back = 0;
+        bool printed = false;
+    };
+
+    std::vector<Cell> cells_;
+    int printRow_ = 0;
+    int printCol_ = 0;
 };
 
 }  // namespace
 
-const ControlBehavior& PictureBoxBehavior() {
-    static const PictureBox behavior;
-    return behavior;
+std::unique_ptr<Control> MakePictureBox(Form& form, const ControlDescription& description) {
+    return std::make_unique<PictureBox>(form, description);
 }
 
 }  // namespace tk

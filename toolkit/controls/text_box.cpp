@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <memory>
 
-#include "toolkit/app.h"
-#include "toolkit/controls/behavior.h"
+#include "toolkit/controls/kinds.h"
 #include "toolkit/controls/look.h"
+#include "toolkit/cp437.h"
+#include "toolkit/error.h"
 #include "toolkit/form.h"
 #include "toolkit/window_paint.h"
 
@@ -16,159 +18,187 @@ struct Field {
     int width;
 };
 
-Field FieldOf(const Control& box) {
-    if (box.Description().border && box.Height() >= 3 && box.Width() >= 3)
-        return Field{1, 1, box.Width() - 2};
-    return Field{0, 0, box.Width()};
-}
-
-int TextLength(const Control& box) {
-    return static_cast<int>(box.Text().size());
-}
-
-int CaretOf(const Control& box) {
-    return box.SelStart() + (ControlAccess::CaretAtStart(box) ? 0 : box.SelLength());
-}
-
-// Scrolls sideways so the caret stays in view and the box shows as much text as it can.
-void KeepCaretVisible(const Control& box) {
-    int& scroll = ControlAccess::ScrollOffset(box);
-    int width = FieldOf(box).width;
-    int length = TextLength(box);
-    int caret = CaretOf(box);
-    if (width <= 0) {
-        scroll = 0;
-        return;
-    }
-    scroll = std::clamp(scroll, 0, length);
-    if (caret < scroll) scroll = caret;
-    if (caret >= scroll + width) scroll = caret - width + 1;
-    if (length - scroll < width - 1) scroll = std::max(0, std::min(caret, length - width + 1));
-}
-
-// Puts the caret at `target`; with Shift the selection stretches from where it began.
-void MoveCaret(Control& box, int target, bool extend) {
-    int& start = ControlAccess::SelStart(box);
-    int& length = ControlAccess::SelLength(box);
-    bool& atStart = ControlAccess::CaretAtStart(box);
-    target = std::clamp(target, 0, TextLength(box));
-    if (extend) {
-        int anchor = atStart ? start + length : start;
-        start = std::min(anchor, target);
-        length = std::abs(anchor - target);
-        atStart = target < anchor;
-    } else {
-        start = target;
-        length = 0;
-        atStart = false;
-    }
-}
-
-void Replace(Control& box, const std::string& with) {
-    std::string& text = ControlAccess::Text(box);
-    int& start = ControlAccess::SelStart(box);
-    int& length = ControlAccess::SelLength(box);
-    text.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(length), with);
-    start += static_cast<int>(with.size());
-    length = 0;
-    ControlAccess::CaretAtStart(box) = false;
-}
-
-bool Edit(Control& box, const KeyEvent& key) {
-    int start = box.SelStart();
-    int length = box.SelLength();
-    bool shift = (key.shift & kShift) != 0;
-    if (key.ch >= 32 && key.ch <= 255 && key.ch != 127) {
-        Replace(box, std::string(1, static_cast<char>(key.ch)));
-        return true;
-    }
-    if (key.ch == kKeyBackspace) {
-        if (length == 0 && start > 0) MoveCaret(box, start - 1, true);
-        Replace(box, "");
-        return true;
-    }
-    switch (key.keyCode) {
-        case kKeyDelete:
-            if (length == 0 && start < TextLength(box)) MoveCaret(box, start + 1, true);
-            Replace(box, "");
-            return true;
-        case kKeyLeft:
-            MoveCaret(box, length > 0 && !shift ? start : CaretOf(box) - 1, shift);
-            return true;
-        case kKeyRight:
-            MoveCaret(box, length > 0 && !shift ? start + length : CaretOf(box) + 1, shift);
-            return true;
-        case kKeyHome:
-            MoveCaret(box, 0, shift);
-            return true;
-        case kKeyEnd:
-            MoveCaret(box, TextLength(box), shift);
-            return true;
-        default:
-            return false;
-    }
-}
-
-class TextBox : public ControlBehavior {
+class TextBox final : public Control {
   public:
-    void Paint(const Control& box, const Painter& painter, bool focused) const override {
-        int fore = box.Enabled() ? box.ForeColor() : painter.attrs.Get(kAttrDisabledFore);
-        int back = box.BackColor();
-        Field field = FieldOf(box);
-        painter.Fill(0, 0, box.Width(), box.Height(), ' ', fore, back);
+    TextBox(Form& form, const ControlDescription& description)
+        : Control(form, description), text_(Cp437FromUtf8(description.text)) {}
+
+    const std::string& Text() const override { return text_; }
+    void SetText(std::string text) override {
+        text_ = std::move(text);
+        selStart_ = 0;
+        selLength_ = 0;
+        caretAtStart_ = false;
+        scrollOffset_ = 0;
+        Changed();
+    }
+    int SelStart() const override { return selStart_; }
+    void SetSelStart(int start) override {
+        RefuseNegative("Selection start", start);
+        selStart_ = std::min(start, TextLength());
+        selLength_ = 0;
+        caretAtStart_ = false;
+        Changed();
+    }
+    int SelLength() const override { return selLength_; }
+    void SetSelLength(int length) override {
+        RefuseNegative("Selection length", length);
+        selLength_ = std::min(length, TextLength() - selStart_);
+        caretAtStart_ = false;
+        Changed();
+    }
+    int ScrollOffset() const override { return scrollOffset_; }
+
+    void Paint(const Painter& painter, bool focused) const override {
+        int fore = Enabled() ? ForeColor() : painter.attrs.Get(kAttrDisabledFore);
+        int back = BackColor();
+        Field field = FieldOf();
+        painter.Fill(0, 0, Width(), Height(), ' ', fore, back);
         if (field.row != 0) {
-            PaintBox(painter, box.Width(), box.Height(), kSingleBox, fore, back);
-        } else if (box.Description().border) {
-            PaintFieldEdges(box, painter);
+            PaintBox(painter, Width(), Height(), kSingleBox, fore, back);
+        } else if (Description().border) {
+            PaintFieldEdges(*this, painter);
         }
-        KeepCaretVisible(box);
-        const std::string& text = box.Text();
-        int scroll = ControlAccess::ScrollOffset(box);
-        int selFrom = box.SelStart();
-        int selTo = selFrom + box.SelLength();
+        int selFrom = selStart_;
+        int selTo = selFrom + selLength_;
         int selFore = back;
         int selBack = fore == back ? (back == kBlack ? kWhite : kBlack) : fore;
         for (int i = 0; i < field.width; ++i) {
-            int at = scroll + i;
-            if (at >= static_cast<int>(text.size())) break;
+            int at = scrollOffset_ + i;
+            if (at >= TextLength()) break;
             bool selected = focused && at >= selFrom && at < selTo;
             painter.Put(field.col + i, field.row,
-                        static_cast<std::uint8_t>(text[static_cast<std::size_t>(at)]),
+                        static_cast<std::uint8_t>(text_[static_cast<std::size_t>(at)]),
                         selected ? selFore : fore, selected ? selBack : back);
         }
     }
 
-    bool HandleKey(Control& box, const KeyEvent& key) const override {
+    bool HandleKey(const KeyEvent& key) override {
         if ((key.shift & (kAlt | kCtrl)) != 0) return false;
-        if (!Edit(box, key)) return false;
-        box.Parent().Application().Invalidate();
+        if (!Edit(key)) return false;
+        Changed();
         return true;
     }
 
-    bool TakesCharacters(const Control&) const override { return true; }
+    bool TakesCharacters() const override { return true; }
 
-    void HandleMouse(Control& box, const MouseEvent& mouse, int col, int) const override {
+    void HandleMouse(const MouseEvent& mouse, int col, int) override {
         if (mouse.action != MouseEvent::kPress && mouse.action != MouseEvent::kDrag) return;
-        Field field = FieldOf(box);
-        int at = ControlAccess::ScrollOffset(box) + col - field.col;
-        MoveCaret(box, at, mouse.action == MouseEvent::kDrag);
-        box.Parent().Application().Invalidate();
+        MoveCaret(scrollOffset_ + col - FieldOf().col, mouse.action == MouseEvent::kDrag);
+        Changed();
     }
 
-    bool Caret(const Control& box, int& col, int& row) const override {
-        Field field = FieldOf(box);
-        KeepCaretVisible(box);
-        col = field.col + CaretOf(box) - ControlAccess::ScrollOffset(box);
+    bool Caret(int& col, int& row) const override {
+        Field field = FieldOf();
+        col = field.col + CaretAt() - scrollOffset_;
         row = field.row;
         return col >= field.col && col < field.col + std::max(1, field.width);
     }
+
+  private:
+    void RefuseNegative(const char* what, int value) const {
+        if (value < 0)
+            throw RuntimeError(std::string(what) + " " + std::to_string(value) + " is negative (" +
+                               FullName() + ")");
+    }
+
+    Field FieldOf() const {
+        if (Description().border && Height() >= 3 && Width() >= 3) return Field{1, 1, Width() - 2};
+        return Field{0, 0, Width()};
+    }
+
+    int TextLength() const { return static_cast<int>(text_.size()); }
+
+    int CaretAt() const { return selStart_ + (caretAtStart_ ? 0 : selLength_); }
+
+    // After every change: scrolls sideways so the caret stays in view and the
+    // box shows as much text as it can, and repaints.
+    void Changed() {
+        int width = FieldOf().width;
+        int length = TextLength();
+        int caret = CaretAt();
+        int& scroll = scrollOffset_;
+        if (width <= 0) {
+            scroll = 0;
+        } else {
+            scroll = std::clamp(scroll, 0, length);
+            if (caret < scroll) scroll = caret;
+            if (caret >= scroll + width) scroll = caret - width + 1;
+            if (length - scroll < width - 1)
+                scroll = std::max(0, std::min(caret, length - width + 1));
+        }
+        Repaint();
+    }
+
+    // Puts the caret at `target`; with Shift the selection stretches from where it began.
+    void MoveCaret(int target, bool extend) {
+        target = std::clamp(target, 0, TextLength());
+        if (extend) {
+            int anchor = caretAtStart_ ? selStart_ + selLength_ : selStart_;
+            selStart_ = std::min(anchor, target);
+            selLength_ = std::abs(anchor - target);
+            caretAtStart_ = target < anchor;
+        } else {
+            selStart_ = target;
+            selLength_ = 0;
+            caretAtStart_ = false;
+        }
+    }
+
+    void Replace(const std::string& with) {
+        text_.replace(static_cast<std::size_t>(selStart_), static_cast<std::size_t>(selLength_),
+                      with);
+        selStart_ += static_cast<int>(with.size());
+        selLength_ = 0;
+        caretAtStart_ = false;
+    }
+
+    bool Edit(const KeyEvent& key) {
+        int start = selStart_;
+        int length = selLength_;
+        bool shift = (key.shift & kShift) != 0;
+        if (key.ch >= 32 && key.ch <= 255 && key.ch != 127) {
+            Replace(std::string(1, static_cast<char>(key.ch)));
+            return true;
+        }
+        if (key.ch == kKeyBackspace) {
+            if (length == 0 && start > 0) MoveCaret(start - 1, true);
+            Replace("");
+            return true;
+        }
+        switch (key.keyCode) {
+            case kKeyDelete:
+                if (length == 0 && start < TextLength()) MoveCaret(start + 1, true);
+                Replace("");
+                return true;
+            case kKeyLeft:
+                MoveCaret(length > 0 && !shift ? start : CaretAt() - 1, shift);
+                return true;
+            case kKeyRight:
+                MoveCaret(length > 0 && !shift ? start + length : CaretAt() + 1, shift);
+                return true;
+            case kKeyHome:
+                MoveCaret(0, shift);
+                return true;
+            case kKeyEnd:
+                MoveCaret(TextLength(), shift);
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    std::string text_;
+    int selStart_ = 0;
+    int selLength_ = 0;
+    bool caretAtStart_ = false;  // a selection made leftwards keeps the caret first
+    int scrollOffset_ = 0;       // the first text column shown
 };
 
 }  // namespace
 
-const ControlBehavior& TextBoxBehavior() {
-    static const TextBox behavior;
-    return behavior;
+std::unique_ptr<Control> MakeTextBox(Form& form, const ControlDescription& description) {
+    return std::make_unique<TextBox>(form, description);
 }
 
 }  // namespace tk
