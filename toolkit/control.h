@@ -31,6 +31,8 @@ class Control {
 
     Form& Parent() const { return *parent_; }
     ControlKind Kind() const { return kind_; }
+    // A menu or a menu item: part of the menu bar, not of the client area.
+    bool IsMenu() const { return kind_ == ControlKind::kMenu || kind_ == ControlKind::kMenuItem; }
     const std::string& Name() const { return name_; }
     int Index() const { return index_; }
     // "Text1(2)", as messages name it.

@@ -21,10 +21,6 @@ int AccessCodeOfCharacter(int ch) {
     return IsAccessCode(ch) ? ch : 0;
 }
 
-bool IsMenuKind(ControlKind kind) {
-    return kind == ControlKind::kMenu || kind == ControlKind::kMenuItem;
-}
-
 Control* UsableButton(const Form& form, bool cancel) {
     for (const auto& control : form.Controls()) {
         const ControlDescription& description = control->Description();
@@ -61,7 +57,7 @@ bool PressAccessKey(Form& form, int key) {
     for (int i = 0; i < static_cast<int>(controls.size()); ++i) {
         const Control& c = *controls[static_cast<std::size_t>(i)];
         if (&c == form.ActiveControl()) focusAt = i;
-        if (IsMenuKind(c.Kind()) || !c.Reachable()) continue;
+        if (c.IsMenu() || !c.Reachable()) continue;
         if (AccessKey(c.Caption()) == key) candidates.push_back(i);
     }
     if (candidates.empty()) return false;

@@ -8,10 +8,6 @@
 namespace tk {
 namespace {
 
-bool IsMenuKind(ControlKind kind) {
-    return kind == ControlKind::kMenu || kind == ControlKind::kMenuItem;
-}
-
 Rect WindowRect(const Form& form) {
     return Rect{form.Left(), form.Top(), form.Width(), form.Height()};
 }
@@ -39,7 +35,7 @@ int InactiveBorderFore(int back) {
 
 void AppendHeldBy(const Form& form, const Control* container, std::vector<Control*>& out) {
     for (const auto& control : form.Controls()) {
-        if (IsMenuKind(control->Kind()) || control->Container() != container) continue;
+        if (control->IsMenu() || control->Container() != container) continue;
         out.push_back(control.get());
         if (control->Kind() == ControlKind::kFrame) AppendHeldBy(form, control.get(), out);
     }
