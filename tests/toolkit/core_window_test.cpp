@@ -131,6 +131,29 @@ TEST_F(CoreWindow, OnlyTheModalWindowTakesInput) {
     EXPECT_EQ(events.size(), 2u);
 }
 
+// The modal stack on its own, without a loop: the innermost visible modal
+// window is the active one, wherever it stands in the z-order.
+TEST_F(CoreWindow, APushedModalWindowHoldsTheInputUntilItIsPopped) {
+    WindowDescription back = Small("frmBack", 40, 2);
+    RecordAll(back, Event::kClick);
+    Form& behind = ShowDescribed(back);
+    Form& front = ShowDescribed(Small("frmFront", 2, 2));
+    app.PushModal(behind);
+    EXPECT_TRUE(app.IsModal(behind));
+    EXPECT_FALSE(app.IsModal(front));
+    EXPECT_EQ(app.ActiveForm(), &behind);
+    ClickOn(front("cmdClose"), 2, 1);
+    EXPECT_EQ(app.ZOrder().back(), &front)
+        << "a click outside the modal window brings nothing forward";
+    EXPECT_EQ(app.ActiveForm(), &behind);
+    app.PopModal(behind);
+    EXPECT_FALSE(app.IsModal(behind));
+    EXPECT_EQ(app.ActiveForm(), &front);
+    ClickOn(behind("cmdClose"), 2, 1);
+    EXPECT_EQ(app.ActiveForm(), &behind);
+    EXPECT_EQ(events, (std::vector<std::string>{"cmdClose click"}));
+}
+
 TEST_F(CoreWindow, ClickingAnInactiveWindowBringsItForward) {
     Form& left = ShowDescribed(Small("frmLeft", 2, 2));
     Form& right = ShowDescribed(Small("frmRight", 12, 4));
