@@ -53,10 +53,19 @@ Control::Control(Form& parent, const ControlDescription& description)
     CheckColor(*this, foreColor_);
 }
 
+std::string FullName(std::string_view name, int index) {
+    std::string full(name);
+    if (index != kNoIndex) {
+        // Appended piece by piece: g++ 12 sees a false overlap in "(" + number + ")".
+        full += '(';
+        full += std::to_string(index);
+        full += ')';
+    }
+    return full;
+}
+
 std::string Control::FullName() const {
-    std::string name = name_;
-    if (index_ != kNoIndex) name += "(" + std::to_string(index_) + ")";
-    return name;
+    return tk::FullName(name_, index_);
 }
 
 void Control::Repaint() const {

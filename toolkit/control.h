@@ -155,4 +155,7 @@ class Control {
     Control* container_ = nullptr;
 };
 
+// "Text1(2)" for element 2 of the array Text1, "Text1" for a control that is none.
+std::string FullName(std::string_view name, int index);
+
 }  // namespace tk

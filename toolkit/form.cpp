@@ -12,12 +12,6 @@
 namespace tk {
 namespace {
 
-std::string FullName(std::string_view name, int index) {
-    std::string full(name);
-    if (index != kNoIndex) full += "(" + std::to_string(index) + ")";
-    return full;
-}
-
 ControlDescription MenuControlDescription(ControlKind kind, const std::string& name, int index,
                                           const std::string& caption) {
     ControlDescription description;

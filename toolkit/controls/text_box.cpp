@@ -145,9 +145,10 @@ class TextBox final : public Control {
         }
     }
 
+    // Erased, then inserted: g++ 12 sees a false overlap in an inlined replace.
     void Replace(const std::string& with) {
-        text_.replace(static_cast<std::size_t>(selStart_), static_cast<std::size_t>(selLength_),
-                      with);
+        auto at = text_.begin() + selStart_;
+        text_.insert(text_.erase(at, at + selLength_), with.begin(), with.end());
         selStart_ += static_cast<int>(with.size());
         selLength_ = 0;
         caretAtStart_ = false;
