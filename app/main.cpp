@@ -14,6 +14,8 @@ constexpr const char* kUsage =
     "Edits the colonies of the saved games SAVE1.GAM ... SAVE7.GAM in the\n"
     "current directory. Colours are kept in VXLN2.INI there.\n";
 constexpr const char* kVersion = "vexlan-editor 1.02\n";
+// Sets how long a lone Esc waits for the rest of a key's sequence, in milliseconds.
+constexpr const char* kEscDelayVariable = "VEXLAN_ESC_DELAY";
 
 // Ends the run with the terminal given back first, so the message stays readable.
 int Fail(const char* what) {
@@ -24,7 +26,7 @@ int Fail(const char* what) {
 
 int RunEditor() {
     std::string whyNot;
-    std::unique_ptr<tk::Backend> backend = tk::terminal::Open(whyNot);
+    std::unique_ptr<tk::Backend> backend = tk::terminal::Open(whyNot, kEscDelayVariable);
     if (!backend) {
         std::fprintf(stderr, "vexlan-editor: %s\n", whyNot.c_str());
         return 1;

@@ -1,12 +1,26 @@
 #pragma once
 
+#include <string>
+
 #include "toolkit/input.h"
 #include "toolkit/screen.h"
 
 namespace tk {
 
 // What the toolkit needs of a screen, keyboard and mouse: a real terminal
-// (toolkit/terminal) or a scripted one for tests (toolkit/headless).
+// (toolkit/terminal) or a scripted one for tests (toolkit/headless). The
+// toolkit reaches the platform only through here: it starts no process,
+// touches no signal and writes nothing to the terminal itself.
+//
+// Keys a backend keeps for itself, never passed on as events, because they
+// are about the terminal rather than about any window:
+// - Ctrl+Z stops the program as in any terminal program; once continued, the
+//   toolkit gets a kRedraw.
+// - Ctrl+L paints the whole terminal again from the last frame.
+// - While the terminal is too small for the grid, only a notice is on
+//   screen: keys and clicks are dropped, since nobody sees the windows they
+//   would act on.
+// The headless backend keeps none: a test gets exactly what it scripts.
 class Backend {
   public:
     virtual ~Backend() = default;
@@ -18,9 +32,13 @@ class Backend {
     // Blocks until the next input event.
     virtual InputEvent WaitEvent() = 0;
     virtual void Beep() = 0;
-    // Gives the terminal back (around the command interpreter) and takes it again.
-    virtual void Suspend() = 0;
-    virtual void Resume() = 0;
+    // Runs an interactive program (the command interpreter) on the terminal,
+    // given back for it, waits for it to end and takes the terminal again;
+    // the next event is then a kRedraw. `program` is a path, or a name looked
+    // up along PATH; it is started directly, with no arguments. Returns 0, or
+    // the errno of why it could not start. A program that is not there is
+    // found out before the screen is given away.
+    virtual int RunInteractive(const std::string& program) = 0;
     // The mouse pointer shape of the active window: 0 default, 4 busy.
     virtual void SetPointerShape(int shape) { (void)shape; }
 };

@@ -1,4 +1,3 @@
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -120,19 +119,11 @@ TEST_F(Files, ExitEndsAtOnceWithoutWriting) {
 
 TEST_F(Files, TheShellReturnsToTheSameWindow) {
     SampleGame().WriteTo(dir / "SAVE3.GAM");
-    const char* previous = std::getenv("COMSPEC");
-    std::string saved = previous ? previous : "";
-    setenv("COMSPEC", "/bin/true", 1);
     Start();
     OpenSlot(3);
     Ctl("List1", 0).SetListIndex(2);
     Choose("mnuFileSub1", 9);
-    if (previous)
-        setenv("COMSPEC", saved.c_str(), 1);
-    else
-        unsetenv("COMSPEC");
-    EXPECT_EQ(backend.Suspends(), 1);
-    EXPECT_EQ(backend.Resumes(), 1);
+    EXPECT_EQ(backend.InteractiveRuns().size(), 1u);
     EXPECT_NE(state.game, nullptr);
     EXPECT_EQ(Ctl("List1", 0).ListIndex(), 2);
     EXPECT_EQ(Ctl("List1", 1).ListCount(), 2);

@@ -3,14 +3,21 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "support/file_bytes.h"
+#include "support/temp_dir.h"
 #include "terminal/describe.h"
 #include "terminal/pty.h"
 #include "toolkit/terminal/terminal.h"
@@ -36,12 +43,6 @@ ScreenBuffer DriverFrame(int rows) {
     return frame;
 }
 
-bool Cooked() {
-    struct termios modes;
-    return tcgetattr(STDIN_FILENO, &modes) == 0 && (modes.c_lflag & ICANON) &&
-           (modes.c_lflag & ECHO);
-}
-
 // Keys ask the driver to do things; everything else is reported.
 void Throw() {
     throw std::runtime_error("nobody catches this");
@@ -53,7 +54,7 @@ void ThrowPastNoexcept() noexcept {
 
 int Driver() {
     std::string whyNot;
-    std::unique_ptr<Backend> backend = Open(whyNot);
+    std::unique_ptr<Backend> backend = Open(whyNot, "VEXLAN_ESC_DELAY");
     if (!backend) {
         PtyProcess::Report("refused: " + whyNot);
         return 3;
@@ -68,10 +69,10 @@ int Driver() {
             backend.reset();
             PtyProcess::Report("bye");
             return 0;
-        } else if (ch == 's') {
-            backend->Suspend();
-            PtyProcess::Report(Cooked() ? "suspended, cooked" : "suspended, raw");
-            backend->Resume();
+        } else if (ch == 'i') {
+            const char* program = std::getenv("DRIVER_PROGRAM");
+            int error = backend->RunInteractive(program != nullptr ? program : "");
+            PtyProcess::Report("ran, error " + std::to_string(error));
         } else if (ch == 'b') {
             backend->Beep();
             PtyProcess::Report("beeped");
@@ -280,26 +281,124 @@ TEST(TerminalBackend, UncaughtExceptionRestoresTheTerminal) {
     ExpectRestored(child);
 }
 
-TEST(TerminalBackend, SuspendGivesTheTerminalBackAndResumeRedraws) {
-    PtyProcess child(Terminal(), Driver);
-    ASSERT_TRUE(child.WaitForText("DRIVER"));
-    std::size_t before = child.Output().size();
-    child.Send("s");
-    ASSERT_TRUE(child.WaitForReport("redraw"));
-    EXPECT_EQ(child.Reports().end()[-2], "suspended, cooked");
-    auto redrawnAfterRestore = [&] {
-        std::string since = child.Output().substr(before);
-        std::size_t restore = since.find(kRestore);
-        std::size_t setup = since.find("\x1b[?1049h", restore);
-        return restore != std::string::npos && setup != std::string::npos &&
-               since.find("DRIVER", setup) != std::string::npos;
+// A stand-in for the command interpreter: notes its arguments, shows that it
+// runs, and ends with the line it reads from the terminal.
+std::string WriteProgram(const vexlan::support::TempDir& dir, const std::string& name,
+                         const std::string& body, mode_t mode = 0755) {
+    std::string path = (dir / name).string();
+    std::ofstream(path) << "#!/bin/sh\n" << body;
+    chmod(path.c_str(), mode);
+    return path;
+}
+
+constexpr const char* kReadingProgram =
+    "echo \"$#\" > \"$0.args\"\n"
+    "echo INSIDE THE PROGRAM\n"
+    "read line\n"
+    "echo \"$line\" > \"$0.line\"\n";
+
+TEST(TerminalBackend, AnInteractiveProgramGetsTheTerminalWhichIsThenTakenBack) {
+    vexlan::support::TempDir dir;
+    std::string program = WriteProgram(dir, "interpreter", kReadingProgram);
+    struct Case {
+        const char* name;
+        std::string asked;
+        std::string path;
     };
-    ASSERT_TRUE(child.WaitUntil(redrawnAfterRestore)) << "given back, set up again, redrawn";
-    EXPECT_TRUE(child.Screen().AltScreen());
-    EXPECT_FALSE(child.Modes().c_lflag & ICANON);
-    child.Send("q");
-    ASSERT_TRUE(child.WaitForExit());
-    ExpectRestored(child);
+    for (const Case& c : {Case{"a path", program, ""},
+                          {"a name along PATH", "interpreter", dir.Path().string() + ":/bin"}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(program + ".line");
+        PtyProcess::Options options = Terminal();
+        options.env["DRIVER_PROGRAM"] = c.asked;
+        if (!c.path.empty()) options.env["PATH"] = c.path;
+        PtyProcess child(options, Driver);
+        ASSERT_TRUE(child.WaitForText("DRIVER"));
+        std::size_t before = child.Output().size();
+        child.Send("i");
+        ASSERT_TRUE(child.WaitForText("INSIDE THE PROGRAM")) << child.Screen().Text();
+        EXPECT_NE(child.Screen().Text().find("Type exit to return."), std::string::npos);
+        EXPECT_FALSE(child.Screen().AltScreen());
+        EXPECT_TRUE(testing::SameModes(child.Modes(), child.ModesAtStart())) << "cooked again";
+        EXPECT_EQ(child.Screen().MouseMode(), 0);
+        child.Send("hello\r");
+        ASSERT_TRUE(child.WaitForReport("ran, error 0"));
+        ASSERT_TRUE(child.WaitForReport("redraw"));
+        auto redrawnAfterRestore = [&] {
+            std::string since = child.Output().substr(before);
+            std::size_t restore = since.find(kRestore);
+            std::size_t setup = since.find("\x1b[?1049h", restore);
+            return restore != std::string::npos && setup != std::string::npos &&
+                   since.find("DRIVER", setup) != std::string::npos;
+        };
+        ASSERT_TRUE(child.WaitUntil(redrawnAfterRestore)) << "given back, set up again, redrawn";
+        EXPECT_TRUE(child.Screen().AltScreen());
+        EXPECT_FALSE(child.Modes().c_lflag & ICANON);
+        EXPECT_EQ(vexlan::support::ReadFile(program + ".args"), "0\n") << "no arguments";
+        EXPECT_EQ(vexlan::support::ReadFile(program + ".line"), "hello\n");
+        child.Send("q");
+        ASSERT_TRUE(child.WaitForExit());
+        ExpectRestored(child);
+    }
+}
+
+TEST(TerminalBackend, AProgramThatCannotStartLeavesTheScreenAlone) {
+    vexlan::support::TempDir dir;
+    std::string notExecutable = WriteProgram(dir, "plain", "exit 0\n", 0644);
+    std::string injected = (dir / "injected").string();
+    struct Case {
+        const char* name;
+        std::string asked;
+        int error;
+    };
+    const Case cases[] = {
+        {"no such file", "/nonexistent/command", ENOENT},
+        {"no such name along PATH", "no-such-interpreter-here", ENOENT},
+        {"not executable", notExecutable, EACCES},
+        // The name is a program, never a command line.
+        {"a command line", "/bin/true; touch " + injected, ENOENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PtyProcess::Options options = Terminal();
+        options.env["DRIVER_PROGRAM"] = c.asked;
+        PtyProcess child(options, Driver);
+        ASSERT_TRUE(child.WaitForText("DRIVER"));
+        std::size_t before = child.Output().size();
+        child.Send("i");
+        ASSERT_TRUE(child.WaitForReport("ran, error " + std::to_string(c.error)));
+        child.Send("\x1b[Z");  // a marker: Shift+Tab
+        ASSERT_TRUE(child.WaitForReport(KeyLine(kKeyTab, 0, kShift)));
+        EXPECT_EQ(child.Output().find(kRestore, before), std::string::npos) << "never given back";
+        EXPECT_TRUE(child.Screen().AltScreen());
+        EXPECT_FALSE(child.Modes().c_lflag & ICANON);
+        EXPECT_EQ(std::count(child.Reports().begin(), child.Reports().end(), "redraw"), 0);
+        EXPECT_FALSE(std::filesystem::exists(injected));
+        child.Send("q");
+        ASSERT_TRUE(child.WaitForExit());
+    }
+}
+
+// The terminal sends interrupt and quit to everyone in its foreground: they
+// end the program, and the driver, which was not asked, goes on.
+TEST(TerminalBackend, InterruptAndQuitBelongToTheInteractiveProgram) {
+    vexlan::support::TempDir dir;
+    std::string program = WriteProgram(dir, "waiter", "echo WAITING\nexec sleep 60\n");
+    for (const char* key : {"\x03", "\x1c"}) {
+        SCOPED_TRACE(key[0] == 3 ? "ctrl c" : "ctrl backslash");
+        PtyProcess::Options options = Terminal();
+        options.env["DRIVER_PROGRAM"] = program;
+        PtyProcess child(options, Driver);
+        ASSERT_TRUE(child.WaitForText("DRIVER"));
+        child.Send("i");
+        ASSERT_TRUE(child.WaitForText("WAITING"));
+        child.Send(key);
+        ASSERT_TRUE(child.WaitForReport("ran, error 0"));
+        ASSERT_TRUE(child.WaitForText("DRIVER"));
+        child.Send("q");
+        ASSERT_TRUE(child.WaitForExit());
+        EXPECT_TRUE(WIFEXITED(child.ExitStatus()) && WEXITSTATUS(child.ExitStatus()) == 0);
+    }
 }
 
 TEST(TerminalBackend, StopsLikeAnyProgramAndComesBackRedrawn) {

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 #include "terminal/pty.h"
 #include "toolkit/cp437.h"
@@ -170,6 +172,57 @@ TEST_F(Program, ExitEndsTheProgramWithTheTerminalRestored) {
     ASSERT_TRUE(child->WaitForText("Exit"));
     child->Send("x");
     ExpectRestoredAtEnd(*child);
+}
+
+// Shell to Dos runs COMSPEC, else SHELL, else /bin/sh, directly and on the
+// terminal given back, and the editor comes back drawn anew.
+TEST_F(Program, ShellToDosRunsTheInterpreterAndComesBackRedrawn) {
+    auto script = [&](const std::string& name) {
+        std::filesystem::path path = scratch_ / name;
+        std::ofstream(path) << "#!/bin/sh\nread line\neval \"$line\"\n";
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        return path.string();
+    };
+    std::string comspec = script("command");
+    std::string shell = script("shell");
+    struct Case {
+        const char* name;
+        std::string comspec;
+        std::string shell;
+        std::string ran;
+    };
+    for (const Case& c : {Case{"comspec", comspec, shell, comspec},
+                          {"shell without comspec", "", shell, shell},
+                          {"neither", "", "", "/bin/sh"}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(scratch_ / "ran");
+        auto child = Start(25, 80, {{"COMSPEC", c.comspec}, {"SHELL", c.shell}});
+        child->Send(
+            "\x1b"
+            "f");
+        ASSERT_TRUE(child->WaitForText("Shell to Dos"));
+        child->Send("d");
+        ASSERT_TRUE(child->WaitForText("Type exit to return.")) << child->Screen().Text();
+        EXPECT_FALSE(child->Screen().AltScreen());
+        EXPECT_TRUE(testing::SameModes(child->Modes(), child->ModesAtStart()));
+        std::size_t back = child->Output().size();
+        child->Send("echo \"$0 $#\" > ran; exit\r");
+        auto redrawn = [&] {
+            std::size_t setup = child->Output().find("\x1b[?1049h", back);
+            return setup != std::string::npos &&
+                   child->Output().find("Vexlan Editor", setup) != std::string::npos;
+        };
+        ASSERT_TRUE(child->WaitUntil(redrawn)) << child->Screen().Text();
+        ASSERT_TRUE(child->WaitForQuiet());
+        EXPECT_TRUE(child->Screen().AltScreen());
+        EXPECT_NE(Find(child->Screen(), "Write Changes").first, -1);
+        EXPECT_EQ(Find(child->Screen(), "Shell to Dos").first, -1) << "the menu closed";
+        EXPECT_EQ(vexlan::support::ReadFile(scratch_ / "ran"), c.ran + " 0\n");
+        child->Send(
+            "\x1b"
+            "fx");
+        ExpectRestoredAtEnd(*child);
+    }
 }
 
 TEST_F(Program, AsciiLocaleAndLinuxConsoleStayReadable) {

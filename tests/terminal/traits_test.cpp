@@ -73,8 +73,9 @@ TEST(Traits, EscDelayIsShortLongerOverSshAndOverridable) {
                                    {"999999", local_delay},
                                    {"", local_delay}}) {
         Variables env = local;
-        env[kEscDelayVariable] = value;
-        EXPECT_EQ(DetectTraits(From(env)).escDelay, expected) << value;
+        env["SOME_ESC_DELAY"] = value;
+        EXPECT_EQ(DetectTraits(From(env), "SOME_ESC_DELAY").escDelay, expected) << value;
+        EXPECT_EQ(DetectTraits(From(env)).escDelay, local_delay) << "read only when named";
     }
 }
 

@@ -1,24 +1,19 @@
-// The command interpreter call with stand-in interpreters the tests write.
+// Which command interpreter the toolkit asks its backend to run, and what it
+// does when that fails. The real start is proven on a terminal
+// (tests/terminal/backend_test.cpp, program_test.cpp).
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
-#include "support/file_bytes.h"
-#include "support/temp_dir.h"
 #include "toolkit/app.h"
 #include "toolkit/form.h"
 #include "toolkit/headless/headless.h"
 
 namespace tk {
 namespace {
-
-namespace fs = std::filesystem;
 
 // Sets an environment variable for one test and puts the old value back.
 class ScopedEnv {
@@ -55,53 +50,50 @@ class ShellTest : public ::testing::Test {
         app.LoadDescribed(description).Show();
     }
 
-    // An interpreter that writes its argument count into `out`.
-    std::string WriteInterpreter(const std::string& name, const fs::path& out) {
-        fs::path script = dir / name;
-        std::ofstream(script) << "#!/bin/sh\necho $# > '" << out.string() << "'\n";
-        chmod(script.c_str(), 0755);
-        return script.string();
-    }
-
     HeadlessBackend backend;
     App app;
-    vexlan::support::TempDir dir;
 };
 
-TEST_F(ShellTest, RunsComspecWithoutArgumentsAndTakesTheTerminalBack) {
-    fs::path out = dir / "ran";
-    ScopedEnv comspec("COMSPEC", WriteInterpreter("command", out));
-    ScopedEnv shell("SHELL", WriteInterpreter("other", dir / "other_ran"));
+TEST_F(ShellTest, TheInterpreterIsComspecElseShellElseBinSh) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> comspec;
+        std::optional<std::string> shell;
+        const char* run;
+    };
+    const Case cases[] = {
+        {"comspec first", "/dos/command.com", "/bin/bash", "/dos/command.com"},
+        {"comspec unset", std::nullopt, "/bin/bash", "/bin/bash"},
+        {"comspec empty", "", "zsh", "zsh"},
+        {"neither", std::nullopt, "", "/bin/sh"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEnv comspec("COMSPEC", c.comspec);
+        ScopedEnv shell("SHELL", c.shell);
+        std::size_t before = backend.InteractiveRuns().size();
+        app.Shell();
+        ASSERT_EQ(backend.InteractiveRuns().size(), before + 1);
+        EXPECT_EQ(backend.InteractiveRuns().back(), c.run);
+    }
+}
+
+TEST_F(ShellTest, TheScreenIsDrawnAnewAfterTheInterpreter) {
+    ScopedEnv comspec("COMSPEC", "/dos/command.com");
+    app.DoEvents();
     int presents = backend.Presents();
     app.Shell();
-    EXPECT_EQ(vexlan::support::ReadFile(out), "0\n");
-    EXPECT_FALSE(fs::exists(dir / "other_ran"));
-    EXPECT_EQ(backend.Suspends(), 1);
-    EXPECT_EQ(backend.Resumes(), 1);
+    EXPECT_EQ(backend.InteractiveRuns().size(), 1u);
     EXPECT_FALSE(app.HasOverlay());
     EXPECT_TRUE(app.IsLoaded("frmMain"));
-    // The frame after the interpreter is drawn anew.
     app.DoEvents();
     EXPECT_GT(backend.Presents(), presents);
     EXPECT_NE(backend.Dump().find("Vexlan Editor"), std::string::npos);
 }
 
-TEST_F(ShellTest, FallsBackToShellWhenComspecIsUnsetOrEmpty) {
-    for (std::optional<std::string> comspecValue :
-         {std::optional<std::string>(), std::optional<std::string>("")}) {
-        fs::path out = dir / "shell_ran";
-        fs::remove(out);
-        ScopedEnv comspec("COMSPEC", comspecValue);
-        ScopedEnv shell("SHELL", WriteInterpreter("shell", out));
-        app.Shell();
-        EXPECT_EQ(vexlan::support::ReadFile(out), "0\n");
-    }
-}
-
-// COMSPEC names a program; nothing in it is run through a command line.
 TEST_F(ShellTest, AnInterpreterThatCannotStartIsReportedInAMessageBox) {
-    fs::path injected = dir / "injected";
-    ScopedEnv comspec("COMSPEC", "/nonexistent/command; touch " + injected.string());
+    ScopedEnv comspec("COMSPEC", "/nonexistent/command");
+    backend.InteractiveResult(ENOENT);
     std::string shown, title;
     backend.Then([&] {
         shown = backend.Dump();
@@ -109,14 +101,10 @@ TEST_F(ShellTest, AnInterpreterThatCannotStartIsReportedInAMessageBox) {
         backend.Key(kKeyEnter);
     });
     app.Shell();
-    EXPECT_FALSE(fs::exists(injected));
     EXPECT_NE(shown.find("Cannot run"), std::string::npos);
     EXPECT_NE(shown.find("/nonexistent/command"), std::string::npos);
     EXPECT_NE(shown.find("No such file or directory"), std::string::npos);
     EXPECT_EQ(title, "Vexlan Editor");  // the active window's caption
-    // A program that is not there never takes the screen away.
-    EXPECT_EQ(backend.Suspends(), 0);
-    EXPECT_EQ(backend.Resumes(), 0);
     EXPECT_FALSE(app.IsLoaded("MsgBox#1"));
 }
 

@@ -65,6 +65,16 @@ InputEvent HeadlessBackend::WaitEvent() {
     return InputEvent::Of(InputEvent::kRedraw);
 }
 
+int HeadlessBackend::RunInteractive(const std::string& program) {
+    interactiveRuns_.push_back(program);
+    return interactiveResult_;
+}
+
+HeadlessBackend& HeadlessBackend::InteractiveResult(int error) {
+    interactiveResult_ = error;
+    return *this;
+}
+
 HeadlessBackend& HeadlessBackend::Key(int keyCode, int shift) {
     return Send(InputEvent::Key(keyCode, CharacterOf(keyCode, shift), shift));
 }

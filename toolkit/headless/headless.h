@@ -23,8 +23,8 @@ class HeadlessBackend : public Backend {
     void Present(const ScreenBuffer& frame) override;
     InputEvent WaitEvent() override;
     void Beep() override { ++beeps_; }
-    void Suspend() override { ++suspends_; }
-    void Resume() override { ++resumes_; }
+    // Records the program instead of running it.
+    int RunInteractive(const std::string& program) override;
     void SetPointerShape(int shape) override {
         pointerShape_ = shape;
         pointerShapes_.push_back(shape);
@@ -37,6 +37,8 @@ class HeadlessBackend : public Backend {
     HeadlessBackend& Send(const InputEvent& event);
     // Runs when the loop asks for input here; the loop then sees a kRedraw event.
     HeadlessBackend& Then(std::function<void()> step);
+    // What the next interactive runs return: 0, or the errno of a start that failed.
+    HeadlessBackend& InteractiveResult(int error);
     bool ScriptDone() const { return script_.empty(); }
 
     // The last frame presented.
@@ -49,8 +51,8 @@ class HeadlessBackend : public Backend {
 
     int Beeps() const { return beeps_; }
     int Presents() const { return presents_; }
-    int Suspends() const { return suspends_; }
-    int Resumes() const { return resumes_; }
+    // The programs the toolkit asked to run, in order.
+    const std::vector<std::string>& InteractiveRuns() const { return interactiveRuns_; }
     int PointerShape() const { return pointerShape_; }
     // Every shape set, in order, since the last call of TakePointerShapes.
     std::vector<int> TakePointerShapes() { return std::exchange(pointerShapes_, {}); }
@@ -62,8 +64,8 @@ class HeadlessBackend : public Backend {
     std::deque<Step> script_;
     int beeps_ = 0;
     int presents_ = 0;
-    int suspends_ = 0;
-    int resumes_ = 0;
+    std::vector<std::string> interactiveRuns_;
+    int interactiveResult_ = 0;
     int pointerShape_ = 0;
     std::vector<int> pointerShapes_;
 };

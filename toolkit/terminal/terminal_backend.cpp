@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "toolkit/terminal/interactive.h"
 #include "toolkit/terminal/sequences.h"
 #include "toolkit/terminal/session.h"
 #include "toolkit/terminal/terminal.h"
@@ -108,6 +109,17 @@ void TerminalBackend::Resume() {
     ReturnToTerminal();
 }
 
+int TerminalBackend::RunInteractive(const std::string& program) {
+    int error = 0;
+    std::string file = FindProgram(program, error);
+    if (file.empty()) return error;  // said on the screen still shown
+    Suspend();
+    Write("Type exit to return.\n");
+    error = SpawnAndWait(file);
+    Resume();
+    return error;
+}
+
 // Sets the terminal up again after it was given back, redraws everything and
 // tells the toolkit the screen was disturbed.
 void TerminalBackend::ReturnToTerminal() {
@@ -207,7 +219,7 @@ InputEvent TerminalBackend::WaitEvent() {
     }
 }
 
-std::unique_ptr<tk::Backend> Open(std::string& whyNot) {
+std::unique_ptr<tk::Backend> Open(std::string& whyNot, const char* escDelayVariable) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         whyNot = "standard input and output are not a terminal";
         return nullptr;
@@ -217,8 +229,8 @@ std::unique_ptr<tk::Backend> Open(std::string& whyNot) {
         whyNot = *reason;
         return nullptr;
     }
-    auto backend =
-        std::make_unique<TerminalBackend>(STDIN_FILENO, STDOUT_FILENO, DetectTraits(env));
+    auto backend = std::make_unique<TerminalBackend>(STDIN_FILENO, STDOUT_FILENO,
+                                                     DetectTraits(env, escDelayVariable));
     if (!backend->Start(whyNot)) return nullptr;
     return backend;
 }

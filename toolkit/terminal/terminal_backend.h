@@ -29,11 +29,13 @@ class TerminalBackend final : public Backend {
     void Present(const ScreenBuffer& frame) override;
     InputEvent WaitEvent() override;
     void Beep() override;
-    void Suspend() override;
-    void Resume() override;
+    int RunInteractive(const std::string& program) override;
     void SetPointerShape(int shape) override;
 
   private:
+    // Gives the terminal back (around an interactive program) and takes it again.
+    void Suspend();
+    void Resume();
     void Write(std::string_view bytes);
     void MeasureTerminal();
     void Redraw();

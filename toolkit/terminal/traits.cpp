@@ -38,8 +38,8 @@ bool Utf8Locale(const Environment& env) {
     return false;
 }
 
-std::chrono::milliseconds EscDelay(const Environment& env) {
-    std::string_view value = Get(env, kEscDelayVariable);
+std::chrono::milliseconds EscDelay(const Environment& env, const char* variable) {
+    std::string_view value = variable != nullptr ? Get(env, variable) : std::string_view();
     if (!value.empty() && value.size() <= 5 &&
         value.find_first_not_of("0123456789") == std::string_view::npos) {
         long ms = std::stol(std::string(value));
@@ -75,13 +75,13 @@ std::optional<std::string> UnusableTerminal(const Environment& env) {
     return std::nullopt;
 }
 
-TerminalTraits DetectTraits(const Environment& env) {
+TerminalTraits DetectTraits(const Environment& env, const char* escDelayVariable) {
     TerminalTraits traits;
     std::string_view term = Get(env, "TERM");
     traits.writer.colors = term == "linux" || term.starts_with("linux-") ? ColorMode::kLinuxConsole
                                                                          : ColorMode::kSixteen;
     traits.writer.utf8 = Utf8Locale(env);
-    traits.escDelay = EscDelay(env);
+    traits.escDelay = EscDelay(env, escDelayVariable);
     DetectPointer(env, traits);
     return traits;
 }

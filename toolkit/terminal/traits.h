@@ -24,9 +24,8 @@ struct TerminalTraits {
 // Why TERM rules the terminal out (unset, empty or "dumb"); nothing when it is usable.
 std::optional<std::string> UnusableTerminal(const Environment& env);
 
-TerminalTraits DetectTraits(const Environment& env);
-
-// The variable that sets the Esc delay in milliseconds.
-inline constexpr const char* kEscDelayVariable = "VEXLAN_ESC_DELAY";
+// `escDelayVariable` names the program's variable that sets the Esc delay in
+// milliseconds; without one the delay follows the connection alone.
+TerminalTraits DetectTraits(const Environment& env, const char* escDelayVariable = nullptr);
 
 }  // namespace tk::terminal
