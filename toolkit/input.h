@@ -33,6 +33,8 @@ enum KeyCode : int {
     kKeyF10,
     kKeyF11,
     kKeyF12 = 123,
+    // A character beyond ASCII: the keyboard that typed it is unknown.
+    kKeyPacket = 231,
 };
 
 // Shift state bits, as the key-down event carries them.

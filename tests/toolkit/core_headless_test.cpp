@@ -18,12 +18,18 @@ TEST(CoreHeadless, TypedAndPressedKeysArriveAsATerminalReportsThem) {
         {"letter", [](HeadlessBackend& b) { b.Type("a"); }, {'A', 'a', kShiftNone}},
         {"capital", [](HeadlessBackend& b) { b.Type("Q"); }, {'Q', 'Q', kShift}},
         {"digit", [](HeadlessBackend& b) { b.Type("7"); }, {'7', '7', kShiftNone}},
-        {"other character", [](HeadlessBackend& b) { b.Type("-"); }, {kKeyNone, '-', kShiftNone}},
-        {"code page 437 byte", [](HeadlessBackend& b) { b.Type("\x82"); }, {kKeyNone, 0x82, 0}},
+        {"punctuation", [](HeadlessBackend& b) { b.Type("-"); }, {189, '-', kShiftNone}},
+        {"shifted symbol", [](HeadlessBackend& b) { b.Type("!"); }, {'1', '!', kShift}},
+        {"code page 437 byte", [](HeadlessBackend& b) { b.Type("\x82"); }, {kKeyPacket, 0x82, 0}},
+        {"control byte", [](HeadlessBackend& b) { b.Type("\x03"); }, {'C', 3, kCtrl}},
         {"backspace", [](HeadlessBackend& b) { b.Type("\b"); }, {kKeyBackspace, 8, kShiftNone}},
         {"space", [](HeadlessBackend& b) { b.Type(" "); }, {kKeySpace, ' ', kShiftNone}},
         {"enter", [](HeadlessBackend& b) { b.Type("\r"); }, {kKeyEnter, 0, kShiftNone}},
         {"alt+letter", [](HeadlessBackend& b) { b.Key('F', kAlt); }, {'F', 0, kAlt}},
+        {"ctrl+letter", [](HeadlessBackend& b) { b.Key('C', kCtrl); }, {'C', 3, kCtrl}},
+        // The byte of Ctrl+H is Backspace's: a terminal never reports it as Ctrl+H.
+        {"ctrl+h", [](HeadlessBackend& b) { b.Key('H', kCtrl); }, {'H', 0, kCtrl}},
+        {"shifted symbol key", [](HeadlessBackend& b) { b.Key(191, kShift); }, {191, '?', kShift}},
         {"plain key", [](HeadlessBackend& b) { b.Key('F'); }, {'F', 'f', kShiftNone}},
         {"arrow", [](HeadlessBackend& b) { b.Key(kKeyDown, kShift); }, {kKeyDown, 0, kShift}},
         {"backspace key", [](HeadlessBackend& b) { b.Key(kKeyBackspace); }, {kKeyBackspace, 8, 0}},
@@ -39,6 +45,8 @@ TEST(CoreHeadless, TypedAndPressedKeysArriveAsATerminalReportsThem) {
         EXPECT_EQ(event.key.shift, c.expected.shift);
         EXPECT_EQ(backend.WaitEvent().type, InputEvent::kClosed);
     }
+    HeadlessBackend backend;
+    EXPECT_THROW(backend.Type("\x1c"), RuntimeError) << "no key types it alone";
 }
 
 TEST(CoreHeadless, ClicksStepsAndTheEndOfTheScript) {

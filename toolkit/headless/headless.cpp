@@ -1,9 +1,11 @@
 #include "toolkit/headless/headless.h"
 
+#include <optional>
 #include <string>
 
 #include "toolkit/cp437.h"
 #include "toolkit/error.h"
+#include "toolkit/typed_keys.h"
 
 namespace tk {
 namespace {
@@ -14,36 +16,15 @@ int CheckedRows(int rows) {
     return rows;
 }
 
-// The character a key types on its own, as a terminal would report it.
-int CharacterOf(int keyCode, int shift) {
-    if ((shift & (kAlt | kCtrl)) != 0) return 0;
-    if (keyCode >= 'A' && keyCode <= 'Z')
-        return (shift & kShift) != 0 ? keyCode : keyCode - 'A' + 'a';
-    if (keyCode >= '0' && keyCode <= '9') return keyCode;
-    if (keyCode == kKeySpace) return ' ';
-    if (keyCode == kKeyBackspace) return kKeyBackspace;
-    return 0;
-}
-
-InputEvent TypedKey(unsigned char ch) {
-    if (ch >= 'a' && ch <= 'z') return InputEvent::Key(ch - 'a' + 'A', ch);
-    if (ch >= 'A' && ch <= 'Z') return InputEvent::Key(ch, ch, kShift);
-    if (ch >= '0' && ch <= '9') return InputEvent::Key(ch, ch);
-    switch (ch) {
-        case '\b':
-            return InputEvent::Key(kKeyBackspace, kKeyBackspace);
-        case ' ':
-            return InputEvent::Key(kKeySpace, ' ');
-        case '\r':
-        case '\n':
-            return InputEvent::Key(kKeyEnter);
-        case '\t':
-            return InputEvent::Key(kKeyTab);
-        case 27:
-            return InputEvent::Key(kKeyEscape);
-        default:
-            return InputEvent::Key(kKeyNone, ch);
+// The key a terminal reports for this byte typed.
+InputEvent TypedKey(unsigned char byte) {
+    if (byte >= 32 && byte != 127) {
+        KeyEvent key = CharacterKey(byte);
+        return InputEvent::Key(key.keyCode, key.ch, key.shift);
     }
+    std::optional<KeyEvent> key = ControlByteKey(byte);
+    if (!key) throw RuntimeError("No key types the byte " + std::to_string(byte));
+    return InputEvent::Key(key->keyCode, key->ch, key->shift);
 }
 
 }  // namespace
@@ -76,7 +57,7 @@ HeadlessBackend& HeadlessBackend::InteractiveResult(int error) {
 }
 
 HeadlessBackend& HeadlessBackend::Key(int keyCode, int shift) {
-    return Send(InputEvent::Key(keyCode, CharacterOf(keyCode, shift), shift));
+    return Send(InputEvent::Key(keyCode, CharacterOfKey(keyCode, shift), shift));
 }
 
 HeadlessBackend& HeadlessBackend::Type(std::string_view cp437) {

@@ -31,8 +31,11 @@ class HeadlessBackend : public Backend {
     }
 
     // The script, consumed in order by the event loop.
-    HeadlessBackend& Key(int keyCode, int shift = kShiftNone);  // Key('F', kAlt), Key(kKeyF10)
-    HeadlessBackend& Type(std::string_view cp437);  // each byte a character key; '\b' Backspace
+    // A key as a terminal reports it, with the character it types: Key('F', kAlt), Key(kKeyF10).
+    HeadlessBackend& Key(int keyCode, int shift = kShiftNone);
+    // Each byte as the key a terminal reports for it: code page 437 characters,
+    // '\b' Backspace, '\t' Tab, '\r' Enter, '\x1b' Esc, other control bytes Ctrl+letter.
+    HeadlessBackend& Type(std::string_view cp437);
     HeadlessBackend& Click(int col, int row, int button = 0);  // press and release
     HeadlessBackend& Send(const InputEvent& event);
     // Runs when the loop asks for input here; the loop then sees a kRedraw event.

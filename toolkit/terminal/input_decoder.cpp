@@ -3,6 +3,7 @@
 #include "toolkit/cp437.h"
 #include "toolkit/terminal/key_tables.h"
 #include "toolkit/terminal/mouse_report.h"
+#include "toolkit/typed_keys.h"
 
 namespace tk::terminal {
 namespace {
@@ -59,31 +60,19 @@ unsigned char Byte(std::string_view s, std::size_t i) {
     return static_cast<unsigned char>(s[i]);
 }
 
+InputEvent AsEvent(const KeyEvent& key) {
+    return InputEvent::Key(key.keyCode, key.ch, key.shift);
+}
+
 // A printable code page 437 character as a key press.
-InputEvent CharacterKey(int code) {
-    SequenceKey key = CharacterKeyCode(code);
-    return InputEvent::Key(key.keyCode, code, key.shift);
+InputEvent PrintableKey(int code) {
+    return AsEvent(CharacterKey(code));
 }
 
 std::optional<InputEvent> ControlKey(unsigned char byte) {
-    switch (byte) {
-        case 0:
-            return InputEvent::Key(kKeySpace, 0, kCtrl);
-        case 0x08:
-        case 0x7F:
-            return InputEvent::Key(kKeyBackspace, 8);
-        case '\t':
-            return InputEvent::Key(kKeyTab);
-        case '\n':
-        case '\r':
-            return InputEvent::Key(kKeyEnter);
-        case kEsc:
-            return InputEvent::Key(kKeyEscape);
-        default:
-            break;
-    }
-    if (byte <= 26) return InputEvent::Key('A' + byte - 1, byte, kCtrl);
-    return std::nullopt;
+    std::optional<KeyEvent> key = ControlByteKey(byte);
+    if (!key) return std::nullopt;
+    return AsEvent(*key);
 }
 
 // Alt+key as the terminal sends it, Esc first; a key without a code has no Alt form.
@@ -98,13 +87,13 @@ std::optional<InputEvent> KeyFromUnicode(char32_t ch) {
     int code = UnicodeToCp437(ch);
     // The pictures of 1-31 and 127 stand for control codes in a key event.
     if (code < 32 || code == 127) return std::nullopt;
-    return CharacterKey(code);
+    return PrintableKey(code);
 }
 
 // A character that is not a control: ASCII, or UTF-8 (Latin-1) mapped to code page 437.
 Step ParseCharacter(std::string_view s, bool final, bool utf8) {
     unsigned char lead = Byte(s, 0);
-    if (lead < 0x80) return Emit(1, CharacterKey(lead));
+    if (lead < 0x80) return Emit(1, PrintableKey(lead));
     if (!utf8) return Emit(1, KeyFromUnicode(lead));
 
     std::size_t length;

@@ -53,21 +53,6 @@ constexpr LetterKey kLinuxConsoleLetters[] = {
     {'D', {kKeyF4, 0}}, {'E', {kKeyF5, 0}},
 };
 
-// Punctuation by its unshifted and shifted character.
-struct SymbolKey {
-    char plain;
-    char shifted;
-    int keyCode;
-};
-
-constexpr SymbolKey kSymbolKeys[] = {
-    {'1', '!', '1'},  {'2', '@', '2'}, {'3', '#', '3'}, {'4', '$', '4'},  {'5', '%', '5'},
-    {'6', '^', '6'},  {'7', '&', '7'}, {'8', '*', '8'}, {'9', '(', '9'},  {'0', ')', '0'},
-    {';', ':', 186},  {'=', '+', 187}, {',', '<', 188}, {'-', '_', 189},  {'.', '>', 190},
-    {'/', '?', 191},  {'`', '~', 192}, {'[', '{', 219}, {'\\', '|', 220}, {']', '}', 221},
-    {'\'', '"', 222},
-};
-
 std::optional<SequenceKey> FindLetter(std::span<const LetterKey> table, char final) {
     for (const LetterKey& entry : table)
         if (entry.final == final) return entry.key;
@@ -94,17 +79,6 @@ std::optional<SequenceKey> Ss3Key(char final) {
 
 std::optional<SequenceKey> LinuxConsoleKey(char final) {
     return FindLetter(kLinuxConsoleLetters, final);
-}
-
-SequenceKey CharacterKeyCode(int cp437) {
-    if (cp437 >= 'a' && cp437 <= 'z') return {cp437 - 'a' + 'A', kShiftNone};
-    if (cp437 >= 'A' && cp437 <= 'Z') return {cp437, kShift};
-    if (cp437 == ' ') return {kKeySpace, kShiftNone};
-    for (const SymbolKey& symbol : kSymbolKeys) {
-        if (cp437 == symbol.plain) return {symbol.keyCode, kShiftNone};
-        if (cp437 == symbol.shifted) return {symbol.keyCode, kShift};
-    }
-    return {cp437 >= 128 ? kKeyPacket : kKeyNone, kShiftNone};
 }
 
 int XtermModifiers(int parameter) {

@@ -19,13 +19,6 @@ std::optional<SequenceKey> Ss3Key(char final);
 // The Linux console's ESC [ [ A ... ESC [ [ E: F1-F5.
 std::optional<SequenceKey> LinuxConsoleKey(char final);
 
-// The key that types a printable character on a US keyboard, as the
-// key-down event reports it: letters as their capital, Shift for capitals and
-// shifted symbols, the OEM codes for punctuation. Characters beyond ASCII
-// come as one packet key: the keyboard that typed them is unknown.
-SequenceKey CharacterKeyCode(int cp437);
-inline constexpr int kKeyPacket = 231;
-
 // The Shift/Alt/Ctrl bits of an xterm modifier parameter (2 Shift, 3 Alt, 5 Ctrl, ...).
 int XtermModifiers(int parameter);
 
