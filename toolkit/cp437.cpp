@@ -63,24 +63,6 @@ int UnicodeToCp437(char32_t ch) {
     return found == table.end() ? -1 : found->second;
 }
 
-void AppendUtf8(std::string& out, char32_t ch) {
-    if (ch < 0x80) {
-        out.push_back(static_cast<char>(ch));
-    } else if (ch < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
-        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-    } else if (ch < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (ch >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-    }
-}
-
 std::string Utf8FromCp437(std::string_view cp437) {
     std::string out;
     out.reserve(cp437.size());
@@ -90,30 +72,13 @@ std::string Utf8FromCp437(std::string_view cp437) {
 
 std::string Cp437FromUtf8(std::string_view utf8) {
     std::string out;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        auto lead = static_cast<unsigned char>(utf8[i]);
-        int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
-        char32_t ch = extra == 0 ? lead : lead & (0x3F >> extra);
-        bool valid =
-            (lead < 0x80 || lead >= 0xC0) && i + extra < utf8.size() + (extra == 0 ? 1 : 0);
-        for (int k = 1; valid && k <= extra; ++k) {
-            if (i + k >= utf8.size()) {
-                valid = false;
-                break;
-            }
-            auto next = static_cast<unsigned char>(utf8[i + k]);
-            if ((next & 0xC0) != 0x80) valid = false;
-            ch = (ch << 6) | (next & 0x3F);
-        }
-        if (!valid) {
-            out.push_back('?');
-            ++i;
-            continue;
-        }
-        i += extra + 1;
-        int code = ch < 0x80 ? static_cast<int>(ch) : UnicodeToCp437(ch);
+    while (!utf8.empty()) {
+        Utf8Char next = DecodeUtf8(utf8);
+        int code = next.status != Utf8Char::kValid ? -1
+                   : next.ch < 0x80                ? static_cast<int>(next.ch)
+                                                   : UnicodeToCp437(next.ch);
         out.push_back(code < 0 ? '?' : static_cast<char>(code));
+        utf8.remove_prefix(next.length);
     }
     return out;
 }

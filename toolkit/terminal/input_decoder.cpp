@@ -4,6 +4,7 @@
 #include "toolkit/terminal/key_tables.h"
 #include "toolkit/terminal/mouse_report.h"
 #include "toolkit/typed_keys.h"
+#include "toolkit/utf8.h"
 
 namespace tk::terminal {
 namespace {
@@ -96,30 +97,16 @@ Step ParseCharacter(std::string_view s, bool final, bool utf8) {
     if (lead < 0x80) return Emit(1, PrintableKey(lead));
     if (!utf8) return Emit(1, KeyFromUnicode(lead));
 
-    std::size_t length;
-    char32_t ch;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        ch = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        ch = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        ch = lead & 0x07;
-    } else {
-        return Skip(1);
+    Utf8Char next = DecodeUtf8(s);
+    switch (next.status) {
+        case Utf8Char::kValid:
+            return Emit(next.length, KeyFromUnicode(next.ch));
+        case Utf8Char::kIncomplete:
+            return final ? Skip(1) : NeedMore();
+        case Utf8Char::kInvalid:
+            break;
     }
-    for (std::size_t i = 1; i < length; ++i) {
-        if (i >= s.size()) return final ? Skip(1) : NeedMore();
-        unsigned char next = Byte(s, i);
-        if ((next & 0xC0) != 0x80) return Skip(i);
-        ch = (ch << 6) | (next & 0x3F);
-    }
-    constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (ch < kShortest[length] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF))
-        return Skip(length);
-    return Emit(length, KeyFromUnicode(ch));
+    return Skip(next.length);
 }
 
 // Numbers of a parameter string "1;5"; nothing when it holds anything else.
