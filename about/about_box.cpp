@@ -1,13 +1,16 @@
 #include "about/about_box.h"
 
+#include <string>
+
 #include "toolkit/app.h"
 #include "toolkit/form.h"
+#include "vexlan/version.h"
 
 namespace vexlan {
 namespace {
 
 // A text line of the box: a one-row label in its own colour on the box's grey.
-tk::ControlDescription Line(int index, const char* caption, int foreColor, int top, int left,
+tk::ControlDescription Line(int index, const std::string& caption, int foreColor, int top, int left,
                             int width) {
     tk::ControlDescription line =
         tk::ControlRow(tk::ControlKind::kLabel, "Label1", index, caption, top, left, width);
@@ -37,7 +40,7 @@ tk::WindowDescription DescribeAboutBox() {
         .controls =
             {
                 Line(0, "Vexlan Editor", tk::kLightBlue, 1, 8, 23),
-                Line(1, "Version 1.02", tk::kBrightWhite, 3, 12, 14),
+                Line(1, std::string("Version ") + kVersion, tk::kBrightWhite, 3, 12, 14),
                 Line(2, "(C) 2026 The Vexlan Editor authors", tk::kYellow, 5, 2, 35),
                 tk::ControlRow(tk::ControlKind::kCommandButton, "Command1", tk::kNoIndex, "&Ok", 12,
                                13, 12, 3),

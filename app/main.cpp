@@ -6,6 +6,7 @@
 
 #include "app/windows.h"
 #include "toolkit/terminal/terminal.h"
+#include "vexlan/version.h"
 
 namespace {
 
@@ -13,7 +14,6 @@ constexpr const char* kUsage =
     "Usage: vexlan-editor [--help | --version]\n"
     "Edits the colonies of the saved games SAVE1.GAM ... SAVE7.GAM in the\n"
     "current directory. Colours are kept in VXLN2.INI there.\n";
-constexpr const char* kVersion = "vexlan-editor 1.02\n";
 // Sets how long a lone Esc waits for the rest of a key's sequence, in milliseconds.
 constexpr const char* kEscDelayVariable = "VEXLAN_ESC_DELAY";
 
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (argc == 2 && arg == "--version") {
-            std::fputs(kVersion, stdout);
+            std::printf("vexlan-editor %s\n", vexlan::kVersion);
             return 0;
         }
         std::fputs(kUsage, stderr);

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "vexlan/version.h"
+
 namespace vexlan {
 namespace {
 
@@ -37,8 +39,7 @@ void PrintLines(tk::App& app, int top, int left, const std::vector<std::string>&
 // --- Logo: a framed banner with a four-pane window and three lines of text.
 
 constexpr int kBannerInner = 34;
-constexpr std::array<std::string_view, 3> kLogoText = {"VEXLAN EDITOR", "Saved-game editor",
-                                                       "Version 1.02"};
+constexpr std::array<std::string_view, 2> kLogoText = {"VEXLAN EDITOR", "Saved-game editor"};
 
 std::string Centered(std::string_view text, int width) {
     int left = (width - static_cast<int>(text.size())) / 2;
@@ -75,7 +76,7 @@ std::string BannerLine(Banner kind) {
         case Banner::kText2:
             return BannerSide(Centered(kLogoText[1], kBannerInner));
         case Banner::kText3:
-            return BannerSide(Centered(kLogoText[2], kBannerInner));
+            return BannerSide(Centered(std::string("Version ") + kVersion, kBannerInner));
         case Banner::kBottom:
             return BannerEdge(kBottomLeft, kBottomRight);
     }

@@ -7,6 +7,7 @@
 #include "toolkit/app.h"
 #include "toolkit/form.h"
 #include "toolkit/headless/headless.h"
+#include "vexlan/version.h"
 
 namespace vexlan {
 namespace {
@@ -41,7 +42,7 @@ class AboutBox : public ::testing::TestWithParam<Placement> {
             EXPECT_EQ(box->Width(), 41);
             EXPECT_EQ(box->Height(), 17);
             ExpectLine(*box, 8, 1, "Vexlan Editor", tk::kLightBlue);
-            ExpectLine(*box, 12, 3, "Version 1.02", tk::kBrightWhite);
+            ExpectLine(*box, 12, 3, std::string("Version ") + kVersion, tk::kBrightWhite);
             const std::string& copyright = (*box)("Label1", 2).Caption();
             EXPECT_FALSE(copyright.empty());
             EXPECT_LE(copyright.size(), 35u);

@@ -7,6 +7,7 @@
 
 #include "app/windows.h"
 #include "editor/editor_fixture.h"
+#include "vexlan/version.h"
 
 namespace vexlan::test {
 namespace {
@@ -56,15 +57,17 @@ TEST(Startup, AllWindowsRegisteredLoadTheControlPanelHiddenAtStart) {
 struct Invocation {
     std::string arguments;
     int status;
-    const char* says;
+    std::string says;
 };
 
 TEST(Startup, TheCommandLineTakesOnlyHelpAndVersion) {
     const std::string program = std::string(VEXLAN_BINARY_DIR) + "/vexlan-editor";
     if (!std::filesystem::exists(program)) GTEST_SKIP() << program << " is not built";
     const Invocation cases[] = {
-        {"--help", 0, "Usage: vexlan-editor"},           {"--version", 0, "1.02"},
-        {"--colour", 2, "Usage: vexlan-editor"},         {"SAVE1.GAM", 2, "Usage: vexlan-editor"},
+        {"--help", 0, "Usage: vexlan-editor"},
+        {"--version", 0, std::string("vexlan-editor ") + kVersion + "\n"},
+        {"--colour", 2, "Usage: vexlan-editor"},
+        {"SAVE1.GAM", 2, "Usage: vexlan-editor"},
         {"--help --version", 2, "Usage: vexlan-editor"},
     };
     for (const Invocation& c : cases) {
