@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/write_all.h"
+
 namespace vexlan {
 namespace {
 
@@ -55,19 +57,6 @@ class FileDescriptor {
   private:
     int fd_;
 };
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (written == 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
 
 // A new file beside the target, created exclusively so nothing else is overwritten.
 FileDescriptor CreateTemporary(const std::filesystem::path& file, std::filesystem::path& temp) {
@@ -151,7 +140,8 @@ namespace {
 bool RewriteInPlace(const std::filesystem::path& file, std::string_view bytes) {
     FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.Valid()) return false;
-    bool ok = WriteAll(fd.Get(), bytes) && ::fsync(fd.Get()) == 0;
+    bool ok =
+        platform::WriteAll(fd.Get(), bytes.data(), bytes.size()) == 0 && ::fsync(fd.Get()) == 0;
     return fd.Close() && ok;
 }
 
@@ -185,7 +175,8 @@ bool ReplaceSettingsFile(const std::filesystem::path& link, std::string_view byt
     }
     if (exists && S_ISREG(existing.st_mode)) (void)::fchmod(fd.Get(), existing.st_mode & 07777);
 
-    bool ok = WriteAll(fd.Get(), bytes) && ::fsync(fd.Get()) == 0;
+    bool ok =
+        platform::WriteAll(fd.Get(), bytes.data(), bytes.size()) == 0 && ::fsync(fd.Get()) == 0;
     ok = fd.Close() && ok;
     ok = ok && ::rename(temp.c_str(), file.c_str()) == 0;
     if (!ok) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "editor/savegame/savegame.h"
+#include "platform/write_all.h"
 #include "tools/sample_games.h"
 #include "tools/sample_layout.h"
 
@@ -87,16 +88,9 @@ std::vector<fs::path> ExistingSlotFiles(const fs::path& dir, std::error_code& er
 std::string WriteNewFile(const fs::path& path, const std::vector<unsigned char>& content) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return std::strerror(errno);
-    std::size_t done = 0;
-    while (done < content.size()) {
-        ssize_t put = ::write(fd, content.data() + done, content.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            std::string reason = put < 0 ? std::strerror(errno) : "nothing could be written";
-            ::close(fd);
-            return reason;
-        }
-        done += static_cast<std::size_t>(put);
+    if (int error = platform::WriteAll(fd, content.data(), content.size()); error != 0) {
+        ::close(fd);
+        return std::strerror(error);
     }
     if (::fsync(fd) != 0 && errno != EINVAL) {
         std::string reason = std::strerror(errno);

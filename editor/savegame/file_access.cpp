@@ -87,19 +87,6 @@ void ReadAt(int fd, std::int64_t offset, unsigned char* bytes, std::int64_t coun
     }
 }
 
-int WriteAt(int fd, std::int64_t offset, const unsigned char* bytes, std::int64_t count) {
-    std::int64_t done = 0;
-    while (done < count) {
-        ssize_t put = ::pwrite(fd, bytes + done, static_cast<std::size_t>(count - done),
-                               static_cast<off_t>(offset + done));
-        if (put < 0 && errno == EINTR) continue;
-        if (put < 0) return errno;
-        if (put == 0) return EIO;  // no progress and no reason: do not spin
-        done += put;
-    }
-    return 0;
-}
-
 int SyncData(int fd) {
     int rc;
     do {

@@ -24,10 +24,6 @@ OpenedFile OpenRegularFile(const std::filesystem::path& path, bool wantWrite);
 // a failed read) is left as zero bytes.
 void ReadAt(int fd, std::int64_t offset, unsigned char* bytes, std::int64_t count);
 
-// Writes all `count` bytes at `offset`, resuming after partial writes and
-// interruptions. Returns 0, or the errno of the failure.
-int WriteAt(int fd, std::int64_t offset, const unsigned char* bytes, std::int64_t count);
-
 // Pushes written data to the disk. Returns 0, or the errno of the failure.
 int SyncData(int fd);
 

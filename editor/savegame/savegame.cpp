@@ -10,6 +10,7 @@
 
 #include "editor/savegame/file_access.h"
 #include "editor/savegame/layout.h"
+#include "platform/write_all.h"
 
 namespace vexlan {
 
@@ -72,7 +73,7 @@ bool SavedGame::WriteWord(std::int64_t offset, std::int16_t value, FileError& er
     const auto bits = static_cast<std::uint16_t>(value);
     const unsigned char bytes[2] = {static_cast<unsigned char>(bits & 0xFF),
                                     static_cast<unsigned char>(bits >> 8)};
-    int failure = file_access::WriteAt(fd_, offset, bytes, 2);
+    int failure = platform::WriteAllAt(fd_, offset, bytes, sizeof bytes);
     if (failure == 0) return true;
     error = FileError{fileName_, std::strerror(failure)};
     return false;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/write_all.h"
 #include "support/temp_dir.h"
 
 namespace vexlan::fuzz {
@@ -27,15 +28,9 @@ void ClearScratchDir() {
 bool WriteWholeFile(const fs::path& path, const std::uint8_t* data, std::size_t size) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    std::size_t done = 0;
-    while (done < size) {
-        ssize_t put = ::write(fd, data + done, size - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) break;
-        done += static_cast<std::size_t>(put);
-    }
+    bool written = platform::WriteAll(fd, data, size) == 0;
     bool closed = ::close(fd) == 0;
-    return closed && done == size;
+    return closed && written;
 }
 
 std::optional<std::vector<std::uint8_t>> ReadFilePrefix(const fs::path& path, std::size_t limit) {

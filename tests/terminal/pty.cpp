@@ -15,6 +15,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/write_all.h"
+
 namespace tk::terminal::testing {
 namespace {
 
@@ -27,14 +29,7 @@ constexpr const char* kInheritedTerminalVariables[] = {
     "LINES"};
 
 void WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
+    (void)platform::WriteAll(fd, bytes.data(), bytes.size());
 }
 
 // A minimal job-control parent: the job runs in its own foreground process

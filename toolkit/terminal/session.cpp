@@ -1,7 +1,6 @@
 #include "toolkit/terminal/session.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -11,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+
+#include "platform/write_all.h"
 
 namespace tk::terminal::session {
 namespace {
@@ -221,7 +222,8 @@ void Release() {
 
 void Restore() {
     if (!g_active.exchange(false)) return;
-    WriteAll(g_out, g_restore, g_restoreLength);
+    // A terminal that is gone takes nothing; there is nobody left to tell.
+    (void)platform::WriteAll(g_out, g_restore, g_restoreLength);
     tcsetattr(g_in, TCSAFLUSH, &g_saved);
 }
 
@@ -230,26 +232,7 @@ void Reenter() {
     // Active first, so a signal from here on restores.
     g_active = true;
     tcsetattr(g_in, TCSADRAIN, &g_raw);
-    WriteAll(g_out, g_setup.data(), g_setup.size());
-}
-
-void WriteAll(int fd, const char* bytes, std::size_t length) {
-    constexpr int kWaitMs = 200;
-    constexpr int kMaxWaits = 25;
-    int waits = 0;
-    while (length > 0) {
-        ssize_t written = write(fd, bytes, length);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            // Someone made the terminal non-blocking: wait until it takes more, for a while.
-            if (errno != EAGAIN || ++waits > kMaxWaits) return;
-            pollfd writable{fd, POLLOUT, 0};
-            poll(&writable, 1, kWaitMs);
-            continue;
-        }
-        bytes += written;
-        length -= static_cast<std::size_t>(written);
-    }
+    (void)platform::WriteAll(g_out, g_setup.data(), g_setup.size());
 }
 
 int WakeFd() {

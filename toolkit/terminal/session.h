@@ -27,10 +27,6 @@ void Restore();
 // stopped and continued by someone else.
 void Reenter();
 
-// Writes everything, through interruptions and a terminal set non-blocking by
-// someone else; gives up when the terminal is gone. Safe in a signal handler.
-void WriteAll(int fd, const char* bytes, std::size_t length);
-
 // The read end of the pipe the handlers write to: 'W' resized, 'C' continued, 'T' asked to stop.
 int WakeFd();
 // Stops the process as a suspend key does, returning once it is continued.

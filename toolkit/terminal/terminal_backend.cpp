@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/write_all.h"
 #include "toolkit/terminal/interactive.h"
 #include "toolkit/terminal/sequences.h"
 #include "toolkit/terminal/session.h"
@@ -55,7 +56,8 @@ bool TerminalBackend::Start(std::string& whyNot) {
 }
 
 void TerminalBackend::Write(std::string_view bytes) {
-    session::WriteAll(out_, bytes.data(), bytes.size());
+    // A terminal that is gone takes nothing; the next read finds the input closed too.
+    (void)platform::WriteAll(out_, bytes.data(), bytes.size());
 }
 
 void TerminalBackend::MeasureTerminal() {
