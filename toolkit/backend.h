@@ -33,8 +33,8 @@ class Backend {
     virtual InputEvent WaitEvent() = 0;
     virtual void Beep() = 0;
     // Runs an interactive program (the command interpreter) on the terminal,
-    // given back for it, waits for it to end and takes the terminal again;
-    // the next event is then a kRedraw. `program` is a path, or a name looked
+    // given back for it, waits for it to end and takes the terminal again
+    // with the last frame shown anew. `program` is a path, or a name looked
     // up along PATH; it is started directly, with no arguments. Returns 0, or
     // the errno of why it could not start. A program that is not there is
     // found out before the screen is given away.
