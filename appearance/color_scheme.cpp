@@ -52,7 +52,6 @@ void WriteSettingsFile(tk::Form& form, ControlPanelState& state) {
     } else {
         app.MsgBox(kWriteErrorText, tk::kMsgOkOnly, kControlPanelTitle);
     }
-    form.Unload();
 }
 
 }  // namespace vexlan

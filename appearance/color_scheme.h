@@ -40,8 +40,8 @@ void SetAllAttributes(tk::App& app, const tk::AttributeValues& values);
 // back and selects "Default", silently.
 void ReadSettingsFile(tk::Form& form, ControlPanelState& state);
 
-// Stores the attributes in force and cboWallpaper's selection, then unloads
-// the window. A failed write is reported and leaves SettingsChanged set.
+// Stores the attributes in force and cboWallpaper's selection in VXLN2.INI.
+// Success clears SettingsChanged; a failed write is reported and leaves it set.
 void WriteSettingsFile(tk::Form& form, ControlPanelState& state);
 
 }  // namespace vexlan

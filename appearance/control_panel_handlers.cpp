@@ -50,6 +50,11 @@ int NextCell(int cell, int keyCode) {
     }
 }
 
+// Neither the load nor Cancel's restore: the user changed the control.
+bool ChosenByUser(const ControlPanelState& state) {
+    return !state.Loading && !state.RestoringLoadedScheme;
+}
+
 bool IsArrow(int keyCode) {
     return keyCode >= tk::kKeyLeft && keyCode <= tk::kKeyDown;
 }
@@ -110,6 +115,7 @@ void ControlPanelUnloading(ControlPanelState& state, tk::Form& form, int& cancel
     int answer =
         form.Application().MsgBox(kSaveQuestionText, tk::kMsgYesNoCancel, kControlPanelTitle);
     if (answer == tk::kMsgYes) {
+        // The window closes whether or not the write succeeds.
         WriteSettingsFile(form, state);
     } else if (answer == tk::kMsgNo) {
         CancelClicked(state, form);
@@ -180,9 +186,10 @@ void WallpaperChosen(ControlPanelState& state, tk::Form& form) {
     tk::Control& wallpaper = form("cboWallpaper");
     int w = wallpaper.ListIndex();
     ApplyWallpaper(form.Application(), w);
-    // Drawing hid every window; give the list the focus back once it is on screen.
+    // Drawing hid every window; give the list the focus back once it is on
+    // screen, if the user chose it there.
     bool drawn = w >= kFillWallpaperCount && w < kWallpaperCount;
-    if (drawn && !state.Loading && wallpaper.CanTakeFocus()) wallpaper.SetFocus();
+    if (drawn && ChosenByUser(state) && wallpaper.CanTakeFocus()) wallpaper.SetFocus();
     state.SettingsChanged = true;
 }
 
@@ -195,17 +202,20 @@ void DefaultClicked(ControlPanelState& state, tk::Form& form) {
 }
 
 void CancelClicked(ControlPanelState& state, tk::Form& form) {
-    state.Loading = true;
+    state.RestoringLoadedScheme = true;
     form.Hide();
     SetAllAttributes(form.Application(), state.LoadedAttr);
     form("cboWallpaper").SetListIndex(state.LoadedWallpaper);
     state.SettingsChanged = false;
-    state.Loading = false;
+    state.RestoringLoadedScheme = false;
     form.Unload();
 }
 
 void OkClicked(ControlPanelState& state, tk::Form& form) {
+    // After a failed write SettingsChanged is still set, so closing asks the
+    // save question: the user may try again, go back or stay.
     WriteSettingsFile(form, state);
+    form.Unload();
 }
 
 void CloseOnEscape(tk::Form& form, const tk::EventArgs& args) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -57,6 +58,26 @@ class FileDescriptor {
   private:
     int fd_;
 };
+
+// The whole of `bytes` at `offset`, through the program's one write loop.
+bool WriteAllAt(int fd, std::string_view bytes, off_t offset) {
+    return platform::WriteAllAt(fd, offset, bytes.data(), bytes.size()) == 0;
+}
+
+bool ReadAllAt(int fd, std::string& bytes, off_t offset) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t got = ::pread(fd, bytes.data() + done, bytes.size() - done,
+                              offset + static_cast<off_t>(done));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (got == 0) return false;
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
 
 // A new file beside the target, created exclusively so nothing else is overwritten.
 FileDescriptor CreateTemporary(const std::filesystem::path& file, std::filesystem::path& temp) {
@@ -136,47 +157,85 @@ std::vector<int> ReadSettingsValues(const std::filesystem::path& file) {
 
 namespace {
 
-// Truncates and rewrites the file itself, checking every step.
-bool RewriteInPlace(const std::filesystem::path& file, std::string_view bytes) {
-    FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC));
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Rewrites the file itself, for a directory that takes no new files. The old
+// bytes the new text covers are kept aside first; the new text goes over
+// them, and only then is the file cut to the new length. If any step fails the
+// old bytes and length are put back, so a failure never leaves less than the
+// old file.
+bool RewriteInPlace(const std::filesystem::path& file, const struct stat& existing,
+                    std::string_view bytes) {
+    FileDescriptor fd(
+        ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!fd.Valid()) return false;
-    bool ok =
-        platform::WriteAll(fd.Get(), bytes.data(), bytes.size()) == 0 && ::fsync(fd.Get()) == 0;
+    // Whatever took the name since it was looked at is not the file we checked.
+    struct stat opened {};
+    if (::fstat(fd.Get(), &opened) != 0 || !S_ISREG(opened.st_mode) || !SameFile(opened, existing))
+        return false;
+    const off_t oldSize = opened.st_size;
+    std::string covered(std::min(bytes.size(), static_cast<std::size_t>(oldSize)), '\0');
+    if (!ReadAllAt(fd.Get(), covered, 0)) return false;
+
+    const auto newSize = static_cast<off_t>(bytes.size());
+    bool ok = WriteAllAt(fd.Get(), bytes, 0) &&
+              (newSize >= oldSize || ::ftruncate(fd.Get(), newSize) == 0) && ::fsync(fd.Get()) == 0;
+    if (!ok) {
+        // Best effort; the save is reported as failed whatever this achieves.
+        if (WriteAllAt(fd.Get(), covered, 0) && ::ftruncate(fd.Get(), oldSize) == 0)
+            (void)::fsync(fd.Get());
+    }
     return fd.Close() && ok;
+}
+
+// Gives the new file the old one's owner, group and mode before it takes the
+// old one's place, so replacing it (as the superuser, say) locks nobody out.
+bool TakeOverOwnerAndMode(int fd, const struct stat& existing) {
+    struct stat created {};
+    if (::fstat(fd, &created) != 0) return false;
+    if ((created.st_uid != existing.st_uid || created.st_gid != existing.st_gid) &&
+        ::fchown(fd, existing.st_uid, existing.st_gid) != 0)
+        return false;
+    return ::fchmod(fd, existing.st_mode & 07777) == 0;
 }
 
 }  // namespace
 
-bool ReplaceSettingsFile(const std::filesystem::path& link, std::string_view bytes) {
-    // A settings file that is a link is rewritten where it points, the link kept.
-    std::filesystem::path file = link;
-    std::error_code error;
-    if (std::filesystem::is_symlink(link, error)) {
-        std::filesystem::path target = std::filesystem::canonical(link, error);
-        if (!error) file = target;
-    }
+bool ReplaceSettingsFile(const std::filesystem::path& file, std::string_view bytes) {
     struct stat existing {};
     bool exists = ::lstat(file.c_str(), &existing) == 0;
+    if (!exists && errno != ENOENT) return false;
     if (exists) {
-        // A directory, device, FIFO or dangling link is not ours to replace:
-        // renaming over it would destroy it, and writing into it stores nothing.
+        // A link is never written through: its target could be anything the
+        // user may write (a game directory from someone else could point it
+        // at a shell profile). Anything else that is no regular file is not
+        // ours to replace either: renaming over it would destroy it.
         if (!S_ISREG(existing.st_mode)) return false;
         // A read-only file stays as it is, as the user set it; a file without
         // write bits counts as read-only even for the superuser.
         if ((existing.st_mode & 0222) == 0) return false;
-        if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) return false;
+        if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
+            return false;
     }
 
     std::filesystem::path temp;
     FileDescriptor fd = CreateTemporary(file, temp);
     if (!fd.Valid()) {
         // A directory we may not add to still lets a writable file be rewritten in place.
-        return exists && (errno == EACCES || errno == EPERM) && RewriteInPlace(file, bytes);
+        return exists && (errno == EACCES || errno == EPERM) &&
+               RewriteInPlace(file, existing, bytes);
     }
-    if (exists && S_ISREG(existing.st_mode)) (void)::fchmod(fd.Get(), existing.st_mode & 07777);
+    if (exists && !TakeOverOwnerAndMode(fd.Get(), existing)) {
+        // The new file could not be made the old one's equal: keep the old
+        // file, with its owner and mode, and write into it instead.
+        (void)fd.Close();
+        ::unlink(temp.c_str());
+        return RewriteInPlace(file, existing, bytes);
+    }
 
-    bool ok =
-        platform::WriteAll(fd.Get(), bytes.data(), bytes.size()) == 0 && ::fsync(fd.Get()) == 0;
+    bool ok = WriteAllAt(fd.Get(), bytes, 0) && ::fsync(fd.Get()) == 0;
     ok = fd.Close() && ok;
     ok = ok && ::rename(temp.c_str(), file.c_str()) == 0;
     if (!ok) {

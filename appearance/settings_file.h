@@ -33,7 +33,10 @@ std::vector<int> ReadSettingsValues(const std::filesystem::path& file);
 
 // Replaces `file` with `bytes` through a temporary file in the same directory,
 // so a failure at any step (create, write, flush, close, rename) leaves the old
-// file as it was. A file the user may not write is refused. Returns success.
+// file as it was; the new file gets the old one's owner, group and mode. Where
+// no new file can be made or given those, the file is rewritten in place, and
+// a failure there puts the old bytes back. A file the user may not write, a
+// link or anything else that is no regular file is refused. Returns success.
 bool ReplaceSettingsFile(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace vexlan

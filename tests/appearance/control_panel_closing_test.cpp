@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+
 #include "appearance/color_scheme.h"
 #include "appearance/wallpaper.h"
 #include "control_panel_fixture.h"
@@ -81,7 +84,7 @@ TEST_F(ControlPanelTest, CancelAfterSwitchingFromTheStoredLogoToBricksDrawsTheLo
     ShowModal();
     EXPECT_FALSE(PanelLoaded());
     EXPECT_FALSE(state_.SettingsChanged);
-    EXPECT_FALSE(state_.Loading);
+    EXPECT_FALSE(state_.RestoringLoadedScheme);
     EXPECT_EQ(App().GetAttr(tk::kAttrDesktopChar), 0);
     EXPECT_EQ(Glyphs(App().Compose(), 2, 20, 3), " ┌─");
     EXPECT_EQ(Glyphs(App().Compose(), 1, 1, 8), "        ");
@@ -143,57 +146,73 @@ TEST_F(ControlPanelTest, EscapeWithChangesAsksAndYesSaves) {
     EXPECT_EQ(ReadFile(SettingsFile()), FormatSettingsText(saved, 0));
 }
 
-// OK on a file that cannot be written: the error, then the save question.
+// OK on a file that cannot be written, or that is a link (read through, never
+// written through): the error, then the save question.
 TEST_F(ControlPanelTest, AFailedWriteIsReportedAndTheSaveQuestionDecides) {
     enum class Answer { kNo, kCancel, kYes };
-    for (Answer answer : {Answer::kNo, Answer::kCancel, Answer::kYes}) {
-        SCOPED_TRACE(static_cast<int>(answer));
-        Start();
-        StoreSettings(kStoredScheme, 1);
-        std::string stored = ReadFile(SettingsFile());
-        support::UnwritableFile unwritable(SettingsFile());
-        if (!unwritable.Active())
-            GTEST_SKIP() << "cannot make a file unwritable on this file system";
-        LoadHidden();
-        tk::AttributeValues loaded = Attrs();
-        ClickOn(Cell(true, 2));
-        Script().Key(tk::kKeyEnter);
-        auto expectError = [&] {
-            ASSERT_NE(MessageBox(), nullptr);
-            EXPECT_EQ(MessageBox()->Caption(), kControlPanelTitle);
-            EXPECT_EQ(MessageText(), kWriteErrorText);
-            EXPECT_EQ((*MessageBox())("cmdAnswer", 0).Caption(), "OK");
-            EXPECT_FALSE(MessageBox()->Has("cmdAnswer", 1));
-        };
-        Then(expectError);
-        Script().Key(tk::kKeyEnter);
-        Then([&] { EXPECT_EQ(MessageText(), kSaveQuestionText); });
-        if (answer == Answer::kNo) Script().Type("n");
-        if (answer == Answer::kYes) Script().Type("y");
-        if (answer == Answer::kCancel) Script().Key(tk::kKeyEscape);
-        if (answer == Answer::kYes) {
-            Then(expectError);  // the second try fails too; then the window closes
+    for (bool link : {false, true}) {
+        for (Answer answer : {Answer::kNo, Answer::kCancel, Answer::kYes}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "link " << link << " answer " << static_cast<int>(answer));
+            Start();
+            std::filesystem::remove(SettingsFile());  // the previous case's
+            support::TempDir outside;
+            if (link) {
+                support::WriteFile(outside / "elsewhere.ini", FormatSettingsText(kStoredScheme, 1));
+                std::filesystem::create_symlink(outside / "elsewhere.ini", SettingsFile());
+            } else {
+                StoreSettings(kStoredScheme, 1);
+            }
+            std::string stored = ReadFile(SettingsFile());
+            std::optional<support::UnwritableFile> unwritable;
+            if (!link) {
+                unwritable.emplace(SettingsFile());
+                if (!unwritable->Active())
+                    GTEST_SKIP() << "cannot make a file unwritable on this file system";
+            }
+            LoadHidden();
+            EXPECT_EQ(App().GetAttr(tk::kAttrAccessKeyFore), kStoredScheme[tk::kAttrAccessKeyFore]);
+            tk::AttributeValues loaded = Attrs();
+            ClickOn(Cell(true, 2));
             Script().Key(tk::kKeyEnter);
-        }
-        ShowModal();
-        EXPECT_TRUE(Script().ScriptDone());
-        EXPECT_EQ(ReadFile(SettingsFile()), stored);
-        switch (answer) {
-            case Answer::kNo:
-                EXPECT_FALSE(PanelLoaded());
-                EXPECT_EQ(Attrs(), loaded);
-                EXPECT_FALSE(state_.SettingsChanged);
-                break;
-            case Answer::kCancel:
-                EXPECT_TRUE(PanelLoaded());
-                EXPECT_EQ(App().GetAttr(tk::kAttrAccessKeyFore), 2);
-                EXPECT_TRUE(state_.SettingsChanged);
-                break;
-            case Answer::kYes:
-                EXPECT_FALSE(PanelLoaded());
-                EXPECT_EQ(App().GetAttr(tk::kAttrAccessKeyFore), 2);
-                EXPECT_TRUE(state_.SettingsChanged);
-                break;
+            auto expectError = [&] {
+                ASSERT_NE(MessageBox(), nullptr);
+                EXPECT_EQ(MessageBox()->Caption(), kControlPanelTitle);
+                EXPECT_EQ(MessageText(), kWriteErrorText);
+                EXPECT_EQ((*MessageBox())("cmdAnswer", 0).Caption(), "OK");
+                EXPECT_FALSE(MessageBox()->Has("cmdAnswer", 1));
+            };
+            Then(expectError);
+            Script().Key(tk::kKeyEnter);
+            Then([&] { EXPECT_EQ(MessageText(), kSaveQuestionText); });
+            if (answer == Answer::kNo) Script().Type("n");
+            if (answer == Answer::kYes) Script().Type("y");
+            if (answer == Answer::kCancel) Script().Key(tk::kKeyEscape);
+            if (answer == Answer::kYes) {
+                Then(expectError);  // the second try fails too; then the window closes
+                Script().Key(tk::kKeyEnter);
+            }
+            ShowModal();
+            EXPECT_TRUE(Script().ScriptDone());
+            EXPECT_EQ(ReadFile(SettingsFile()), stored);
+            EXPECT_EQ(std::filesystem::is_symlink(SettingsFile()), link);
+            switch (answer) {
+                case Answer::kNo:
+                    EXPECT_FALSE(PanelLoaded());
+                    EXPECT_EQ(Attrs(), loaded);
+                    EXPECT_FALSE(state_.SettingsChanged);
+                    break;
+                case Answer::kCancel:
+                    EXPECT_TRUE(PanelLoaded());
+                    EXPECT_EQ(App().GetAttr(tk::kAttrAccessKeyFore), 2);
+                    EXPECT_TRUE(state_.SettingsChanged);
+                    break;
+                case Answer::kYes:
+                    EXPECT_FALSE(PanelLoaded());
+                    EXPECT_EQ(App().GetAttr(tk::kAttrAccessKeyFore), 2);
+                    EXPECT_TRUE(state_.SettingsChanged);
+                    break;
+            }
         }
     }
 }

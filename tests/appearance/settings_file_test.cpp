@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -25,6 +26,12 @@ using support::WriteFile;
 // A scheme with every kind of value: colours, both switch states, a fill character.
 constexpr tk::AttributeValues kScheme = {15, 1, 14, -1, 0, 3, 9, 177, 8,
                                          7,  0, 0,  7,  7, 0, 0, 4,   15};
+
+// Two users that are neither root nor the writer in the tests that need them.
+constexpr uid_t kOtherUser = 54321;
+constexpr gid_t kOtherGroup = 54321;
+constexpr uid_t kWriterUser = 54322;
+constexpr gid_t kWriterGroup = 54322;
 
 std::string NineteenLines(const std::string& lineEnd) {
     std::string text;
@@ -117,15 +124,49 @@ TEST(SettingsFile, ReplaceWritesExactBytesAndLeavesNothingElse) {
     EXPECT_EQ(Entries(dir.Path()), std::vector<std::filesystem::path>{file});
 }
 
-TEST(SettingsFile, ReplaceKeepsALinkAndRewritesWhereItPoints) {
-    TempDir dir;
-    std::filesystem::path target = dir / "real.ini";
-    std::filesystem::path link = dir / kSettingsFileName;
-    WriteFile(target, "old");
-    std::filesystem::create_symlink(target, link);
-    ASSERT_TRUE(ReplaceSettingsFile(link, "new"));
-    EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(ReadFile(target), "new");
+// A game directory from someone else may hold a VXLN2.INI that points
+// anywhere: it is read through, but never written through.
+TEST(SettingsFile, ReplaceNeverWritesThroughALink) {
+    for (bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "dangling link" : "link to a file outside the directory");
+        TempDir outside;
+        TempDir dir;
+        std::filesystem::path target = outside / "profile";
+        std::filesystem::path link = dir / kSettingsFileName;
+        std::string stored = FormatSettingsText(kScheme, 4);
+        if (!dangling) WriteFile(target, stored);
+        std::filesystem::create_symlink(target, link);
+        // Reading through the link stays allowed.
+        EXPECT_EQ(ReadSettingsValues(link).size(),
+                  dangling ? 0u : std::size_t{kSettingsValueCount});
+
+        EXPECT_FALSE(ReplaceSettingsFile(link, "overwritten"));
+        ASSERT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(std::filesystem::read_symlink(link), target);
+        if (dangling) {
+            EXPECT_FALSE(std::filesystem::exists(target));
+        } else {
+            EXPECT_EQ(ReadFile(target), stored);
+        }
+        EXPECT_EQ(Entries(dir.Path()), std::vector<std::filesystem::path>{link});
+        EXPECT_EQ(Entries(outside.Path()).size(), dangling ? 0u : 1u);
+    }
+}
+
+// The new file takes the old one's mode (and, below, its owner), not the umask's.
+TEST(SettingsFile, ReplaceKeepsTheMode) {
+    for (mode_t mode : {0600, 0640, 0604, 0666}) {
+        SCOPED_TRACE(mode);
+        TempDir dir;
+        std::filesystem::path file = dir / kSettingsFileName;
+        WriteFile(file, "old");
+        ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+        ASSERT_TRUE(ReplaceSettingsFile(file, "new"));
+        struct stat info {};
+        ASSERT_EQ(::stat(file.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode);
+        EXPECT_EQ(ReadFile(file), "new");
+    }
 }
 
 TEST(SettingsFile, ReplaceFailsWhereTheFileCannotBeCreated) {
@@ -155,38 +196,136 @@ TEST(SettingsFile, ReplaceRefusesAFileWithoutWriteBits) {
     EXPECT_EQ(ReadFile(file), "kept");
 }
 
-// No new file can be made beside it, but the file itself may be written.
+// No new file can be made beside it, but the file itself may be written: it
+// is rewritten in place, whether the new text is longer or shorter.
 TEST(SettingsFile, ReplaceRewritesInPlaceInADirectoryThatTakesNoNewFiles) {
+    for (const char* old : {"old text that is longer", "old"}) {
+        SCOPED_TRACE(old);
+        TempDir dir;
+        std::filesystem::path file = dir / kSettingsFileName;
+        WriteFile(file, old);
+        struct stat before {};
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+        support::UnwritableFile closedDir(dir.Path());
+        if (!closedDir.Active()) GTEST_SKIP() << "cannot close a directory on this file system";
+        EXPECT_TRUE(ReplaceSettingsFile(file, "new text"));
+        EXPECT_EQ(ReadFile(file), "new text");
+        struct stat after {};
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(Entries(dir.Path()), std::vector<std::filesystem::path>{file});
+    }
+}
+
+// Allows writes up to `bytes` into any file for as long as it lives, as a disk
+// that fills up would; a write past it fails with EFBIG instead of a signal.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        active_ = ::getrlimit(RLIMIT_FSIZE, &saved_) == 0;
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved_;
+        small.rlim_cur = bytes;
+        active_ = active_ && ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool Active() const { return active_; }
+
+  private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+    bool active_ = false;
+};
+
+// The write stops part way, after the new text has already covered the start
+// of the old one: the old bytes are put back.
+TEST(SettingsFile, AnInPlaceRewriteThatFailsHalfWayPutsTheOldFileBack) {
     TempDir dir;
     std::filesystem::path file = dir / kSettingsFileName;
-    WriteFile(file, "old text that is longer");
-    // Only the immutable flag (the superuser's) closes a directory but not its files.
-    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser to close the directory";
+    const std::string old = "old settings that must survive\r\n";
+    WriteFile(file, old);
     support::UnwritableFile closedDir(dir.Path());
-    if (!closedDir.Active())
-        GTEST_SKIP() << "cannot make a directory immutable on this file system";
-    EXPECT_TRUE(ReplaceSettingsFile(file, "new"));
-    EXPECT_EQ(ReadFile(file), "new");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
-                            std::filesystem::directory_iterator()),
-              1);
+    if (!closedDir.Active()) GTEST_SKIP() << "cannot close a directory on this file system";
+    bool replaced = true;
+    {
+        FileSizeLimit limit(16);
+        ASSERT_TRUE(limit.Active());
+        replaced = ReplaceSettingsFile(file, FormatSettingsText(kScheme, 0));
+    }
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(ReadFile(file), old);
 }
 
 TEST(SettingsFile, ReplaceFailsWhenTheDiskFillsAndKeepsTheOldFile) {
     TempDir dir;
     std::filesystem::path file = dir / kSettingsFileName;
     WriteFile(file, "kept");
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 16;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool replaced = ReplaceSettingsFile(file, FormatSettingsText(kScheme, 0));
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    bool replaced = true;
+    {
+        FileSizeLimit limit(16);
+        ASSERT_TRUE(limit.Active());
+        replaced = ReplaceSettingsFile(file, FormatSettingsText(kScheme, 0));
+    }
     EXPECT_FALSE(replaced);
     EXPECT_EQ(ReadFile(file), "kept");
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::filesystem::path>{file});
+}
+
+// Replacing someone else's file (as the superuser) gives the new file their
+// owner, group and mode, so they can still read it.
+TEST(SettingsFile, ReplaceKeepsAnotherUsersOwnershipAndMode) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser to own files for someone else";
+    TempDir dir;
+    std::filesystem::path file = dir / kSettingsFileName;
+    WriteFile(file, "old");
+    ASSERT_EQ(::chown(file.c_str(), kOtherUser, kOtherGroup), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    ASSERT_TRUE(ReplaceSettingsFile(file, "new"));
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, kOtherUser);
+    EXPECT_EQ(info.st_gid, kOtherGroup);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadFile(file), "new");
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::filesystem::path>{file});
+}
+
+// An ordinary user may write a file that is not theirs but cannot give a new
+// file its owner: the file is rewritten in place and keeps owner and mode.
+TEST(SettingsFile, ReplaceRewritesInPlaceWhenTheOwnerCannotBeKept) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser to run as two users";
+    TempDir dir;
+    std::filesystem::path file = dir / kSettingsFileName;
+    WriteFile(file, "old text, longer than the new");
+    ASSERT_EQ(::chown(file.c_str(), kOtherUser, kOtherGroup), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        bool dropped = ::setgid(kWriterGroup) == 0 && ::setuid(kWriterUser) == 0;
+        ::_exit(!dropped ? 2 : ReplaceSettingsFile(file, "new") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, kOtherUser);
+    EXPECT_EQ(after.st_gid, kOtherGroup);
+    EXPECT_EQ(after.st_mode & 07777, 0666u);
+    EXPECT_EQ(ReadFile(file), "new");
     EXPECT_EQ(Entries(dir.Path()), std::vector<std::filesystem::path>{file});
 }
 
