@@ -1,19 +1,21 @@
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/command_line.h"
+#include "app/save_listing.h"
 #include "app/windows.h"
+#include "toolkit/terminal/glyphs.h"
 #include "toolkit/terminal/terminal.h"
+#include "toolkit/terminal/traits.h"
 #include "vexlan/version.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: vexlan-editor [--help | --version]\n"
-    "Edits the colonies of the saved games SAVE1.GAM ... SAVE7.GAM in the\n"
-    "current directory. Colours are kept in VXLN2.INI there.\n";
 // Sets how long a lone Esc waits for the rest of a key's sequence, in milliseconds.
 constexpr const char* kEscDelayVariable = "VEXLAN_ESC_DELAY";
 
@@ -47,21 +49,51 @@ int RunEditor() {
     return 0;
 }
 
+// Prints the slots' contents; needs no terminal and writes no file.
+int ListSaves(bool json) {
+    std::vector<vexlan::ListedSlot> slots = vexlan::ListSlots(".");
+    std::string text;
+    if (json) {
+        text = vexlan::ListingJson(slots);
+    } else {
+        // The same glyphs the screen would show in this locale.
+        tk::terminal::Environment env = [](const char* name) { return std::getenv(name); };
+        bool utf8 = tk::terminal::DetectTraits(env).writer.utf8;
+        text = vexlan::ListingText(
+            slots, utf8 ? tk::terminal::GlyphTable::Utf8() : tk::terminal::GlyphTable::Ascii());
+    }
+    if (std::fputs(text.c_str(), stdout) == EOF || std::fflush(stdout) != 0) {
+        std::perror("vexlan-editor: standard output");
+        return 1;
+    }
+    return vexlan::EverySlotRead(slots) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) {
-        std::string_view arg = argv[1];
-        if (argc == 2 && arg == "--help") {
-            std::fputs(kUsage, stdout);
+    std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    vexlan::CommandLine line = vexlan::ParseCommandLine(arguments);
+    switch (line.command) {
+        case vexlan::Command::kHelp:
+            std::fputs(vexlan::kUsageText, stdout);
             return 0;
-        }
-        if (argc == 2 && arg == "--version") {
+        case vexlan::Command::kVersion:
             std::printf("vexlan-editor %s\n", vexlan::kVersion);
             return 0;
-        }
-        std::fputs(kUsage, stderr);
-        return 2;
+        case vexlan::Command::kBadUsage:
+            std::fprintf(stderr, "vexlan-editor: %s\n%s", line.usageError.c_str(),
+                         vexlan::kUsageText);
+            return 2;
+        case vexlan::Command::kEdit:
+        case vexlan::Command::kList:
+            break;
     }
-    return RunEditor();
+    if (!line.directory.empty()) {
+        if (std::optional<std::string> whyNot = vexlan::EnterDirectory(line.directory)) {
+            std::fprintf(stderr, "vexlan-editor: %s\n", whyNot->c_str());
+            return 2;
+        }
+    }
+    return line.command == vexlan::Command::kList ? ListSaves(line.json) : RunEditor();
 }

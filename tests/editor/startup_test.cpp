@@ -1,5 +1,3 @@
-#include <stdio.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -7,7 +5,6 @@
 
 #include "app/windows.h"
 #include "editor/editor_fixture.h"
-#include "vexlan/version.h"
 
 namespace vexlan::test {
 namespace {
@@ -52,36 +49,6 @@ TEST(Startup, AllWindowsRegisteredLoadTheControlPanelHiddenAtStart) {
     main.Raise(&main("mnuAboutSub1", 0), tk::Event::kClick, args);
     EXPECT_TRUE(shown);
     EXPECT_EQ(app.ActiveForm(), &main);
-}
-
-struct Invocation {
-    std::string arguments;
-    int status;
-    std::string says;
-};
-
-TEST(Startup, TheCommandLineTakesOnlyHelpAndVersion) {
-    const std::string program = std::string(VEXLAN_BINARY_DIR) + "/vexlan-editor";
-    if (!std::filesystem::exists(program)) GTEST_SKIP() << program << " is not built";
-    const Invocation cases[] = {
-        {"--help", 0, "Usage: vexlan-editor"},
-        {"--version", 0, std::string("vexlan-editor ") + kVersion + "\n"},
-        {"--colour", 2, "Usage: vexlan-editor"},
-        {"SAVE1.GAM", 2, "Usage: vexlan-editor"},
-        {"--help --version", 2, "Usage: vexlan-editor"},
-    };
-    for (const Invocation& c : cases) {
-        std::string command = "'" + program + "' " + c.arguments + " 2>&1 </dev/null";
-        FILE* pipe = popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string output;
-        char buffer[256];
-        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-        int status = pclose(pipe);
-        ASSERT_TRUE(WIFEXITED(status)) << c.arguments;
-        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.arguments;
-        EXPECT_NE(output.find(c.says), std::string::npos) << c.arguments << ": " << output;
-    }
 }
 
 }  // namespace

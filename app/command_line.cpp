@@ -1,0 +1,100 @@
+#include "app/command_line.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace vexlan {
+
+const char* const kUsageText =
+    "Usage: vexlan-editor [--] [DIR]\n"
+    "       vexlan-editor --list [--json] [--] [DIR]\n"
+    "       vexlan-editor --help | --version\n"
+    "Edits the colonies of the saved games SAVE1.GAM ... SAVE7.GAM in DIR (the\n"
+    "current directory by default). Colours are kept in VXLN2.INI there.\n"
+    "\n"
+    "  --list     print what each saved game holds, as a table; writes nothing\n"
+    "  --json     with --list: the same as JSON, one object per slot\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "  --         end of options: what follows is DIR\n"
+    "\n"
+    "Exit status: 0 done, 1 failed (no usable terminal; with --list, a slot\n"
+    "that could not be read), 2 bad usage or DIR not a directory.\n"
+    "See vexlan-editor(1).\n";
+
+namespace {
+
+CommandLine BadUsage(std::string why) {
+    CommandLine line;
+    line.command = Command::kBadUsage;
+    line.usageError = std::move(why);
+    return line;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
+    // --help and --version stand alone, as they always have.
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "--version")) {
+        CommandLine line;
+        line.command = arguments[0] == "--help" ? Command::kHelp : Command::kVersion;
+        return line;
+    }
+    CommandLine line;
+    bool list = false;
+    bool optionsEnded = false;
+    bool haveDirectory = false;
+    for (std::string_view argument : arguments) {
+        if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
+            if (argument == "--") {
+                optionsEnded = true;
+            } else if (argument == "--list") {
+                list = true;
+            } else if (argument == "--json") {
+                line.json = true;
+            } else if (argument == "--help" || argument == "--version") {
+                return BadUsage(std::string(argument) + " takes no other argument");
+            } else {
+                return BadUsage("unknown option " + PrintableName(argument));
+            }
+            continue;
+        }
+        if (haveDirectory) return BadUsage("only one directory may be given");
+        line.directory = argument;
+        haveDirectory = true;
+    }
+    if (line.json && !list) return BadUsage("--json goes with --list");
+    if (haveDirectory && line.directory.empty()) return BadUsage("the directory name is empty");
+    line.command = list ? Command::kList : Command::kEdit;
+    return line;
+}
+
+std::optional<std::string> EnterDirectory(const std::string& directory) {
+    const std::string shown = PrintableName(directory);
+    struct stat info {};
+    if (::stat(directory.c_str(), &info) != 0) return shown + ": " + std::strerror(errno);
+    if (!S_ISDIR(info.st_mode)) return shown + ": " + std::strerror(ENOTDIR);
+    if (::chdir(directory.c_str()) != 0) return shown + ": " + std::strerror(errno);
+    return std::nullopt;
+}
+
+std::string PrintableName(std::string_view name) {
+    std::string shown;
+    for (char c : name) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+            shown.push_back(c);
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            shown += escaped;
+        }
+    }
+    return shown;
+}
+
+}  // namespace vexlan

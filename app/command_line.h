@@ -1,0 +1,36 @@
+#pragma once
+
+// What vexlan-editor was asked to do, read from its arguments, and the
+// directory it then works in.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vexlan {
+
+extern const char* const kUsageText;
+
+enum class Command { kEdit, kList, kHelp, kVersion, kBadUsage };
+
+struct CommandLine {
+    Command command = Command::kEdit;
+    bool json = false;       // --list --json
+    std::string directory;   // the game's directory; empty: the current one
+    std::string usageError;  // what was wrong, for kBadUsage
+};
+
+// The arguments after the program's name.
+CommandLine ParseCommandLine(std::span<const std::string_view> arguments);
+
+// Makes `directory` the working directory, so saved games, VXLN2.INI and the
+// shell all find it as if the program had been started there. Returns the
+// one-line message for a directory that cannot be used, or nothing.
+std::optional<std::string> EnterDirectory(const std::string& directory);
+
+// A name as it may be shown on a terminal: every byte outside printable ASCII
+// (and the backslash) becomes \xNN, so a name cannot send control sequences.
+std::string PrintableName(std::string_view name);
+
+}  // namespace vexlan

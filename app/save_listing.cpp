@@ -1,0 +1,291 @@
+#include "app/save_listing.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <span>
+#include <string_view>
+
+namespace vexlan {
+namespace {
+
+std::string Shown(std::string_view bytes, const tk::terminal::GlyphTable& glyphs) {
+    std::string text;
+    for (char byte : bytes) text += glyphs[static_cast<std::uint8_t>(byte)];
+    return text;
+}
+
+// The list's text for a stored code, or null for a code the list has no item for.
+template <std::size_t N>
+const char* CodeText(std::int16_t code, const std::array<const char*, N>& texts) {
+    return code >= 0 && static_cast<std::size_t>(code) < N ? texts[static_cast<std::size_t>(code)]
+                                                           : nullptr;
+}
+
+template <std::size_t N>
+std::string CodeCell(std::int16_t code, const std::array<const char*, N>& texts) {
+    const char* text = CodeText(code, texts);
+    return std::to_string(code) + (text ? std::string(" ") + text : std::string());
+}
+
+const char* ContentName(SlotContent content) {
+    switch (content) {
+        case SlotContent::kMissing:
+            return "missing";
+        case SlotContent::kEmpty:
+            return "empty";
+        case SlotContent::kUnreadable:
+            return "unreadable";
+        case SlotContent::kGame:
+            return "game";
+    }
+    return "";
+}
+
+// The colony table: the first two columns are left-aligned, the numbers right.
+constexpr std::size_t kColumnCount = 10;
+constexpr std::array<const char*, kColumnCount> kHeadings = {
+    "Colony",         "Record",    "Planet type", "Environment", "Special",
+    "Max population", "Pollution", "Colonists",   "Factories",   "Bases"};
+constexpr std::array<bool, kColumnCount> kRightAligned = {false, true, false, false, false,
+                                                          true,  true, true,  true,  true};
+using Row = std::array<std::string, kColumnCount>;
+// Every cell counts one column per byte: names are shown one glyph per byte,
+// and the rest is ASCII. Glyphs take several bytes in UTF-8, so widths are
+// counted before the conversion.
+using Widths = std::array<std::size_t, kColumnCount>;
+
+Row ColonyRow(const ListedColony& colony) {
+    const ColonyValues& v = colony.values;
+    return {colony.name,
+            std::to_string(colony.record),
+            CodeCell(v.planetType, kPlanetTypeNames),
+            CodeCell(v.environment, kEnvironmentNames),
+            CodeCell(v.special, kSpecialNames),
+            std::to_string(v.maxPopulation),
+            std::to_string(v.pollution),
+            std::to_string(v.colonists),
+            std::to_string(v.factories),
+            std::to_string(v.bases)};
+}
+
+void AppendRow(std::string& out, const Row& row, const Widths& widths,
+               const tk::terminal::GlyphTable& glyphs, bool isColony) {
+    std::string line = "    ";
+    for (std::size_t column = 0; column < kColumnCount; ++column) {
+        const std::string& cell = row[column];
+        std::string padding(widths[column] - std::min(widths[column], cell.size()), ' ');
+        std::string text = column == 0 && isColony ? Shown(cell, glyphs) : cell;
+        if (column > 0) line += "  ";
+        line += kRightAligned[column] ? padding + text : text + padding;
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out += line + "\n";
+}
+
+void AppendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            char escaped[7];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+void AppendJsonName(std::string& out, const char* key, std::string_view value) {
+    out += '"';
+    out += key;
+    out += "\":";
+    AppendJsonString(out, value);
+}
+
+void AppendJsonNumber(std::string& out, const char* key, long long value) {
+    out += '"';
+    out += key;
+    out += "\":" + std::to_string(value);
+}
+
+template <std::size_t N>
+void AppendJsonCode(std::string& out, const char* key, std::int16_t code,
+                    const std::array<const char*, N>& texts) {
+    AppendJsonNumber(out, key, code);
+    out += ",\"" + std::string(key) + "Text\":";
+    const char* text = CodeText(code, texts);
+    if (text) {
+        AppendJsonString(out, text);
+    } else {
+        out += "null";
+    }
+}
+
+void AppendJsonColony(std::string& out, const ListedColony& colony) {
+    const tk::terminal::GlyphTable& glyphs = tk::terminal::GlyphTable::Utf8();
+    const ColonyValues& v = colony.values;
+    out += '{';
+    AppendJsonNumber(out, "record", colony.record);
+    out += ',';
+    AppendJsonName(out, "name", Shown(colony.name, glyphs));
+    out += ',';
+    AppendJsonCode(out, "planetType", v.planetType, kPlanetTypeNames);
+    out += ',';
+    AppendJsonCode(out, "environment", v.environment, kEnvironmentNames);
+    out += ',';
+    AppendJsonCode(out, "special", v.special, kSpecialNames);
+    for (auto [key, value] : {std::pair{"maxPopulation", v.maxPopulation},
+                              {"pollution", v.pollution},
+                              {"colonists", v.colonists},
+                              {"factories", v.factories},
+                              {"bases", v.bases}}) {
+        out += ',';
+        AppendJsonNumber(out, key, value);
+    }
+    out += '}';
+}
+
+void AppendJsonSlot(std::string& out, const ListedSlot& slot) {
+    const tk::terminal::GlyphTable& glyphs = tk::terminal::GlyphTable::Utf8();
+    out += '{';
+    AppendJsonNumber(out, "slot", slot.slot);
+    out += ',';
+    AppendJsonName(out, "file", slot.fileName);
+    out += ',';
+    AppendJsonName(out, "content", ContentName(slot.content));
+    if (slot.content == SlotContent::kUnreadable) {
+        out += ',';
+        AppendJsonName(out, "reason", slot.reason);
+    }
+    if (slot.content == SlotContent::kGame) {
+        out += ",\"leaders\":[";
+        for (std::size_t i = 0; i < slot.leaders.size(); ++i) {
+            const ListedLeader& leader = slot.leaders[i];
+            if (i > 0) out += ',';
+            out += '{';
+            AppendJsonNumber(out, "index", leader.index);
+            out += ',';
+            AppendJsonName(out, "name", Shown(leader.name, glyphs));
+            out += ",\"colonies\":[";
+            for (std::size_t c = 0; c < leader.colonies.size(); ++c) {
+                if (c > 0) out += ',';
+                AppendJsonColony(out, leader.colonies[c]);
+            }
+            out += "]}";
+        }
+        out += ']';
+    }
+    out += '}';
+}
+
+}  // namespace
+
+std::vector<ListedSlot> ListSlots(const std::filesystem::path& dir) {
+    std::vector<ListedSlot> slots;
+    for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) {
+        ListedSlot listed;
+        listed.slot = slot;
+        const std::filesystem::path path = SlotPath(slot, dir);
+        listed.fileName = path.empty() ? SlotFileName(slot) : path.filename().string();
+        if (path.empty()) {
+            slots.push_back(std::move(listed));
+            continue;
+        }
+        OpenResult opened = OpenSlot(slot, dir);
+        if (!opened.game) {
+            listed.content = SlotContent::kUnreadable;
+            listed.reason = opened.error.reason;
+        } else if (!SlotHoldsGame(slot, dir)) {
+            listed.content = SlotContent::kEmpty;
+        } else {
+            listed.content = SlotContent::kGame;
+            const SavedGame& game = *opened.game;
+            std::vector<std::string> names = game.ReadLeaderNames();
+            for (int index = 0; index < static_cast<int>(names.size()); ++index) {
+                ListedLeader leader{index, names[static_cast<std::size_t>(index)], {}};
+                for (const Colony& colony : game.ScanColonies(index)) {
+                    leader.colonies.push_back({static_cast<int>(colony.offset / kPlanetRecordSize),
+                                               colony.name, game.ReadColonyValues(colony.offset)});
+                }
+                listed.leaders.push_back(std::move(leader));
+            }
+        }
+        slots.push_back(std::move(listed));
+    }
+    return slots;
+}
+
+bool EverySlotRead(const std::vector<ListedSlot>& slots) {
+    return std::none_of(slots.begin(), slots.end(), [](const ListedSlot& slot) {
+        return slot.content == SlotContent::kUnreadable;
+    });
+}
+
+std::string ListingText(const std::vector<ListedSlot>& slots,
+                        const tk::terminal::GlyphTable& glyphs) {
+    // One set of column widths for the whole listing, so slots line up for comparing.
+    Widths widths{};
+    Row headings;
+    for (std::size_t column = 0; column < kColumnCount; ++column) {
+        headings[column] = kHeadings[column];
+        widths[column] = headings[column].size();
+    }
+    for (const ListedSlot& slot : slots)
+        for (const ListedLeader& leader : slot.leaders)
+            for (const ListedColony& colony : leader.colonies) {
+                Row row = ColonyRow(colony);
+                for (std::size_t column = 0; column < kColumnCount; ++column)
+                    widths[column] = std::max(widths[column], row[column].size());
+            }
+
+    std::string out;
+    for (const ListedSlot& slot : slots) {
+        if (!out.empty()) out += "\n";
+        out += "Slot " + std::to_string(slot.slot) + "  " + slot.fileName + "  ";
+        switch (slot.content) {
+            case SlotContent::kMissing:
+                out += "missing\n";
+                continue;
+            case SlotContent::kEmpty:
+                out += "empty (holds no saved game)\n";
+                continue;
+            case SlotContent::kUnreadable:
+                out += "unreadable: " + slot.reason + "\n";
+                continue;
+            case SlotContent::kGame:
+                out += "saved game\n";
+                break;
+        }
+        if (slot.leaders.empty()) out += "  no leaders\n";
+        for (const ListedLeader& leader : slot.leaders) {
+            out += "  Leader " + std::to_string(leader.index) + "  " + Shown(leader.name, glyphs) +
+                   "\n";
+            if (leader.colonies.empty()) {
+                out += "    no colonies\n";
+                continue;
+            }
+            AppendRow(out, headings, widths, glyphs, false);
+            for (const ListedColony& colony : leader.colonies)
+                AppendRow(out, ColonyRow(colony), widths, glyphs, true);
+        }
+    }
+    return out;
+}
+
+std::string ListingJson(const std::vector<ListedSlot>& slots) {
+    std::string out = "[\n";
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        AppendJsonSlot(out, slots[i]);
+        out += i + 1 < slots.size() ? ",\n" : "\n";
+    }
+    out += "]\n";
+    return out;
+}
+
+}  // namespace vexlan

@@ -1,0 +1,50 @@
+#pragma once
+
+// vexlan-editor --list: what each of the seven slots holds, read without a
+// terminal and without writing, as an aligned table or as JSON.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor/savegame/savegame.h"
+#include "toolkit/terminal/glyphs.h"
+
+namespace vexlan {
+
+enum class SlotContent { kMissing, kEmpty, kUnreadable, kGame };
+
+struct ListedColony {
+    int record = 0;    // planet record number, 0 ... 107
+    std::string name;  // raw bytes, as the colony list holds them
+    ColonyValues values;
+};
+
+struct ListedLeader {
+    int index = 0;
+    std::string name;  // raw bytes, as the leader list holds them
+    std::vector<ListedColony> colonies;
+};
+
+struct ListedSlot {
+    int slot = 0;
+    std::string fileName;  // the slot's file as found in the directory
+    SlotContent content = SlotContent::kMissing;
+    std::string reason;  // why it could not be read (kUnreadable)
+    std::vector<ListedLeader> leaders;
+};
+
+// Reads every slot of `dir` the way the editor does. Nothing is written,
+// created or deleted.
+std::vector<ListedSlot> ListSlots(const std::filesystem::path& dir);
+
+// Every slot file that is there could be read (missing and empty slots count).
+bool EverySlotRead(const std::vector<ListedSlot>& slots);
+
+// Names are shown through `glyphs`, the screen's own conversion.
+std::string ListingText(const std::vector<ListedSlot>& slots,
+                        const tk::terminal::GlyphTable& glyphs);
+// A JSON array, one object per slot (one per line); names as UTF-8 glyphs.
+std::string ListingJson(const std::vector<ListedSlot>& slots);
+
+}  // namespace vexlan

@@ -1,0 +1,130 @@
+// The arguments of vexlan-editor, and entering the game's directory.
+
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
+
+namespace vexlan {
+namespace {
+
+std::vector<std::string_view> Split(std::string_view text) {
+    std::vector<std::string_view> words;
+    while (!text.empty()) {
+        std::size_t end = text.find(' ');
+        words.push_back(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
+    return words;
+}
+
+TEST(CommandLine, ArgumentsTable) {
+    struct Case {
+        const char* arguments;
+        Command command;
+        bool json;
+        const char* directory;
+        const char* error;  // part of the usage error
+    };
+    const Case cases[] = {
+        {"", Command::kEdit, false, "", ""},
+        {"game", Command::kEdit, false, "game", ""},
+        {"/home/me/dosgames/game", Command::kEdit, false, "/home/me/dosgames/game", ""},
+        {"-- --list", Command::kEdit, false, "--list", ""},
+        {"-- -", Command::kEdit, false, "-", ""},
+        {"-", Command::kEdit, false, "-", ""},
+        {"--list", Command::kList, false, "", ""},
+        {"--list game", Command::kList, false, "game", ""},
+        {"game --list", Command::kList, false, "game", ""},
+        {"--list --json", Command::kList, true, "", ""},
+        {"--json --list -- game", Command::kList, true, "game", ""},
+        {"--help", Command::kHelp, false, "", ""},
+        {"--version", Command::kVersion, false, "", ""},
+        {"-- --help", Command::kEdit, false, "--help", ""},
+        {"--json", Command::kBadUsage, false, "", "--json goes with --list"},
+        {"--json game", Command::kBadUsage, false, "", "--json goes with --list"},
+        {"--colour", Command::kBadUsage, false, "", "unknown option --colour"},
+        {"-l", Command::kBadUsage, false, "", "unknown option -l"},
+        {"--list --help", Command::kBadUsage, false, "", "--help takes no other argument"},
+        {"--help --version", Command::kBadUsage, false, "", "--help takes no other argument"},
+        {"one two", Command::kBadUsage, false, "", "only one directory"},
+        {"--list one two", Command::kBadUsage, false, "", "only one directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("arguments: ") + c.arguments);
+        std::vector<std::string_view> arguments = Split(c.arguments);
+        CommandLine line = ParseCommandLine(arguments);
+        EXPECT_EQ(line.command, c.command);
+        if (c.command == Command::kBadUsage) {
+            EXPECT_NE(line.usageError.find(c.error), std::string::npos) << line.usageError;
+            continue;
+        }
+        EXPECT_EQ(line.json, c.json);
+        EXPECT_EQ(line.directory, c.directory);
+    }
+    // An empty argument names no directory.
+    std::vector<std::string_view> empty = {""};
+    EXPECT_EQ(ParseCommandLine(empty).command, Command::kBadUsage);
+}
+
+TEST(CommandLine, AHostileOptionIsNamedWithoutItsControlBytes) {
+    std::vector<std::string_view> arguments = {"--\x1b]0;pwned\x07\x9b"};
+    CommandLine line = ParseCommandLine(arguments);
+    ASSERT_EQ(line.command, Command::kBadUsage);
+    EXPECT_EQ(line.usageError, "unknown option --\\x1b]0;pwned\\x07\\x9b");
+}
+
+TEST(CommandLine, PrintableNameEscapesEverythingButPrintableAscii) {
+    EXPECT_EQ(PrintableName("game dir/SAVE1.GAM"), "game dir/SAVE1.GAM");
+    EXPECT_EQ(PrintableName(std::string("a\0b", 3)), "a\\x00b");
+    EXPECT_EQ(PrintableName("\t\r\n\x7f\\"), "\\x09\\x0d\\x0a\\x7f\\x5c");
+    EXPECT_EQ(PrintableName("caf\xc3\xa9"), "caf\\xc3\\xa9");
+}
+
+// Leaves the test's working directory as it found it.
+class EnterDirectoryTest : public ::testing::Test {
+  protected:
+    void TearDown() override { std::filesystem::current_path(start_); }
+    std::filesystem::path start_ = std::filesystem::current_path();
+    support::TempDir dir_;
+};
+
+TEST_F(EnterDirectoryTest, ADirectoryBecomesTheWorkingDirectory) {
+    EXPECT_EQ(EnterDirectory(dir_.Path().string()), std::nullopt);
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), dir_.Path()));
+}
+
+TEST_F(EnterDirectoryTest, WhatIsNoDirectoryIsNamedWithTheReasonAndNothingChanges) {
+    support::WriteFile(dir_ / "SAVE1.GAM", "xx");
+    const std::string file = (dir_ / "SAVE1.GAM").string();
+    const std::string missing = (dir_ / "nowhere").string();
+    struct Case {
+        std::string directory;
+        std::string message;
+    };
+    for (const Case& c : {Case{file, file + ": Not a directory"},
+                          Case{missing, missing + ": No such file or directory"},
+                          Case{file + "/x", file + "/x: Not a directory"}}) {
+        EXPECT_EQ(EnterDirectory(c.directory), c.message);
+        EXPECT_EQ(std::filesystem::current_path(), start_);
+    }
+}
+
+TEST_F(EnterDirectoryTest, ADirectoryThatCannotBeEnteredIsRefused) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser enters any directory";
+    std::filesystem::create_directory(dir_ / "closed");
+    std::filesystem::permissions(dir_ / "closed", std::filesystem::perms::owner_read);
+    const std::string closed = (dir_ / "closed").string();
+    EXPECT_EQ(EnterDirectory(closed), closed + ": Permission denied");
+    std::filesystem::permissions(dir_ / "closed", std::filesystem::perms::owner_all);
+}
+
+}  // namespace
+}  // namespace vexlan

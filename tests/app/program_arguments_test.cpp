@@ -1,0 +1,136 @@
+// The real vexlan-editor run with arguments and no terminal: usage, the
+// game's directory, --list and its exit status.
+
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
+
+namespace vexlan {
+namespace {
+
+using support::TempDir;
+
+const std::string kProgram = VEXLAN_BINARY_DIR "/vexlan-editor";
+const std::string kSampleTool = VEXLAN_BINARY_DIR "/tools/vexlan-sample-saves";
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quoted(const std::string& text) {
+    return "'" + text + "'";
+}
+
+// Runs `command` in `dir` with no terminal: standard input from /dev/null,
+// both outputs captured.
+ProgramRun RunIn(const std::filesystem::path& dir, const std::string& command) {
+    TempDir scratch;
+    const std::string errFile = (scratch / "stderr").string();
+    const std::string line =
+        "cd " + Quoted(dir.string()) + " && " + command + " </dev/null 2>" + Quoted(errFile);
+    ProgramRun run;
+    FILE* pipe = ::popen(line.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
+    int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.err = support::ReadFile(errFile);
+    return run;
+}
+
+class ProgramArguments : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const std::string& binary : {kProgram, kSampleTool})
+            if (!std::filesystem::exists(binary)) GTEST_SKIP() << binary << " is not built";
+        ASSERT_EQ(RunIn(work_.Path(), Quoted(kSampleTool) + " " + Quoted(samples_.string())).status,
+                  0);
+    }
+    ProgramRun Editor(const std::string& arguments) {
+        return RunIn(work_.Path(), Quoted(kProgram) + " " + arguments);
+    }
+
+    TempDir work_;  // the working directory, with no saved games
+    std::filesystem::path samples_ = work_ / "game dir";
+};
+
+TEST_F(ProgramArguments, UsageAndDirectoriesTable) {
+    support::WriteFile(work_ / "SAVE1.GAM", "not a directory");
+    const std::string file = (work_ / "SAVE1.GAM").string();
+    const std::string missing = (work_ / "nowhere").string();
+    struct Case {
+        std::string arguments;
+        int status;
+        std::string out;  // part of standard output
+        std::string err;  // all of standard error, or a part of it when it ends in "..."
+    };
+    const Case cases[] = {
+        {"--help", 0, "Usage: vexlan-editor [--] [DIR]\n", ""},
+        {"--version", 0, "vexlan-editor 1.02\n", ""},
+        {"--colour", 2, "", "vexlan-editor: unknown option --colour\nUsage: vexlan-editor..."},
+        {"--help --version", 2, "", "vexlan-editor: --help takes no other argument\n..."},
+        {"--json", 2, "", "vexlan-editor: --json goes with --list\n..."},
+        {"a b", 2, "", "vexlan-editor: only one directory may be given\n..."},
+        // A DIR that is no directory: one line naming it and the reason, before any terminal.
+        {Quoted(file), 2, "", "vexlan-editor: " + file + ": Not a directory\n"},
+        {"-- " + Quoted(missing), 2, "",
+         "vexlan-editor: " + missing + ": No such file or directory\n"},
+        {"--list " + Quoted(file), 2, "", "vexlan-editor: " + file + ": Not a directory\n"},
+        // A good DIR is taken; then the missing terminal ends the run.
+        {Quoted(samples_.string()), 1, "", "vexlan-editor: ..."},
+        {"--list " + Quoted(samples_.string()), 0, "Slot 1  SAVE1.GAM  saved game\n", ""},
+        {"--list -- " + Quoted(samples_.string()), 0, "Slot 5  SAVE5.GAM  missing\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        ProgramRun run = Editor(c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        if (c.out.empty()) {
+            EXPECT_EQ(run.out, "");
+        } else {
+            EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
+        }
+        if (c.err.ends_with("...")) {
+            EXPECT_TRUE(run.err.starts_with(c.err.substr(0, c.err.size() - 3))) << run.err;
+        } else {
+            EXPECT_EQ(run.err, c.err);
+        }
+    }
+}
+
+TEST_F(ProgramArguments, ListWithoutDirectoryReadsTheWorkingDirectory) {
+    ProgramRun inside = RunIn(samples_, Quoted(kProgram) + " --list");
+    ProgramRun given = Editor("--list " + Quoted(samples_.string()));
+    EXPECT_EQ(inside.status, 0);
+    EXPECT_EQ(inside.out, given.out);
+    EXPECT_NE(inside.out.find("Leader 0  Ardent"), std::string::npos) << inside.out;
+}
+
+TEST_F(ProgramArguments, ListJsonParsesAndAnUnreadableSlotMakesTheStatusOne) {
+    ProgramRun run = Editor("--list --json " + Quoted(samples_.string()));
+    EXPECT_EQ(run.status, 0);
+    nlohmann::json json = nlohmann::json::parse(run.out);
+    ASSERT_EQ(json.size(), 7u);
+    EXPECT_EQ(json[0]["content"], "game");
+    EXPECT_EQ(json[4]["content"], "missing");
+
+    std::filesystem::create_directory(samples_ / "SAVE5.GAM");
+    ProgramRun text = Editor("--list " + Quoted(samples_.string()));
+    EXPECT_EQ(text.status, 1);
+    EXPECT_NE(text.out.find("Slot 5  SAVE5.GAM  unreadable: "), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("Slot 6  SAVE6.GAM  saved game"), std::string::npos) << text.out;
+    EXPECT_EQ(Editor("--list --json " + Quoted(samples_.string())).status, 1);
+}
+
+}  // namespace
+}  // namespace vexlan

@@ -1,0 +1,164 @@
+// --list's reading of the slots and its two forms: hostile names, empty,
+// missing and unreadable slots, and nothing written.
+
+#include "app/save_listing.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/file_bytes.h"
+#include "support/save_file_builder.h"
+#include "support/temp_dir.h"
+
+namespace vexlan {
+namespace {
+
+using support::PlanetFixture;
+using support::SaveFileBuilder;
+using support::TempDir;
+using tk::terminal::GlyphTable;
+
+// The planet and leader tables, no leader and no planet owned by one, a non-zero slot marker.
+SaveFileBuilder Game() {
+    SaveFileBuilder save(
+        std::string(static_cast<std::size_t>(kLeaderTableOffset + 6 * kLeaderNameSize), '\0'));
+    save.NoListedOwners().Text(0, "Start");
+    return save;
+}
+
+// Names that would be terminal commands if a byte of them reached it raw:
+// ESC sequences, C1 controls (CSI 0x9B, OSC 0x9D), BEL, DEL, quotes for JSON.
+const std::string kHostileLeader =
+    "\x1b]0;x\x07\x9b"
+    "2J\"\\\x7f";
+const std::string kHostilePlanet = std::string("\x1b[31m\x9d\0\x85", 8) + "\n";
+
+void ExpectNoRawControls(const std::string& out, bool asciiOnly) {
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        auto byte = static_cast<unsigned char>(out[i]);
+        ASSERT_TRUE(byte >= 0x20 || byte == '\n') << "byte " << int(byte) << " at " << i;
+        ASSERT_NE(byte, 0x7F) << "at " << i;
+        if (asciiOnly) {
+            ASSERT_LT(byte, 0x80) << "at " << i;
+        }
+        // A C1 control as UTF-8 is C2 80 ... C2 9F; lone bytes 80 ... 9F are no UTF-8 at all.
+        if (byte == 0xC2 && i + 1 < out.size()) {
+            ASSERT_GE(static_cast<unsigned char>(out[i + 1]), 0xA0) << "C1 control at " << i;
+        }
+    }
+}
+
+TEST(SaveListing, HostileNamesNeverReachTheOutputRaw) {
+    TempDir dir;
+    Game()
+        .Leader(0, kHostileLeader)
+        .Planet(4, PlanetFixture{kHostilePlanet, 0, {}})
+        .WriteTo(dir / "SAVE1.GAM");
+    std::vector<ListedSlot> slots = ListSlots(dir.Path());
+    ASSERT_EQ(slots[0].content, SlotContent::kGame);
+    ASSERT_EQ(slots[0].leaders.size(), 1u);
+    ASSERT_EQ(slots[0].leaders[0].colonies.size(), 1u);
+
+    std::string utf8 = ListingText(slots, GlyphTable::Utf8());
+    ExpectNoRawControls(utf8, false);
+    // The names show as the screen shows them: ESC is the left arrow, 0x9B the cent sign.
+    EXPECT_NE(utf8.find("\u2190]0;x\u2022\u00A22J\"\\\u2302"), std::string::npos) << utf8;
+    EXPECT_NE(utf8.find("\u2190[31m\u00A5 \u00E0\u25D9"), std::string::npos) << utf8;
+    ExpectNoRawControls(ListingText(slots, GlyphTable::Ascii()), true);
+
+    std::string json = ListingJson(slots);
+    ExpectNoRawControls(json, false);
+    nlohmann::json parsed = nlohmann::json::parse(json);
+    EXPECT_EQ(parsed[0]["leaders"][0]["name"], "\u2190]0;x\u2022\u00A22J\"\\\u2302");
+    EXPECT_EQ(parsed[0]["leaders"][0]["colonies"][0]["name"], "\u2190[31m\u00A5 \u00E0\u25D9");
+    EXPECT_EQ(parsed[0]["leaders"][0]["colonies"][0]["record"], 4);
+}
+
+TEST(SaveListing, EveryKindOfSlotIsListedAndNothingIsWritten) {
+    TempDir dir;
+    Game()
+        .Leader(0, "Ardan")
+        .Leader(1, "Bel")
+        .Planet(3, PlanetFixture{"Terra", 0, {300, 5, 13, 2, 6, 120, 40, 2}})
+        .Planet(7, PlanetFixture{"Odd", 0, {1, 2, 20, -1, -5, 3, 4, 5}})
+        .WriteTo(dir / "SAVE1.GAM");
+    support::WriteFile(dir / "SAVE2.GAM", "");                    // empty
+    support::WriteFile(dir / "save3.gam", std::string(4, '\0'));  // no game, another case
+    std::filesystem::create_directory(dir / "SAVE4.GAM");         // not a regular file
+    ASSERT_EQ(::mkfifo((dir / "SAVE6.GAM").c_str(), 0600), 0);    // must not block
+    // SAVE5.GAM and SAVE7.GAM are missing.
+    for (const char* name : {"SAVE1.GAM", "SAVE2.GAM", "save3.gam"})
+        ASSERT_EQ(::chmod((dir / name).c_str(), 0444), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat((dir / "SAVE1.GAM").c_str(), &before), 0);
+    const std::string bytes = support::ReadFile(dir / "SAVE1.GAM");
+
+    std::vector<ListedSlot> slots = ListSlots(dir.Path());
+    ASSERT_EQ(slots.size(), 7u);
+    const SlotContent expected[] = {SlotContent::kGame,    SlotContent::kEmpty,
+                                    SlotContent::kEmpty,   SlotContent::kUnreadable,
+                                    SlotContent::kMissing, SlotContent::kUnreadable,
+                                    SlotContent::kMissing};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(slots[std::size_t(i)].slot, i + 1);
+        EXPECT_EQ(slots[std::size_t(i)].content, expected[i]) << "slot " << i + 1;
+    }
+    EXPECT_EQ(slots[2].fileName, "save3.gam");
+    EXPECT_EQ(slots[4].fileName, "SAVE5.GAM");
+    EXPECT_FALSE(slots[3].reason.empty());
+    EXPECT_FALSE(slots[5].reason.empty());
+    EXPECT_FALSE(EverySlotRead(slots));
+
+    std::string text = ListingText(slots, GlyphTable::Utf8());
+    for (const char* part : {"Slot 1  SAVE1.GAM  saved game\n", "  Leader 0  Ardan\n",
+                             "  Leader 1  Bel\n", "    no colonies\n", "Slot 2  SAVE2.GAM  empty",
+                             "Slot 3  save3.gam  empty", "Slot 4  SAVE4.GAM  unreadable: ",
+                             "Slot 5  SAVE5.GAM  missing\n", "Slot 6  SAVE6.GAM  unreadable: "})
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    // Codes as numbers and the lists' texts, where the list has one.
+    EXPECT_NE(text.find("    Terra        3  13 Terran    2 Fertile    6 Orion             300"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("    Odd          7  20           -1           -5                    1"),
+              std::string::npos)
+        << text;
+
+    nlohmann::json json = nlohmann::json::parse(ListingJson(slots));
+    ASSERT_EQ(json.size(), 7u);
+    const nlohmann::json& terra = json[0]["leaders"][0]["colonies"][0];
+    EXPECT_EQ(terra, nlohmann::json::parse(R"({"record":3,"name":"Terra","planetType":13,
+        "planetTypeText":"Terran","environment":2,"environmentText":"Fertile","special":6,
+        "specialText":"Orion","maxPopulation":300,"pollution":5,"colonists":120,
+        "factories":40,"bases":2})"));
+    EXPECT_TRUE(json[0]["leaders"][0]["colonies"][1]["planetTypeText"].is_null());
+    EXPECT_EQ(json[0]["leaders"][1]["colonies"], nlohmann::json::array());
+    EXPECT_EQ(json[1], nlohmann::json::parse(R"({"slot":2,"file":"SAVE2.GAM","content":"empty"})"));
+    EXPECT_EQ(json[3]["content"], "unreadable");
+    EXPECT_EQ(json[3]["reason"], slots[3].reason);
+    EXPECT_EQ(json[6],
+              nlohmann::json::parse(R"({"slot":7,"file":"SAVE7.GAM","content":"missing"})"));
+
+    struct stat after {};
+    ASSERT_EQ(::stat((dir / "SAVE1.GAM").c_str(), &after), 0);
+    EXPECT_EQ(support::ReadFile(dir / "SAVE1.GAM"), bytes);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                            std::filesystem::directory_iterator()),
+              5);
+}
+
+TEST(SaveListing, ADirectoryWithoutSavedGamesIsReadCompletely) {
+    TempDir dir;
+    std::vector<ListedSlot> slots = ListSlots(dir.Path());
+    EXPECT_TRUE(EverySlotRead(slots));
+    for (const ListedSlot& slot : slots) EXPECT_EQ(slot.content, SlotContent::kMissing);
+}
+
+}  // namespace
+}  // namespace vexlan
