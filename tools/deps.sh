@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks for what the build, the tests and the benchmarks need; installs what
 # is missing when run as root, otherwise prints the apt-get line and fails.
-# Usage: tools/deps.sh [build|test|fuzz]
+# Usage: tools/deps.sh [build|test|fuzz|package]
 set -euo pipefail
 mode=${1:-test}
 
@@ -17,8 +17,18 @@ if [ "$mode" = fuzz ]; then
     "libclang-rt-14-dev:file:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a"
   )
 fi
+if [ "$mode" = package ]; then
+  required+=(
+    "dpkg-dev:cmd:dpkg-shlibdeps"  # CPack computes the package's dependencies with it
+    "man-db:cmd:man"
+    "groff-base:cmd:groff"
+    "binutils:cmd:readelf"
+  )
+fi
 if [ "$mode" = test ]; then
   required+=(
+    "nlohmann-json3-dev:file:/usr/include/nlohmann/json.hpp"  # reads --list --json back
+    "groff-base:cmd:groff"                                    # checks the manual pages
     "libgtest-dev:file:/usr/lib/x86_64-linux-gnu/cmake/GTest/GTestConfig.cmake"
     "libgmock-dev:file:/usr/include/gmock/gmock.h"
     "libbenchmark-dev:file:/usr/include/benchmark/benchmark.h"
