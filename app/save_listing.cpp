@@ -28,6 +28,14 @@ std::string CodeCell(std::int16_t code, const std::array<const char*, N>& texts)
     return std::to_string(code) + (text ? std::string(" ") + text : std::string());
 }
 
+// As the text names it, and as JSON does.
+const char* LayoutText(SaveLayout layout) {
+    return layout == SaveLayout::kRelease13 ? "the game's 1.3 release layout" : "documented layout";
+}
+const char* LayoutKey(SaveLayout layout) {
+    return layout == SaveLayout::kRelease13 ? "release-1.3" : "documented";
+}
+
 const char* ContentName(SlotContent content) {
     switch (content) {
         case SlotContent::kMissing:
@@ -164,6 +172,8 @@ void AppendJsonSlot(std::string& out, const ListedSlot& slot) {
         AppendJsonName(out, "reason", slot.reason);
     }
     if (slot.content == SlotContent::kGame) {
+        out += ',';
+        AppendJsonName(out, "layout", LayoutKey(slot.layout));
         out += ",\"leaders\":[";
         for (std::size_t i = 0; i < slot.leaders.size(); ++i) {
             const ListedLeader& leader = slot.leaders[i];
@@ -206,6 +216,7 @@ std::vector<ListedSlot> ListSlots(const std::filesystem::path& dir) {
         } else {
             listed.content = SlotContent::kGame;
             const SavedGame& game = *opened.game;
+            listed.layout = game.Layout();
             std::vector<std::string> names = game.ReadLeaderNames();
             for (int index = 0; index < static_cast<int>(names.size()); ++index) {
                 ListedLeader leader{index, names[static_cast<std::size_t>(index)], {}};
@@ -259,7 +270,7 @@ std::string ListingText(const std::vector<ListedSlot>& slots,
                 out += "unreadable: " + slot.reason + "\n";
                 continue;
             case SlotContent::kGame:
-                out += "saved game\n";
+                out += std::string("saved game, ") + LayoutText(slot.layout) + "\n";
                 break;
         }
         if (slot.leaders.empty()) out += "  no leaders\n";

@@ -30,7 +30,8 @@ struct ListedSlot {
     int slot = 0;
     std::string fileName;  // the slot's file as found in the directory
     SlotContent content = SlotContent::kMissing;
-    std::string reason;  // why it could not be read (kUnreadable)
+    std::string reason;                           // why it could not be read (kUnreadable)
+    SaveLayout layout = SaveLayout::kDocumented;  // kGame
     std::vector<ListedLeader> leaders;
 };
 

@@ -53,7 +53,7 @@ fi
 got=$("$root/usr/bin/vexlan-editor" --version)
 [ "$got" = "vexlan-editor $version" ] || fail "installed --version says: $got"
 "$root/usr/bin/vexlan-sample-saves" "$root/game" >/dev/null
-"$root/usr/bin/vexlan-editor" --list "$root/game" | grep -q '^Slot 1  SAVE1.GAM  saved game$' ||
+"$root/usr/bin/vexlan-editor" --list "$root/game" | grep -q '^Slot 1  SAVE1.GAM  saved game, ' ||
   fail "installed --list does not list the sample saves"
 tools/man-lint.sh "$root"/usr/share/man/man1/*.1.gz
 MANWIDTH=80 man -l "$root/usr/share/man/man1/vexlan-editor.1.gz" 2>/dev/null | grep -q 'vexlan-editor --list' ||

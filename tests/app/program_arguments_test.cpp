@@ -88,7 +88,8 @@ TEST_F(ProgramArguments, UsageAndDirectoriesTable) {
         {"--list " + Quoted(file), 2, "", "vexlan-editor: " + file + ": Not a directory\n"},
         // A good DIR is taken; then the missing terminal ends the run.
         {Quoted(samples_.string()), 1, "", "vexlan-editor: ..."},
-        {"--list " + Quoted(samples_.string()), 0, "Slot 1  SAVE1.GAM  saved game\n", ""},
+        {"--list " + Quoted(samples_.string()), 0,
+         "Slot 1  SAVE1.GAM  saved game, the game's 1.3 release layout\n", ""},
         {"--list -- " + Quoted(samples_.string()), 0, "Slot 5  SAVE5.GAM  missing\n", ""},
     };
     for (const Case& c : cases) {
@@ -130,6 +131,21 @@ TEST_F(ProgramArguments, ListJsonParsesAndAnUnreadableSlotMakesTheStatusOne) {
     EXPECT_NE(text.out.find("Slot 5  SAVE5.GAM  unreadable: "), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("Slot 6  SAVE6.GAM  saved game"), std::string::npos) << text.out;
     EXPECT_EQ(Editor("--list --json " + Quoted(samples_.string())).status, 1);
+}
+
+// The kept listings of the sample set; after a deliberate change of the set or
+// the listing, write them again with
+//   build-test/tools/vexlan-sample-saves /tmp/s && cd /tmp/s &&
+//   vexlan-editor --list > tests/app/sample_saves_listing.txt (and --list --json)
+TEST_F(ProgramArguments, TheSampleSetListsAsKept) {
+    const std::filesystem::path kept = VEXLAN_SOURCE_DIR "/tests/app";
+    ProgramRun text = Editor("--list " + Quoted(samples_.string()));
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(text.out, support::ReadFile(kept / "sample_saves_listing.txt"));
+    ProgramRun json = Editor("--list --json " + Quoted(samples_.string()));
+    EXPECT_EQ(json.status, 0);
+    EXPECT_EQ(nlohmann::json::parse(json.out),
+              nlohmann::json::parse(support::ReadFile(kept / "sample_saves_listing.json")));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "support/file_bytes.h"
+#include "support/release13_save_builder.h"
 #include "support/save_file_builder.h"
 #include "support/temp_dir.h"
 
@@ -91,7 +92,15 @@ TEST(SaveListing, EveryKindOfSlotIsListedAndNothingIsWritten) {
     support::WriteFile(dir / "save3.gam", std::string(4, '\0'));  // no game, another case
     std::filesystem::create_directory(dir / "SAVE4.GAM");         // not a regular file
     ASSERT_EQ(::mkfifo((dir / "SAVE6.GAM").c_str(), 0600), 0);    // must not block
-    // SAVE5.GAM and SAVE7.GAM are missing.
+    // SAVE5.GAM is missing. SAVE7.GAM is of the 1.3 release: a slider of 100
+    // ends nothing, names end at a zero byte, records past the stars are no planets.
+    support::Release13SaveBuilder(2, 30)
+        .Leader(0, "Ardan", "old")
+        .Leader(1, "Bel")
+        .Planet(2, PlanetFixture{"Vega", 1, {10, 0, 3, 0, 1, 7, 8, 9}}, "xy")
+        .Slider(2, 100)
+        .Planet(29, PlanetFixture{"Last", 1, {20, 1, 4, 1, 2, 5, 6, 7}})
+        .WriteTo(dir / "SAVE7.GAM");
     for (const char* name : {"SAVE1.GAM", "SAVE2.GAM", "save3.gam"})
         ASSERT_EQ(::chmod((dir / name).c_str(), 0444), 0);
     struct stat before {};
@@ -103,7 +112,7 @@ TEST(SaveListing, EveryKindOfSlotIsListedAndNothingIsWritten) {
     const SlotContent expected[] = {SlotContent::kGame,    SlotContent::kEmpty,
                                     SlotContent::kEmpty,   SlotContent::kUnreadable,
                                     SlotContent::kMissing, SlotContent::kUnreadable,
-                                    SlotContent::kMissing};
+                                    SlotContent::kGame};
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(slots[std::size_t(i)].slot, i + 1);
         EXPECT_EQ(slots[std::size_t(i)].content, expected[i]) << "slot " << i + 1;
@@ -115,16 +124,19 @@ TEST(SaveListing, EveryKindOfSlotIsListedAndNothingIsWritten) {
     EXPECT_FALSE(EverySlotRead(slots));
 
     std::string text = ListingText(slots, GlyphTable::Utf8());
-    for (const char* part : {"Slot 1  SAVE1.GAM  saved game\n", "  Leader 0  Ardan\n",
-                             "  Leader 1  Bel\n", "    no colonies\n", "Slot 2  SAVE2.GAM  empty",
-                             "Slot 3  save3.gam  empty", "Slot 4  SAVE4.GAM  unreadable: ",
-                             "Slot 5  SAVE5.GAM  missing\n", "Slot 6  SAVE6.GAM  unreadable: "})
+    for (const char* part : {"Slot 1  SAVE1.GAM  saved game, documented layout\n",
+                             "  Leader 0  Ardan\n", "  Leader 1  Bel\n", "    no colonies\n",
+                             "Slot 2  SAVE2.GAM  empty", "Slot 3  save3.gam  empty",
+                             "Slot 4  SAVE4.GAM  unreadable: ", "Slot 5  SAVE5.GAM  missing\n",
+                             "Slot 6  SAVE6.GAM  unreadable: ",
+                             "Slot 7  SAVE7.GAM  saved game, the game's 1.3 release layout\n"})
         EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
-    // Codes as numbers and the lists' texts, where the list has one.
-    EXPECT_NE(text.find("    Terra        3  13 Terran    2 Fertile    6 Orion             300"),
+    // Codes as numbers and the lists' texts, where the list has one. One set of
+    // column widths serves every slot: slot 7's "2 Normal" widens slot 1's column.
+    EXPECT_NE(text.find("    Terra        3  13 Terran    2 Fertile    6 Orion              300"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("    Odd          7  20           -1           -5                    1"),
+    EXPECT_NE(text.find("    Odd          7  20           -1           -5                     1"),
               std::string::npos)
         << text;
 
@@ -140,8 +152,19 @@ TEST(SaveListing, EveryKindOfSlotIsListedAndNothingIsWritten) {
     EXPECT_EQ(json[1], nlohmann::json::parse(R"({"slot":2,"file":"SAVE2.GAM","content":"empty"})"));
     EXPECT_EQ(json[3]["content"], "unreadable");
     EXPECT_EQ(json[3]["reason"], slots[3].reason);
-    EXPECT_EQ(json[6],
-              nlohmann::json::parse(R"({"slot":7,"file":"SAVE7.GAM","content":"missing"})"));
+    EXPECT_EQ(json[4],
+              nlohmann::json::parse(R"({"slot":5,"file":"SAVE5.GAM","content":"missing"})"));
+    EXPECT_EQ(json[0]["layout"], "documented");
+    EXPECT_EQ(json[6]["layout"], "release-1.3");
+    EXPECT_EQ(json[6]["leaders"], nlohmann::json::parse(R"([
+        {"index":0,"name":"Ardan","colonies":[]},
+        {"index":1,"name":"Bel","colonies":[
+          {"record":2,"name":"Vega","planetType":3,"planetTypeText":"Inferno","environment":0,
+           "environmentText":"Hostile","special":1,"specialText":"Poor","maxPopulation":10,
+           "pollution":0,"colonists":7,"factories":8,"bases":9},
+          {"record":29,"name":"Last","planetType":4,"planetTypeText":"Dead","environment":1,
+           "environmentText":"Friendly","special":2,"specialText":"Normal","maxPopulation":20,
+           "pollution":1,"colonists":5,"factories":6,"bases":7}]}])"));
 
     struct stat after {};
     ASSERT_EQ(::stat((dir / "SAVE1.GAM").c_str(), &after), 0);
@@ -150,7 +173,7 @@ TEST(SaveListing, EveryKindOfSlotIsListedAndNothingIsWritten) {
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
                             std::filesystem::directory_iterator()),
-              5);
+              6);
 }
 
 TEST(SaveListing, ADirectoryWithoutSavedGamesIsReadCompletely) {
