@@ -9,7 +9,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "editor/savegame/savegame.h"
 #include "support/file_bytes.h"
+#include "support/save_file_builder.h"
 #include "support/temp_dir.h"
 
 namespace vexlan {
@@ -131,6 +133,24 @@ TEST_F(ProgramArguments, ListJsonParsesAndAnUnreadableSlotMakesTheStatusOne) {
     EXPECT_NE(text.out.find("Slot 5  SAVE5.GAM  unreadable: "), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("Slot 6  SAVE6.GAM  saved game"), std::string::npos) << text.out;
     EXPECT_EQ(Editor("--list --json " + Quoted(samples_.string())).status, 1);
+}
+
+// The table's glyphs follow the locale as the screen's do: UTF-8, or plain
+// ASCII; either way no byte of a name reaches the terminal raw.
+TEST_F(ProgramArguments, ListShowsNamesInTheLocalesGlyphs) {
+    support::SaveFileBuilder save(
+        std::string(static_cast<std::size_t>(kLeaderTableOffset + 6 * kLeaderNameSize), '\0'));
+    save.NoListedOwners().Text(0, "Start").Leader(0, "Zo\x1b[2J\x9b\xe9");
+    save.WriteTo(work_ / "SAVE1.GAM");
+    const std::string list = Quoted(kProgram) + " --list";
+    ProgramRun utf8 = RunIn(work_.Path(), "env -u LC_ALL -u LC_CTYPE LANG=C.UTF-8 " + list);
+    EXPECT_NE(utf8.out.find("Leader 0  Zo\u2190[2J\u00A2\u0398"), std::string::npos) << utf8.out;
+    ProgramRun ascii = RunIn(work_.Path(), "env -u LC_ALL -u LC_CTYPE LANG=C " + list);
+    EXPECT_NE(ascii.out.find("Leader 0  Zo"), std::string::npos) << ascii.out;
+    for (char byte : ascii.out) {
+        auto code = static_cast<unsigned char>(byte);
+        ASSERT_TRUE(code == '\n' || (code >= 0x20 && code < 0x7F)) << int(code);
+    }
 }
 
 // The kept listings of the sample set; after a deliberate change of the set or
