@@ -46,18 +46,22 @@ files=$(cd "$root" && find . -type f -o -type l | LC_ALL=C sort)
 [ "$files" = "$expected" ] || fail "unexpected files:"$'\n'"$files"
 
 # A dynamically linked program must depend on what it links.
-if readelf -d "$root/usr/bin/vexlan-editor" 2>/dev/null | grep -q NEEDED; then
-  dpkg-deb -f "$deb" Depends | grep -q 'libc6' || fail "dependencies missing"
+dynamic=$(readelf -d "$root/usr/bin/vexlan-editor" 2>/dev/null || true)
+if grep -q NEEDED <<<"$dynamic"; then
+  [[ $(dpkg-deb -f "$deb" Depends) == *libc6* ]] || fail "dependencies missing"
 fi
 
 got=$("$root/usr/bin/vexlan-editor" --version)
 [ "$got" = "vexlan-editor $version" ] || fail "installed --version says: $got"
 "$root/usr/bin/vexlan-sample-saves" "$root/game" >/dev/null
-"$root/usr/bin/vexlan-editor" --list "$root/game" | grep -q '^Slot 1  SAVE1.GAM  saved game, ' ||
+# Outputs are read whole before they are searched: grep -q stopping early
+# would fail the writer with SIGPIPE under pipefail.
+listing=$("$root/usr/bin/vexlan-editor" --list "$root/game")
+grep -q '^Slot 1  SAVE1.GAM  saved game, ' <<<"$listing" ||
   fail "installed --list does not list the sample saves"
 tools/man-lint.sh "$root"/usr/share/man/man1/*.1.gz
-MANWIDTH=80 man -l "$root/usr/share/man/man1/vexlan-editor.1.gz" 2>/dev/null | grep -q 'vexlan-editor --list' ||
-  fail "the installed manual page does not show"
+page=$(MANWIDTH=80 man -l "$root/usr/share/man/man1/vexlan-editor.1.gz" 2>/dev/null)
+grep -q 'vexlan-editor --list' <<<"$page" || fail "the installed manual page does not show"
 
 if $install; then
   [ "$(id -u)" -eq 0 ] || fail "--install needs root"
@@ -66,13 +70,13 @@ if $install; then
   apt-get install -y -qq "$(realpath "$deb")" >/dev/null
   installed=$(dpkg -L vexlan-editor)
   [ "$(command -v vexlan-editor)" = /usr/bin/vexlan-editor ] || fail "not on PATH"
-  MANPAGER=cat MANWIDTH=80 man vexlan-editor 2>/dev/null | grep -q 'vexlan-editor --list' ||
-    fail "man vexlan-editor shows nothing"
+  page=$(MANPAGER=cat MANWIDTH=80 man vexlan-editor 2>/dev/null)
+  grep -q 'vexlan-editor --list' <<<"$page" || fail "man vexlan-editor shows nothing"
   apt-get remove -y -qq vexlan-editor >/dev/null
   while read -r path; do
     [ -f "$path" ] && fail "left behind: $path"
   done <<<"$installed"
-  ! dpkg-query -W -f='${Status}' vexlan-editor 2>/dev/null | grep -q installed ||
-    fail "still registered"
+  status=$(dpkg-query -W -f='${Status}' vexlan-editor 2>/dev/null || true)
+  [[ $status != *" ok installed" ]] || fail "still installed: $status"
 fi
 echo "package-check: $(basename "$deb") is good"
