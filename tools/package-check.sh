@@ -24,7 +24,9 @@ cmake --build "$build" -j"$(nproc)" >/dev/null
 rm -f "$build"/vexlan-editor_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 debs=("$build"/vexlan-editor_*_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single package in $build"
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+  fail "no single package in $build"
+fi
 deb=${debs[0]}
 version=$(sed -n 's/^project(VexlanEditor VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ "$(basename "$deb")" = "vexlan-editor_${version}_$(dpkg --print-architecture).deb" ] ||
