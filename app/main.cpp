@@ -62,7 +62,8 @@ int ListSaves(bool json) {
         text = vexlan::ListingText(
             slots, utf8 ? tk::terminal::GlyphTable::Utf8() : tk::terminal::GlyphTable::Ascii());
     }
-    if (std::fputs(text.c_str(), stdout) == EOF || std::fflush(stdout) != 0) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+        std::fflush(stdout) != 0) {
         std::perror("vexlan-editor: standard output");
         return 1;
     }
