@@ -93,6 +93,9 @@ TEST_F(ProgramArguments, UsageAndDirectoriesTable) {
         {"--list " + Quoted(samples_.string()), 0,
          "Slot 1  SAVE1.GAM  saved game, the game's 1.3 release layout\n", ""},
         {"--list -- " + Quoted(samples_.string()), 0, "Slot 5  SAVE5.GAM  missing\n", ""},
+        // A listing that cannot be written is a failure, never a silent success.
+        {"--list " + Quoted(samples_.string()) + " >/dev/full", 1, "",
+         "vexlan-editor: standard output: No space left on device\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
