@@ -13,6 +13,7 @@
 #include "support/file_bytes.h"
 #include "support/save_file_builder.h"
 #include "support/temp_dir.h"
+#include "vexlan/version.h"
 
 namespace vexlan {
 namespace {
@@ -78,7 +79,7 @@ TEST_F(ProgramArguments, UsageAndDirectoriesTable) {
     };
     const Case cases[] = {
         {"--help", 0, "Usage: vexlan-editor [--] [DIR]\n", ""},
-        {"--version", 0, "vexlan-editor 1.02\n", ""},
+        {"--version", 0, std::string("vexlan-editor ") + kVersion + "\n", ""},
         {"--colour", 2, "", "vexlan-editor: unknown option --colour\nUsage: vexlan-editor..."},
         {"--help --version", 2, "", "vexlan-editor: --help takes no other argument\n..."},
         {"--json", 2, "", "vexlan-editor: --json goes with --list\n..."},
