@@ -18,6 +18,8 @@ namespace {
 
 // Sets how long a lone Esc waits for the rest of a key's sequence, in milliseconds.
 constexpr const char* kEscDelayVariable = "VEXLAN_ESC_DELAY";
+// Chooses the colours sent to the terminal: 16, 256, truecolor or mono.
+constexpr const char* kColorsVariable = "VEXLAN_COLORS";
 
 // Ends the run with the terminal given back first, so the message stays readable.
 int Fail(const char* what) {
@@ -28,7 +30,7 @@ int Fail(const char* what) {
 
 int RunEditor() {
     std::string whyNot;
-    std::unique_ptr<tk::Backend> backend = tk::terminal::Open(whyNot, kEscDelayVariable);
+    std::unique_ptr<tk::Backend> backend = tk::terminal::Open(whyNot, kEscDelayVariable, kColorsVariable);
     if (!backend) {
         std::fprintf(stderr, "vexlan-editor: %s\n", whyNot.c_str());
         return 1;

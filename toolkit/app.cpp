@@ -164,7 +164,19 @@ const ScreenBuffer& App::Compose() {
     Form* active = ActiveForm();
     for (Form* form : zOrder_)
         if (form->Visible()) PaintWindow(*form, frame_, attributes_, form == active);
-    for (const auto& overlay : overlays_) overlay->Paint(frame_, attributes_);
+    frame_.activeArea = frame_.wantedArea = Rect{};
+    if (active != nullptr) {
+        Rect window{active->Left(), active->Top(), active->Width(), active->Height()};
+        frame_.activeArea = window;
+        frame_.wantedArea =
+            attributes_.Get(kAttrShadow) != 0 ? ShadowedArea(window) : window;
+    }
+    if (!overlays_.empty()) {
+        // An open menu or list reaches wherever it painted.
+        ScreenBuffer below = frame_;
+        for (const auto& overlay : overlays_) overlay->Paint(frame_, attributes_);
+        frame_.wantedArea = frame_.wantedArea.Union(ChangedArea(below, frame_));
+    }
     if (active != nullptr && overlays_.empty()) PlaceCaret(*active, frame_);
     return frame_;
 }

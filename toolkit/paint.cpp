@@ -105,4 +105,8 @@ void PaintShadow(ScreenBuffer& screen, const Rect& window) {
     for (int col = window.col + 2; col < right; ++col) darken(col, bottom);
 }
 
+Rect ShadowedArea(const Rect& window) {
+    return Rect{window.col, window.row, window.width + 2, window.height + 1};
+}
+
 }  // namespace tk

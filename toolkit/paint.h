@@ -41,5 +41,7 @@ std::string ShownCaption(std::string_view caption);
 // Darkens the cells of the window's shadow (right two columns and the row below),
 // keeping their characters.
 void PaintShadow(ScreenBuffer& screen, const Rect& window);
+// The window with the cells its shadow darkens.
+Rect ShadowedArea(const Rect& window);
 
 }  // namespace tk

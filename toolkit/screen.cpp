@@ -12,6 +12,16 @@ Rect Rect::Intersect(const Rect& other) const {
     return Rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
+Rect Rect::Union(const Rect& other) const {
+    if (other.Empty()) return *this;
+    if (Empty()) return other;
+    int left = std::min(col, other.col);
+    int top = std::min(row, other.row);
+    int right = std::max(col + width, other.col + other.width);
+    int bottom = std::max(row + height, other.row + other.height);
+    return Rect{left, top, right - left, bottom - top};
+}
+
 ScreenBuffer::ScreenBuffer(int rows, int columns)
     : columns_(columns), rows_(rows), cells_(static_cast<std::size_t>(rows * columns)) {}
 
@@ -23,6 +33,14 @@ void ScreenBuffer::Fill(const Rect& area, Cell cell) {
     Rect clipped = area.Intersect(Rect{0, 0, columns_, rows_});
     for (int r = clipped.row; r < clipped.row + clipped.height; ++r)
         for (int c = clipped.col; c < clipped.col + clipped.width; ++c) At(c, r) = cell;
+}
+
+Rect ChangedArea(const ScreenBuffer& a, const ScreenBuffer& b) {
+    Rect changed;
+    for (int row = 0; row < a.Rows(); ++row)
+        for (int col = 0; col < a.Columns(); ++col)
+            if (!(a.At(col, row) == b.At(col, row))) changed = changed.Union(Rect{col, row, 1, 1});
+    return changed;
 }
 
 }  // namespace tk

@@ -52,6 +52,10 @@ struct Rect {
         return c >= col && c < col + width && r >= row && r < row + height;
     }
     Rect Intersect(const Rect& other) const;
+    // The smallest rectangle holding both; an empty one adds nothing.
+    Rect Union(const Rect& other) const;
+    bool Empty() const { return width <= 0 || height <= 0; }
+    friend bool operator==(const Rect&, const Rect&) = default;
 };
 
 // Where something `inner` cells long starts so that it stands in the middle
@@ -86,6 +90,12 @@ class ScreenBuffer {
     bool cursorVisible = false;
     int cursorCol = 0;
     int cursorRow = 0;
+    // Where the user works, for a terminal too small to show the whole grid:
+    // the active window, which must be seen whole, and that window with its
+    // shadow and open menu or list, seen as far as they fit. Empty when no
+    // window is shown.
+    Rect activeArea;
+    Rect wantedArea;
 
     friend bool operator==(const ScreenBuffer&, const ScreenBuffer&) = default;
 
@@ -94,5 +104,8 @@ class ScreenBuffer {
     int rows_;
     std::vector<Cell> cells_;
 };
+
+// The smallest rectangle holding every cell in which two frames of one size differ.
+Rect ChangedArea(const ScreenBuffer& a, const ScreenBuffer& b);
 
 }  // namespace tk

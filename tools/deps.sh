@@ -10,6 +10,8 @@ required=(
   "cmake:cmd:cmake"
   "g++:cmd:g++"
   "make:cmd:make"
+  # terminfo (libtinfo), for a terminal type's colour count
+  "libncurses-dev:file:/usr/include/ncursesw/curses.h"
 )
 if [ "$mode" = fuzz ]; then
   required+=(
@@ -32,7 +34,6 @@ if [ "$mode" = test ]; then
     "libgtest-dev:file:/usr/lib/x86_64-linux-gnu/cmake/GTest/GTestConfig.cmake"
     "libgmock-dev:file:/usr/include/gmock/gmock.h"
     "libbenchmark-dev:file:/usr/include/benchmark/benchmark.h"
-    "libncurses-dev:file:/usr/include/ncursesw/curses.h"
     "libvterm-dev:file:/usr/include/vterm.h"
     "tmux:cmd:tmux"
     "e2fsprogs:cmd:chattr"

@@ -31,7 +31,8 @@ using testing::PtyProcess;
 using namespace std::chrono_literals;
 
 constexpr std::string_view kRestore =
-    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?2004l\x1b[0m\x1b[?25h\x1b[?1049l";
+    "\x1b[?1039r\x1b[?1036r\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?2004l\x1b[0m\x1b[H\x1b[2J\x1b[?25h"
+    "\x1b[?1049l";
 
 ScreenBuffer DriverFrame(int rows) {
     ScreenBuffer frame(rows);
@@ -40,6 +41,8 @@ ScreenBuffer DriverFrame(int rows) {
     for (std::size_t i = 0; i < title.size(); ++i)
         frame.At(static_cast<int>(i), 0) = Cell{static_cast<std::uint8_t>(title[i]), 0x1E};
     frame.At(79, rows - 1) = Cell{0xD9, 0x1E};  // a corner in the last cell
+    // One window as large as the grid: it fits only where the grid does.
+    frame.activeArea = frame.wantedArea = Rect{0, 0, kScreenColumns, rows};
     return frame;
 }
 

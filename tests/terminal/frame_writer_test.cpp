@@ -207,8 +207,8 @@ TEST(FrameWriter, AsciiTableKeepsTheScreenReadable) {
                                {0xDA, '+'},
                                {0xBB, '+'},
                                {0xC5, '+'},
-                               {0xB0, '#'},
-                               {0xB1, '#'},
+                               {0xB0, '.'},  // the three shades tell apart
+                               {0xB1, ':'},
                                {0xB2, '#'},
                                {0xDB, '#'},
                                {'A', 'A'},
@@ -247,7 +247,10 @@ TEST(FrameWriter, NoticeThenFrameRedrawsEverything) {
     Emulator terminal(25, 80);
     terminal.Feed(writer.Render(frame, where));
     Placement small = PlaceGrid(60, 20, 25);
-    terminal.Feed(writer.RenderNotice(TooSmallNotice(small)));
+    ASSERT_TRUE(writer.ShowNotice(TooSmallNotice(small), [&](std::string_view bytes) {
+        terminal.Feed(bytes);
+        return true;
+    }));
     EXPECT_EQ(terminal.Row(0).substr(0, 31), "Please enlarge the terminal to ");
     EXPECT_EQ(terminal.At(0, 5).glyph, U' ') << "the old frame is gone";
     terminal.Feed(writer.Render(frame, where));

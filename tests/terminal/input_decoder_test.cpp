@@ -40,7 +40,12 @@ const std::vector<Case>& Cases() {
         {"punctuation", ",", {KeyLine(188, ',')}},
         {"shifted symbol", "!", {KeyLine('1', '!', kShift)}},
         {"shifted punctuation", "?", {KeyLine(191, '?', kShift)}},
-        {"utf-8 e acute", "\xc3\xa9", {KeyLine(kKeyPacket, 130)}},
+        {"utf-8 u umlaut", "\xc3\xbc", {KeyLine(kKeyPacket, 129)}},
+        // xterm as it ships sends Meta by setting the eighth bit: Alt+F is U+00E6.
+        {"utf-8 eight-bit meta f", "\xc3\xa6", {KeyLine('F', 0, kAlt)}},
+        {"utf-8 eight-bit meta shift a", "\xc3\x81", {KeyLine('A', 0, kAlt | kShift)}},
+        {"utf-8 eight-bit meta z", "\xc3\xba", {KeyLine('Z', 0, kAlt)}},
+        {"utf-8 a grave is no meta letter", "\xc3\xa0", {KeyLine(kKeyPacket, 133)}},
         {"utf-8 light shade", "\xe2\x96\x91", {KeyLine(kKeyPacket, 176)}},
         {"utf-8 without a code page form", "\xe2\x82\xac", {}},
         {"utf-8 picture of a control code", "\xe2\x98\xba", {}},
@@ -276,8 +281,11 @@ TEST(InputDecoder, LongPasteDecodesEveryCharacter) {
 
 TEST(InputDecoder, Latin1WhenTheTerminalIsNotUtf8) {
     InputDecoder decoder(DecoderOptions{kDelay, false});
-    EXPECT_THAT(testing::Describe(decoder.Feed("\xe9\xc7", kStart)),
-                ElementsAre(KeyLine(kKeyPacket, 130), KeyLine(kKeyPacket, 128)));
+    EXPECT_THAT(testing::Describe(decoder.Feed("\xfc\xe0\xe6\xc6\xe1\xfa", kStart)),
+                ElementsAre(KeyLine(kKeyPacket, 129), KeyLine(kKeyPacket, 133),
+                            // Letters with the eighth bit set: Meta as xterm sends it.
+                            KeyLine('F', 0, kAlt), KeyLine('F', 0, kAlt | kShift),
+                            KeyLine('A', 0, kAlt), KeyLine('Z', 0, kAlt)));
 }
 
 TEST(InputDecoder, NoiseWithoutAFinalByteIsDropped) {

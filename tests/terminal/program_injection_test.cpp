@@ -108,8 +108,11 @@ std::size_t OwnSequenceLength(std::string_view bytes) {
         std::string_view parameters = bytes.substr(digits, end - digits);
         char final = bytes[end];
         bool own = isPrivate
-                       ? (final == 'h' || final == 'l') &&
-                             IsOneOf(parameters, {"25", "1000", "1002", "1006", "1049", "2004"})
+                       ? ((final == 'h' || final == 'l') &&
+                          IsOneOf(parameters, {"25", "1000", "1002", "1006", "1049", "2004"})) ||
+                             // Meta sends Esc: saved, set and put back.
+                             (std::string_view("shr").find(final) != std::string_view::npos &&
+                              IsOneOf(parameters, {"1036", "1039"}))
                        : std::string_view("HCDm").find(final) != std::string_view::npos ||
                              (final == 'J' && parameters == "2");
         return own ? end + 1 : 0;

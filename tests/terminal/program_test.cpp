@@ -20,8 +20,10 @@ using testing::Emulator;
 using testing::PtyProcess;
 using namespace std::chrono_literals;
 
+// After xterm's Meta modes are put back (the console has none).
 constexpr std::string_view kRestore =
-    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?2004l\x1b[0m\x1b[?25h\x1b[?1049l";
+    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?2004l\x1b[0m\x1b[H\x1b[2J\x1b[?25h"
+    "\x1b[?1049l";
 constexpr int kWindowWidth = 63;
 constexpr int kWindowHeight = 22;
 // ANSI palette indices of the PC colours the default scheme uses.
@@ -229,7 +231,7 @@ TEST_F(Program, AsciiLocaleAndLinuxConsoleStayReadable) {
     {
         auto child = Start(25, 80, {{"LANG", "C"}});
         Emulator::Shown desktop = child->Screen().At(0, 0);
-        EXPECT_EQ(desktop.glyph, U'#');
+        EXPECT_EQ(desktop.glyph, U'.') << "the light shade";
         for (char byte : child->Output()) ASSERT_LT(static_cast<unsigned char>(byte), 0x80);
         child->Send(
             "\x1b"

@@ -24,7 +24,7 @@ class PtyProcess {
     struct Options {
         int rows = 25;
         int columns = 80;
-        std::map<std::string, std::string> env{{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}};
+        std::map<std::string, std::string> env{{"TERM", "xterm"}, {"LANG", "C.UTF-8"}};
         std::string workingDirectory;  // empty: the test's own
         // Run the child under a small job-control parent, so that a stop
         // signal really stops it (an orphaned process group ignores them).

@@ -30,26 +30,54 @@ TEST(Traits, TermRulesOutUnsetAndDumb) {
 TEST(Traits, ColoursAndGlyphsFollowTermAndLocale) {
     struct Case {
         Variables env;
+        int terminfoColors;
         ColorMode colors;
         bool utf8;
     };
     const Case cases[] = {
-        {{{"TERM", "xterm-256color"}, {"LANG", "en_US.UTF-8"}}, ColorMode::kSixteen, true},
-        {{{"TERM", "tmux-256color"}, {"LC_ALL", "C.utf8"}}, ColorMode::kSixteen, true},
+        {{{"TERM", "xterm-256color"}, {"LANG", "en_US.UTF-8"}}, 256, ColorMode::kIndexed256, true},
+        {{{"TERM", "tmux-256color"}, {"LC_ALL", "C.utf8"}}, -1, ColorMode::kIndexed256, true},
+        {{{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}}, 256, ColorMode::kTrueColor,
+         false},
+        {{{"TERM", "xterm"}, {"COLORTERM", "24bit"}}, 8, ColorMode::kTrueColor, false},
+        {{{"TERM", "xterm-direct"}, {"COLORTERM", "rxvt-xpm"}}, -1, ColorMode::kSixteen, false},
         {{{"TERM", "screen"}, {"LANG", "de_DE.UTF-8"}, {"LC_ALL", "C"}},
+         8,
          ColorMode::kSixteen,
          false},
         {{{"TERM", "linux"}, {"LC_CTYPE", "en_GB.UTF-8"}, {"LANG", "C"}},
+         8,
          ColorMode::kLinuxConsole,
          true},
-        {{{"TERM", "linux"}}, ColorMode::kLinuxConsole, false},
-        {{{"TERM", "xterm"}, {"LANG", "fr_FR.ISO-8859-1"}}, ColorMode::kSixteen, false},
+        {{{"TERM", "linux"}, {"COLORTERM", "truecolor"}}, 8, ColorMode::kLinuxConsole, false},
+        {{{"TERM", "xterm"}, {"LANG", "fr_FR.ISO-8859-1"}}, 8, ColorMode::kSixteen, false},
+        // No colour: by terminfo, or by a name known to have none.
+        {{{"TERM", "vt220"}}, -1, ColorMode::kMonochrome, false},
+        {{{"TERM", "xterm-mono"}}, -1, ColorMode::kMonochrome, false},
+        {{{"TERM", "wyse50"}}, 0, ColorMode::kMonochrome, false},
+        {{{"TERM", "vt100"}, {"COLORTERM", "truecolor"}}, 0, ColorMode::kMonochrome, false},
+        // The variable overrides everything.
+        {{{"TERM", "linux"}, {"VEXLAN_COLORS", "256"}}, 8, ColorMode::kIndexed256, false},
+        {{{"TERM", "xterm-256color"}, {"VEXLAN_COLORS", "16"}}, 256, ColorMode::kSixteen, false},
+        {{{"TERM", "vt100"}, {"VEXLAN_COLORS", "truecolor"}}, 0, ColorMode::kTrueColor, false},
+        {{{"TERM", "xterm"}, {"VEXLAN_COLORS", "mono"}}, 8, ColorMode::kMonochrome, false},
+        {{{"TERM", "xterm"}, {"VEXLAN_COLORS", "lots"}}, 8, ColorMode::kSixteen, false},
     };
     for (const Case& c : cases) {
-        TerminalTraits traits = DetectTraits(From(c.env));
-        EXPECT_EQ(traits.writer.colors, c.colors) << c.env.at("TERM");
-        EXPECT_EQ(traits.writer.utf8, c.utf8) << c.env.at("TERM");
+        TerminalTraits traits =
+            DetectTraits(From(c.env), nullptr, "VEXLAN_COLORS", c.terminfoColors);
+        std::string context = c.env.at("TERM") + " " + std::to_string(c.terminfoColors);
+        EXPECT_EQ(traits.writer.colors, c.colors) << context;
+        EXPECT_EQ(traits.writer.utf8, c.utf8) << context;
     }
+}
+
+TEST(Traits, TerminfoGivesTheColourCount) {
+    EXPECT_EQ(TerminfoColors("xterm-256color"), 256);
+    EXPECT_EQ(TerminfoColors("xterm"), 8);
+    EXPECT_EQ(TerminfoColors("vt100"), 0);
+    EXPECT_EQ(TerminfoColors("no-such-terminal-type"), -1);
+    EXPECT_EQ(TerminfoColors(""), -1);
 }
 
 TEST(Traits, EscDelayIsShortLongerOverSshAndOverridable) {
@@ -117,6 +145,23 @@ TEST(Traits, RestoreUndoesTheSetupInOrder) {
     EXPECT_LT(cursor, screen);
     EXPECT_LT(restore.find("\x1b[?1002l"), paste);
     EXPECT_LT(restore.find("\x1b[?1006l"), paste);
+    // Cleared before it is left, for a terminal without an alternate screen.
+    EXPECT_LT(sgr, restore.find("\x1b[2J"));
+    EXPECT_LT(restore.find("\x1b[2J"), screen);
+    EXPECT_NE(sequences.setup.find("\x1b[2J"), std::string::npos);
+
+    // Meta and Alt as an Esc prefix, the user's settings saved first and put back.
+    std::size_t saved = sequences.setup.find("\x1b[?1036s");
+    ASSERT_NE(saved, std::string::npos);
+    EXPECT_LT(saved, sequences.setup.find("\x1b[?1036h"));
+    EXPECT_LT(sequences.setup.find("\x1b[?1039s"), sequences.setup.find("\x1b[?1039h"));
+    EXPECT_NE(restore.find("\x1b[?1036r"), std::string::npos);
+    EXPECT_NE(restore.find("\x1b[?1039r"), std::string::npos);
+    EXPECT_EQ(restore.find("\x1b[?1036l"), std::string::npos) << "put back, not switched off";
+
+    session::Sequences console = TerminalSequences(DetectTraits(From({{"TERM", "linux"}})));
+    EXPECT_EQ(console.setup.find("1036"), std::string::npos) << "the console has no such mode";
+    EXPECT_EQ(console.restore.find("1036"), std::string::npos);
 }
 
 }  // namespace

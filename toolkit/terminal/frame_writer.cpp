@@ -1,6 +1,7 @@
 #include "toolkit/terminal/frame_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace tk::terminal {
@@ -46,7 +47,77 @@ void KeepShorter(std::string& best, std::string candidate) {
     if (candidate.size() < best.size()) best = std::move(candidate);
 }
 
+// The VGA text-mode palette.
+constexpr std::uint32_t kPcRgb[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+int Channel(std::uint32_t rgb, int shift) {
+    return static_cast<int>((rgb >> shift) & 0xFF);
+}
+
+int Distance(std::uint32_t a, std::uint32_t b) {
+    int total = 0;
+    for (int shift : {16, 8, 0}) {
+        int d = Channel(a, shift) - Channel(b, shift);
+        total += d * d;
+    }
+    return total;
+}
+
+// The RGB value of entry 16-255 of the 256-colour palette.
+std::uint32_t Palette256(int index) {
+    if (index >= 232) {
+        auto grey = static_cast<std::uint32_t>(8 + 10 * (index - 232));
+        return grey << 16 | grey << 8 | grey;
+    }
+    constexpr int kLevels[6] = {0, 95, 135, 175, 215, 255};
+    int n = index - 16;
+    auto level = [&](int i) { return static_cast<std::uint32_t>(kLevels[i]); };
+    return level(n / 36) << 16 | level(n / 6 % 6) << 8 | level(n % 6);
+}
+
+// What a monochrome terminal shows instead of an attribute: light backgrounds
+// (windows, menus, buttons) in reverse video, so the dark ones (the highlight,
+// a selected item, the title) stand out from them; grey text (disabled
+// items, shadows) underlined; bright text (titles, access keys) bold.
+constexpr int kReverse = 1;
+constexpr int kBold = 2;
+constexpr int kUnderline = 4;
+
+int MonochromeLook(int attr) {
+    if (attr < 0) return 0;  // the terminal's own colours
+    int fore = attr & 0x0F;
+    int back = attr >> 4;
+    int look = back == kWhite || back > kGrey ? kReverse : 0;
+    if (fore == kGrey)
+        look |= kUnderline;
+    else if (fore > kGrey)
+        look |= kBold;
+    return look;
+}
+
 }  // namespace
+
+int Nearest256(int pcColor) {
+    static const std::array<int, 16> nearest = [] {
+        std::array<int, 16> table{};
+        for (int pc = 0; pc < 16; ++pc) {
+            int best = 16;
+            for (int index = 17; index < 256; ++index)
+                if (Distance(Palette256(index), kPcRgb[pc]) < Distance(Palette256(best), kPcRgb[pc]))
+                    best = index;
+            table[static_cast<std::size_t>(pc)] = best;
+        }
+        return table;
+    }();
+    return nearest[static_cast<std::size_t>(pcColor & 0x0F)];
+}
+
+std::uint32_t PcRgb(int pcColor) {
+    return kPcRgb[pcColor & 0x0F];
+}
 
 FrameWriter::FrameWriter(WriterOptions options)
     : options_(options), glyphs_(options.utf8 ? GlyphTable::Utf8() : GlyphTable::Ascii()) {}
@@ -67,13 +138,14 @@ void FrameWriter::ClearScreen() {
     pendingWrap_ = false;
 }
 
-std::string FrameWriter::Render(const ScreenBuffer& frame, const Placement& where) {
+bool FrameWriter::Show(const ScreenBuffer& frame, const Placement& where, const Sink& send) {
     out_.clear();
     bool full = !shown_ || !(shownAt_ == where) || shown_->Rows() != frame.Rows() ||
                 shown_->Columns() != frame.Columns();
     if (full) ClearScreen();
-    for (int row = 0; row < frame.Rows(); ++row) {
-        for (int col = 0; col < frame.Columns(); ++col) {
+    Rect view = where.View().Intersect(Rect{0, 0, frame.Columns(), frame.Rows()});
+    for (int row = view.row; row < view.row + view.height; ++row) {
+        for (int col = view.col; col < view.col + view.width; ++col) {
             const Cell& cell = frame.At(col, row);
             if (!full && shown_->At(col, row) == cell) continue;
             MoveTo(frame, where, col, row);
@@ -81,22 +153,37 @@ std::string FrameWriter::Render(const ScreenBuffer& frame, const Placement& wher
             PutGlyph(cell, where);
         }
     }
-    bool caret = frame.cursorVisible && frame.Inside(frame.cursorCol, frame.cursorRow);
+    bool caret = frame.cursorVisible && view.Contains(frame.cursorCol, frame.cursorRow);
     if (caret) MoveTo(frame, where, frame.cursorCol, frame.cursorRow);
     SetCursorVisible(caret);
+    if (!send(std::exchange(out_, {}))) {
+        Invalidate();
+        return false;
+    }
     shown_ = frame;
     shownAt_ = where;
-    return std::exchange(out_, {});
+    return true;
 }
 
-std::string FrameWriter::RenderNotice(std::string_view text) {
+bool FrameWriter::ShowNotice(std::string_view text, const Sink& send) {
     out_.clear();
     ClearScreen();
     out_.append(text);
     cursorCol_ = cursorRow_ = kUnknown;
     SetCursorVisible(false);
     shown_.reset();
-    return std::exchange(out_, {});
+    if (send(std::exchange(out_, {}))) return true;
+    Invalidate();
+    return false;
+}
+
+std::string FrameWriter::Render(const ScreenBuffer& frame, const Placement& where) {
+    std::string bytes;
+    Show(frame, where, [&bytes](std::string_view sent) {
+        bytes = sent;
+        return true;
+    });
+    return bytes;
 }
 
 void FrameWriter::PutGlyph(const Cell& cell, const Placement& where) {
@@ -112,7 +199,7 @@ void FrameWriter::PutGlyph(const Cell& cell, const Placement& where) {
 // than `budget` bytes and needs no colour change.
 bool FrameWriter::RewriteGap(const ScreenBuffer& frame, const Placement& where, int row, int toCol,
                              std::size_t budget) {
-    int fromCol = cursorCol_ - where.originCol;
+    int fromCol = cursorCol_ - where.originCol + where.viewCol;
     if (fromCol < 0 || attr_ < 0) return false;
     std::size_t bytes = 0;
     for (int col = fromCol; col < toCol; ++col) {
@@ -125,8 +212,8 @@ bool FrameWriter::RewriteGap(const ScreenBuffer& frame, const Placement& where, 
 }
 
 void FrameWriter::MoveTo(const ScreenBuffer& frame, const Placement& where, int col, int row) {
-    int toCol = where.originCol + col;
-    int toRow = where.originRow + row;
+    int toCol = where.originCol + col - where.viewCol;
+    int toRow = where.originRow + row - where.viewRow;
     bool known = cursorRow_ >= 0 && cursorCol_ >= 0;
     if (known && !pendingWrap_ && toRow == cursorRow_ && toCol == cursorCol_) return;
 
@@ -156,6 +243,31 @@ void FrameWriter::MoveTo(const ScreenBuffer& frame, const Placement& where, int 
     pendingWrap_ = false;
 }
 
+void FrameWriter::AddColor(std::string& params, int pcColor, bool foreground) const {
+    if (!params.empty()) params.push_back(';');
+    switch (options_.colors) {
+        case ColorMode::kIndexed256:
+            params += foreground ? "38;5;" : "48;5;";
+            AppendNumber(params, Nearest256(pcColor));
+            break;
+        case ColorMode::kTrueColor: {
+            std::uint32_t rgb = kPcRgb[pcColor];
+            params += foreground ? "38;2;" : "48;2;";
+            AppendNumber(params, Channel(rgb, 16));
+            params.push_back(';');
+            AppendNumber(params, Channel(rgb, 8));
+            params.push_back(';');
+            AppendNumber(params, Channel(rgb, 0));
+            break;
+        }
+        default: {
+            int base = foreground ? (pcColor < 8 ? 30 : 90) : (pcColor < 8 ? 40 : 100);
+            AppendNumber(params, base + kAnsiColor[pcColor & 7]);
+            break;
+        }
+    }
+}
+
 void FrameWriter::SetAttr(std::uint8_t attr) {
     if (attr_ == attr) return;
     int fore = attr & 0x0F;
@@ -169,18 +281,29 @@ void FrameWriter::SetAttr(std::uint8_t attr) {
         if (!params.empty()) params.push_back(';');
         AppendNumber(params, value);
     };
-    if (attr_ == kUnknown) add(0);
-    if (options_.colors == ColorMode::kSixteen) {
-        if (fore != oldFore) add(fore < 8 ? 30 + kAnsiColor[fore] : 90 + kAnsiColor[fore - 8]);
-        if (back != oldBack) add(back < 8 ? 40 + kAnsiColor[back] : 100 + kAnsiColor[back - 8]);
-    } else {
+    if (options_.colors == ColorMode::kMonochrome) {
+        int look = MonochromeLook(attr);
+        if (attr_ != kUnknown && look == MonochromeLook(attr_)) {
+            attr_ = attr;
+            return;
+        }
+        add(0);
+        if (look & kReverse) add(7);
+        if (look & kBold) add(1);
+        if (look & kUnderline) add(4);
+    } else if (options_.colors == ColorMode::kLinuxConsole) {
         // The console shows bold as the bright foreground and blink as the bright background.
         bool bold = fore & 8;
         bool blink = back & 8;
+        if (attr_ == kUnknown) add(0);
         if (bold != (known && (oldFore & 8))) add(bold ? 1 : 22);
         if (blink != (known && (oldBack & 8))) add(blink ? 5 : 25);
         if (!known || (fore & 7) != (oldFore & 7)) add(30 + kAnsiColor[fore & 7]);
         if (!known || (back & 7) != (oldBack & 7)) add(40 + kAnsiColor[back & 7]);
+    } else {
+        if (attr_ == kUnknown) add(0);
+        if (fore != oldFore) AddColor(params, fore, true);
+        if (back != oldBack) AddColor(params, back, false);
     }
     out_ += "\x1b[";
     out_ += params;

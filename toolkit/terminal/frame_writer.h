@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,14 +13,21 @@
 namespace tk::terminal {
 
 enum class ColorMode {
-    kSixteen,       // SGR 30-37/90-97 and 40-47/100-107
+    kSixteen,       // SGR 30-37/90-97 and 40-47/100-107: the terminal's own palette
     kLinuxConsole,  // eight colours; bold for a bright foreground, blink for a bright background
+    kIndexed256,    // the nearest entries of the 256-colour cube and grey ramp
+    kTrueColor,     // the PC's own RGB values
+    kMonochrome,    // no colours: reverse video, bold and underline carry the distinctions
 };
 
 struct WriterOptions {
     bool utf8 = true;
     ColorMode colors = ColorMode::kSixteen;
 };
+
+// The 256-colour palette entry nearest to a PC colour, and its RGB value (0xRRGGBB).
+int Nearest256(int pcColor);
+std::uint32_t PcRgb(int pcColor);
 
 // Turns frames into the bytes that show them, sending only what differs from
 // what the terminal already shows: changed cells, the SGR where the attribute
@@ -27,10 +36,16 @@ class FrameWriter {
   public:
     explicit FrameWriter(WriterOptions options = {});
 
-    // The bytes that make the terminal show `frame` at `where` (which must fit).
+    // Sends the bytes that make the terminal show the view of `frame` at
+    // `where` (which must fit) through `send`. The frame counts as shown only
+    // once `send` says every byte went out; otherwise what the terminal shows
+    // is unknown and the next frame goes in full.
+    using Sink = std::function<bool(std::string_view)>;
+    bool Show(const ScreenBuffer& frame, const Placement& where, const Sink& send);
+    // The same for a cleared screen with the one-line notice at the top.
+    bool ShowNotice(std::string_view text, const Sink& send);
+    // The bytes Show would send, the frame taken as shown (tests, measuring).
     std::string Render(const ScreenBuffer& frame, const Placement& where);
-    // The bytes of a cleared screen with the one-line notice at the top.
-    std::string RenderNotice(std::string_view text);
     // Forgets what the terminal shows: the next frame is sent in full on a cleared screen.
     void Invalidate();
 
@@ -41,6 +56,7 @@ class FrameWriter {
                     std::size_t budget);
     void PutGlyph(const Cell& cell, const Placement& where);
     void SetAttr(std::uint8_t attr);
+    void AddColor(std::string& params, int pcColor, bool foreground) const;
     void SetCursorVisible(bool visible);
 
     WriterOptions options_;

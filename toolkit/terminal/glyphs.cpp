@@ -12,7 +12,7 @@ constexpr std::string_view kAsciiHigh =
     "CueaaaaceeeiiiAA"   // 128 accented letters
     "EaAooouuyOUcLYPf"   // 144
     "aiounNao?--%%!<>"   // 160
-    "###|++++++|+++++"   // 176 shades, single and double lines
+    ".:#|++++++|+++++"   // 176 the three shades, light to dark; single and double lines
     "++++-++++++++=++"   // 192 (a double line is "=", so a focused frame shows)
     "+++++++++++#####"   // 208 corners, then the block elements
     "aBGpSsutFOOd8fen"   // 224 Greek and mathematics

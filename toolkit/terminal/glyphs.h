@@ -13,7 +13,7 @@ class GlyphTable {
   public:
     // The real glyphs as UTF-8.
     static const GlyphTable& Utf8();
-    // Plain ASCII look-alikes (+ - | for lines, # for shades) for terminals
+    // Plain ASCII look-alikes (+ - | for lines, . : # for the shades) for terminals
     // whose locale is not UTF-8.
     static const GlyphTable& Ascii();
 

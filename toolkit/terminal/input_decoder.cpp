@@ -91,16 +91,34 @@ std::optional<InputEvent> KeyFromUnicode(char32_t ch) {
     return PrintableKey(code);
 }
 
-// A character that is not a control: ASCII, or UTF-8 (Latin-1) mapped to code page 437.
-Step ParseCharacter(std::string_view s, bool final, bool utf8) {
+// A terminal that sends Meta by setting the eighth bit (xterm as it ships)
+// sends Alt+F as 0xE6, or as U+00E6 in UTF-8: a letter with the high bit set
+// is taken as Alt and that letter. No field takes these accented letters.
+std::optional<InputEvent> MetaLetter(char32_t ch) {
+    char32_t letter = ch - 0x80;
+    bool isLetter = (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
+    if (ch < 0x80 || ch > 0xFF || !isLetter) return std::nullopt;
+    return WithAlt(PrintableKey(static_cast<int>(letter)));
+}
+
+std::optional<InputEvent> TypedCharacter(char32_t ch, bool meta) {
+    if (meta) {
+        if (auto alt = MetaLetter(ch)) return alt;
+    }
+    return KeyFromUnicode(ch);
+}
+
+// A character that is not a control: ASCII, or UTF-8 (Latin-1) mapped to code
+// page 437; with `meta`, a letter with the eighth bit set is Alt+letter.
+Step ParseCharacter(std::string_view s, bool final, bool utf8, bool meta) {
     unsigned char lead = Byte(s, 0);
     if (lead < 0x80) return Emit(1, PrintableKey(lead));
-    if (!utf8) return Emit(1, KeyFromUnicode(lead));
+    if (!utf8) return Emit(1, TypedCharacter(lead, meta));
 
     Utf8Char next = DecodeUtf8(s);
     switch (next.status) {
         case Utf8Char::kValid:
-            return Emit(next.length, KeyFromUnicode(next.ch));
+            return Emit(next.length, TypedCharacter(next.ch, meta));
         case Utf8Char::kIncomplete:
             return final ? Skip(1) : NeedMore();
         case Utf8Char::kInvalid:
@@ -193,7 +211,7 @@ Step ParseSs3(std::string_view s) {
 Step ParseText(std::string_view s, bool final, bool utf8) {
     unsigned char lead = Byte(s, 0);
     if (lead < 0x20 || lead == 0x7F) return Emit(1, ControlKey(lead));
-    return ParseCharacter(s, final, utf8);
+    return ParseCharacter(s, final, utf8, true);
 }
 
 // Alt+ the single byte after an Esc.
@@ -253,7 +271,7 @@ Step ParsePaste(std::string_view s, bool final, bool utf8) {
     // A paste is text for a one-line field: its line ends, tabs and other
     // controls are dropped, never obeyed as Enter (the default button) or Tab.
     if (lead < 0x20 || lead == 0x7F) return Skip(1);
-    return ParseCharacter(s, final, utf8);
+    return ParseCharacter(s, final, utf8, false);
 }
 
 }  // namespace

@@ -2,9 +2,51 @@
 
 #include <algorithm>
 
-#include "toolkit/screen.h"
-
 namespace tk::terminal {
+namespace {
+
+// One axis of the view: its length, where it stands on the terminal and
+// which grid cell it starts at.
+struct Span {
+    int length = 0;
+    int origin = 0;
+    int offset = 0;
+    bool fits = true;
+    int needed = 0;
+};
+
+// `active` and `wanted` are [start, end) on the grid; empty when start >= end.
+Span PlaceSpan(int terminal, int grid, int activeStart, int activeEnd, int wantedStart,
+               int wantedEnd, int previousOffset) {
+    Span span;
+    activeStart = std::clamp(activeStart, 0, grid);
+    activeEnd = std::clamp(activeEnd, 0, grid);
+    span.needed = activeEnd > activeStart ? activeEnd - activeStart : grid;
+    if (terminal >= grid) {
+        span.length = grid;
+        span.origin = (terminal - grid) / 2;
+        return span;
+    }
+    span.length = std::max(terminal, 0);
+    wantedStart = std::clamp(std::min(wantedStart, activeStart), 0, grid);
+    wantedEnd = std::clamp(std::max(wantedEnd, activeEnd), 0, grid);
+    int offset = previousOffset;
+    if (activeEnd > activeStart) {
+        span.fits = span.needed <= span.length;
+        if (wantedEnd - wantedStart <= span.length) {
+            offset = std::clamp(offset, wantedEnd - span.length, wantedStart);
+        } else {
+            // Not all of it fits: the active window whole, and what lies past
+            // its end (a list dropped below it, the shadow) before what lies before.
+            int lowest = std::min(activeStart, wantedEnd - span.length);
+            offset = std::clamp(offset, lowest, activeStart);
+        }
+    }
+    span.offset = std::clamp(offset, 0, grid - span.length);
+    return span;
+}
+
+}  // namespace
 
 int ChooseGridRows(int terminalRows) {
     if (terminalRows >= 50) return 50;
@@ -13,14 +55,36 @@ int ChooseGridRows(int terminalRows) {
 }
 
 Placement PlaceGrid(int terminalColumns, int terminalRows, int gridRows) {
+    Rect whole{0, 0, kScreenColumns, gridRows};
+    return PlaceView(terminalColumns, terminalRows, gridRows, whole, whole, Placement{});
+}
+
+Placement PlaceView(int terminalColumns, int terminalRows, int gridRows, const Rect& active,
+                    const Rect& wanted, const Placement& previous) {
+    Rect shownActive = active.Empty() ? Rect{} : active;
+    Rect shownWanted = wanted.Empty() ? shownActive : wanted;
+    Span across = PlaceSpan(terminalColumns, kScreenColumns, shownActive.col,
+                            shownActive.col + shownActive.width, shownWanted.col,
+                            shownWanted.col + shownWanted.width, previous.viewCol);
+    Span down = PlaceSpan(terminalRows, gridRows, shownActive.row,
+                          shownActive.row + shownActive.height, shownWanted.row,
+                          shownWanted.row + shownWanted.height, previous.viewRow);
     Placement placement;
     placement.terminalColumns = terminalColumns;
     placement.terminalRows = terminalRows;
     placement.gridRows = gridRows;
-    placement.fits = terminalColumns >= kScreenColumns && terminalRows >= gridRows;
+    placement.fits = across.fits && down.fits && across.length > 0 && down.length > 0;
+    placement.neededColumns = across.needed;
+    placement.neededRows = down.needed;
     if (placement.fits) {
-        placement.originCol = (terminalColumns - kScreenColumns) / 2;
-        placement.originRow = (terminalRows - gridRows) / 2;
+        placement.originCol = across.origin;
+        placement.originRow = down.origin;
+        placement.viewCol = across.offset;
+        placement.viewRow = down.offset;
+        placement.viewColumns = across.length;
+        placement.viewRows = down.length;
+    } else {
+        placement.viewColumns = placement.viewRows = 0;
     }
     return placement;
 }
@@ -29,21 +93,22 @@ std::optional<MouseEvent> MouseOnGrid(MouseEvent mouse, const Placement& placeme
     if (!placement.fits) return std::nullopt;
     int col = mouse.col - placement.originCol;
     int row = mouse.row - placement.originRow;
-    bool inside = col >= 0 && col < kScreenColumns && row >= 0 && row < placement.gridRows;
+    bool inside =
+        col >= 0 && col < placement.viewColumns && row >= 0 && row < placement.viewRows;
     if (!inside) {
         if (mouse.action != MouseEvent::kDrag && mouse.action != MouseEvent::kRelease)
             return std::nullopt;
-        col = std::clamp(col, 0, kScreenColumns - 1);
-        row = std::clamp(row, 0, placement.gridRows - 1);
+        col = std::clamp(col, 0, placement.viewColumns - 1);
+        row = std::clamp(row, 0, placement.viewRows - 1);
     }
-    mouse.col = col;
-    mouse.row = row;
+    mouse.col = col + placement.viewCol;
+    mouse.row = row + placement.viewRow;
     return mouse;
 }
 
 std::string TooSmallNotice(const Placement& placement) {
-    std::string text = "Please enlarge the terminal to " + std::to_string(kScreenColumns) + " x " +
-                       std::to_string(placement.gridRows) + " (it is " +
+    std::string text = "Please enlarge the terminal to " + std::to_string(placement.neededColumns) +
+                       " x " + std::to_string(placement.neededRows) + " (it is " +
                        std::to_string(placement.terminalColumns) + " x " +
                        std::to_string(placement.terminalRows) + ")";
     if (placement.terminalColumns > 0 &&

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "toolkit/input.h"
+#include "toolkit/screen.h"
 
 namespace tk::terminal {
 
@@ -11,27 +12,46 @@ namespace tk::terminal {
 // once at start; the grid keeps it for the whole run.
 int ChooseGridRows(int terminalRows);
 
-// Where the 80 x R grid stands on a terminal of a given size.
+// Which part of the 80 x R grid a terminal of a given size shows, and where.
+// A terminal at least as large as the grid shows all of it, centred; a
+// smaller one shows a view onto it that holds the active window.
 struct Placement {
     int terminalColumns = 80;
     int terminalRows = 25;
     int gridRows = 25;
-    int originCol = 0;  // terminal cell of the grid's top-left corner
+    int originCol = 0;  // terminal cell where the view's top-left cell stands
     int originRow = 0;
+    int viewCol = 0;  // grid cell at the view's top-left
+    int viewRow = 0;
+    int viewColumns = kScreenColumns;
+    int viewRows = 25;
     bool fits = true;  // false: the terminal shows the too-small notice instead
+    // The terminal size the active window needs (for the notice).
+    int neededColumns = kScreenColumns;
+    int neededRows = 25;
 
+    // The grid cells shown.
+    Rect View() const { return Rect{viewCol, viewRow, viewColumns, viewRows}; }
     friend bool operator==(const Placement&, const Placement&) = default;
 };
 
-// Centres the grid; a terminal too small for it gets the notice instead.
+// The whole grid, centred; a terminal too small for it gets the notice instead.
 Placement PlaceGrid(int terminalColumns, int terminalRows, int gridRows);
 
+// The view for this frame's active and wanted areas (ScreenBuffer): the
+// whole grid when the terminal holds it; otherwise a view that holds the
+// active window and as much of the wanted area as fits, moved as little as
+// possible from `previous`. The notice only when the active window itself
+// is larger than the terminal.
+Placement PlaceView(int terminalColumns, int terminalRows, int gridRows, const Rect& active,
+                    const Rect& wanted, const Placement& previous);
+
 // A mouse report in terminal cells as grid cells. Presses and the wheel
-// outside the grid are dropped; a drag or release there is held to its edge,
-// so a press inside still ends. Nothing while the grid does not fit.
+// outside the view are dropped; a drag or release there is held to its edge,
+// so a press inside still ends. Nothing while the notice shows.
 std::optional<MouseEvent> MouseOnGrid(MouseEvent mouse, const Placement& placement);
 
-// The one line shown while the terminal is too small for the grid.
+// The one line shown while the terminal is too small for the active window.
 std::string TooSmallNotice(const Placement& placement);
 
 }  // namespace tk::terminal

@@ -13,15 +13,23 @@ session::Sequences TerminalSequences(const TerminalTraits& traits) {
     session::Sequences sequences;
     sequences.setup =
         "\x1b[?1049h"                        // alternate screen
+        "\x1b[H\x1b[2J"                      // cleared, where there is no alternate screen
         "\x1b[?25l"                          // cursor hidden until a caret shows
         "\x1b[?1000h\x1b[?1002h\x1b[?1006h"  // clicks, drags, SGR reports
         "\x1b[?2004h";                       // bracketed paste
+    if (traits.metaSendsEscape) {
+        // Alt+letter as Esc and the letter, not as a character with the eighth
+        // bit set; the user's own setting is saved first and put back at the end.
+        sequences.setup += "\x1b[?1036s\x1b[?1039s\x1b[?1036h\x1b[?1039h";
+    }
     // A busy pointer must not outlive the program.
     if (!traits.busyPointer.empty()) sequences.restore = PointerShapeSequence(traits.normalPointer);
+    if (traits.metaSendsEscape) sequences.restore += "\x1b[?1039r\x1b[?1036r";
     sequences.restore +=
         "\x1b[?1006l\x1b[?1002l\x1b[?1000l"  // mouse modes off
         "\x1b[?2004l"                        // bracketed paste off
         "\x1b[0m"                            // SGR reset
+        "\x1b[H\x1b[2J"                      // no frame left under the prompt without an alternate screen
         "\x1b[?25h"                          // cursor shown
         "\x1b[?1049l";                       // alternate screen left
     return sequences;

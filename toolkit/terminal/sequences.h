@@ -8,9 +8,11 @@
 
 namespace tk::terminal {
 
-// What the terminal is sent on taking it (alternate screen, hidden cursor, mouse
-// modes 1000/1002/1006, bracketed paste) and on giving it back, in reverse:
-// mouse modes off, bracketed paste off, SGR reset, cursor shown, alternate screen left.
+// What the terminal is sent on taking it (alternate screen, cleared, hidden
+// cursor, mouse modes 1000/1002/1006, bracketed paste, Meta as Esc) and on
+// giving it back, in reverse: the Meta modes as the user had them, mouse
+// modes off, bracketed paste off, SGR reset, the screen cleared, cursor
+// shown, alternate screen left.
 session::Sequences TerminalSequences(const TerminalTraits& traits);
 
 // OSC 22 with a pointer name.

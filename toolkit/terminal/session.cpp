@@ -108,23 +108,46 @@ void OnNotice(int sig) {
     std::abort();
 }
 
-void Install(int sig, struct sigaction action, bool keepIgnored) {
-    struct sigaction previous;
-    if (sigaction(sig, nullptr, &previous) != 0) return;
-    // A signal ignored by whoever started us (nohup) stays ignored.
-    if (keepIgnored && !(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_IGN) return;
-    sigfillset(&action.sa_mask);
-    action.sa_flags |= SA_RESTART | SA_ONSTACK;
-    if (sigaction(sig, &action, nullptr) != 0) return;
-    g_previous[sig] = previous;
-    g_installed[sig] = true;
+bool IsDefault(const struct sigaction& action) {
+    return !(action.sa_flags & SA_SIGINFO) && action.sa_handler == SIG_DFL;
 }
 
-void InstallIfDefault(int sig, struct sigaction action) {
+bool IsIgnored(const struct sigaction& action) {
+    return !(action.sa_flags & SA_SIGINFO) && action.sa_handler == SIG_IGN;
+}
+
+bool IsOurs(const struct sigaction& action) {
+    if (action.sa_flags & SA_SIGINFO) return action.sa_sigaction == OnCrash;
+    return action.sa_handler == OnTermination || action.sa_handler == OnNotice;
+}
+
+// Installs ours, taking the action it replaces in the same call, so a signal
+// can never find ours installed with nothing recorded to hand it on to.
+// `keep` says which previous actions stay: then the previous one goes back.
+void Install(int sig, struct sigaction action, bool (*keep)(const struct sigaction&)) {
+    struct sigaction seen;
+    if (sigaction(sig, nullptr, &seen) != 0 || (keep != nullptr && keep(seen))) return;
+    sigfillset(&action.sa_mask);
+    action.sa_flags |= SA_RESTART | SA_ONSTACK;
     struct sigaction previous;
-    if (sigaction(sig, nullptr, &previous) != 0) return;
-    if ((previous.sa_flags & SA_SIGINFO) || previous.sa_handler != SIG_DFL) return;
-    Install(sig, action, false);
+    if (sigaction(sig, &action, &previous) != 0) return;
+    g_previous[sig] = previous;
+    g_installed[sig] = true;
+    // Changed by someone else since it was looked at: theirs stays.
+    if (keep != nullptr && keep(previous)) {
+        sigaction(sig, &previous, nullptr);
+        g_installed[sig] = false;
+    }
+}
+
+// A signal ignored by whoever started us (nohup) stays ignored.
+void InstallUnlessIgnored(int sig, struct sigaction action) {
+    Install(sig, action, IsIgnored);
+}
+
+// Taken only while it keeps its default action.
+void InstallIfDefault(int sig, struct sigaction action) {
+    Install(sig, action, [](const struct sigaction& seen) { return !IsDefault(seen); });
 }
 
 void EnsureAlternateStack() {
@@ -145,9 +168,9 @@ void InstallHandlers() {
     crash.sa_flags = SA_SIGINFO;
     struct sigaction notice {};
     notice.sa_handler = OnNotice;
-    for (int sig : kTerminationSignals) Install(sig, termination, true);
-    for (int sig : kCrashSignals) Install(sig, crash, false);
-    for (int sig : kNoticeSignals) Install(sig, notice, false);
+    for (int sig : kTerminationSignals) InstallUnlessIgnored(sig, termination);
+    for (int sig : kCrashSignals) Install(sig, crash, nullptr);
+    for (int sig : kNoticeSignals) Install(sig, notice, nullptr);
     for (int sig : kOtherEndingSignals) InstallIfDefault(sig, termination);
     for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < kSignalSlots; ++sig)
         InstallIfDefault(sig, termination);
@@ -157,8 +180,11 @@ void InstallHandlers() {
 void RemoveHandlers() {
     for (int sig = 0; sig < kSignalSlots; ++sig) {
         if (!g_installed[sig]) continue;
-        sigaction(sig, &g_previous[sig], nullptr);
         g_installed[sig] = false;
+        // A handler installed after ours is someone else's to remove.
+        struct sigaction current;
+        if (sigaction(sig, nullptr, &current) == 0 && IsOurs(current))
+            sigaction(sig, &g_previous[sig], nullptr);
     }
     std::set_terminate(g_previousTerminate);
     g_previousTerminate = nullptr;

@@ -11,8 +11,10 @@ namespace tk::terminal {
 // signal and crash handlers that restore it). Returns nullptr and a one-line reason
 // when there is no usable terminal (stdin/stdout not a tty, TERM unset or "dumb").
 // `escDelayVariable` names the program's environment variable that sets the
-// Esc delay in milliseconds (nullptr: none).
-std::unique_ptr<tk::Backend> Open(std::string& whyNot, const char* escDelayVariable);
+// Esc delay in milliseconds, `colorsVariable` the one that chooses the
+// colours: 16, 256, truecolor or mono (nullptr: none).
+std::unique_ptr<tk::Backend> Open(std::string& whyNot, const char* escDelayVariable,
+                                  const char* colorsVariable = nullptr);
 
 // Restores the terminal now (idempotent; what the destructor and the handlers call).
 void Restore();

@@ -46,44 +46,61 @@ TerminalBackend::~TerminalBackend() {
 
 bool TerminalBackend::Start(std::string& whyNot) {
     MeasureTerminal();
-    rows_ = ChooseGridRows(placement_.terminalRows);
-    placement_ = PlaceGrid(placement_.terminalColumns, placement_.terminalRows, rows_);
+    rows_ = ChooseGridRows(terminalRows_);
     last_ = ScreenBuffer(rows_);
+    Place();
     if (!session::Take(in_, out_, TerminalSequences(traits_), whyNot)) return false;
     started_ = true;
     Redraw();
     return true;
 }
 
-void TerminalBackend::Write(std::string_view bytes) {
+bool TerminalBackend::Write(std::string_view bytes) {
     // A terminal that is gone takes nothing; the next read finds the input closed too.
-    (void)platform::WriteAll(out_, bytes.data(), bytes.size());
+    return platform::WriteAll(out_, bytes.data(), bytes.size()) == 0;
 }
 
 void TerminalBackend::MeasureTerminal() {
     struct winsize size {};
-    int columns = kScreenColumns;
-    int rows = 25;
+    terminalColumns_ = kScreenColumns;
+    terminalRows_ = 25;
     if (ioctl(out_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-        columns = size.ws_col;
-        rows = size.ws_row;
+        terminalColumns_ = size.ws_col;
+        terminalRows_ = size.ws_row;
     }
-    placement_ = PlaceGrid(columns, rows, rows_);
+}
+
+// The view for the terminal's size and the last frame's active window.
+void TerminalBackend::Place() {
+    placement_ = PlaceView(terminalColumns_, terminalRows_, rows_, last_.activeArea,
+                           last_.wantedArea, placement_);
+}
+
+// Shows the last frame, or the notice when its active window does not fit.
+void TerminalBackend::Show() {
+    if (suspended_ || !haveFrame_) return;
+    auto send = [this](std::string_view bytes) { return Write(bytes); };
+    if (!placement_.fits) {
+        std::string notice = TooSmallNotice(placement_);
+        if (notice == noticeShown_) return;
+        noticeShown_ = writer_.ShowNotice(notice, send) ? notice : std::string();
+        return;
+    }
+    noticeShown_.clear();
+    writer_.Show(last_, placement_, send);
 }
 
 void TerminalBackend::Redraw() {
     writer_.Invalidate();
-    if (!placement_.fits)
-        Write(writer_.RenderNotice(TooSmallNotice(placement_)));
-    else if (haveFrame_)
-        Write(writer_.Render(last_, placement_));
+    noticeShown_.clear();
+    Show();
 }
 
 void TerminalBackend::Present(const ScreenBuffer& frame) {
     last_ = frame;
     haveFrame_ = true;
-    if (suspended_ || !placement_.fits) return;
-    Write(writer_.Render(frame, placement_));
+    Place();
+    Show();
 }
 
 void TerminalBackend::Beep() {
@@ -128,6 +145,7 @@ void TerminalBackend::ReturnToTerminal() {
     session::Reenter();
     pointerShape_ = -1;
     MeasureTerminal();
+    Place();
     Redraw();
     queue_.push_back(InputEvent::Of(InputEvent::kRedraw));
 }
@@ -183,6 +201,7 @@ void TerminalBackend::ReadNotices() {
         ReturnToTerminal();
     } else if (resized) {
         MeasureTerminal();
+        Place();
         Redraw();
         queue_.push_back(InputEvent::Of(InputEvent::kResize));
     }
@@ -221,7 +240,8 @@ InputEvent TerminalBackend::WaitEvent() {
     }
 }
 
-std::unique_ptr<tk::Backend> Open(std::string& whyNot, const char* escDelayVariable) {
+std::unique_ptr<tk::Backend> Open(std::string& whyNot, const char* escDelayVariable,
+                                  const char* colorsVariable) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         whyNot = "standard input and output are not a terminal";
         return nullptr;
@@ -231,8 +251,9 @@ std::unique_ptr<tk::Backend> Open(std::string& whyNot, const char* escDelayVaria
         whyNot = *reason;
         return nullptr;
     }
-    auto backend = std::make_unique<TerminalBackend>(STDIN_FILENO, STDOUT_FILENO,
-                                                     DetectTraits(env, escDelayVariable));
+    auto backend = std::make_unique<TerminalBackend>(
+        STDIN_FILENO, STDOUT_FILENO,
+        DetectTraits(env, escDelayVariable, colorsVariable, TerminfoColors(env("TERM"))));
     if (!backend->Start(whyNot)) return nullptr;
     return backend;
 }

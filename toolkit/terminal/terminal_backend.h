@@ -36,8 +36,10 @@ class TerminalBackend final : public Backend {
     // Gives the terminal back (around an interactive program) and takes it again.
     void Suspend();
     void Resume();
-    void Write(std::string_view bytes);
+    bool Write(std::string_view bytes);
     void MeasureTerminal();
+    void Place();
+    void Show();
     void Redraw();
     void ReadInput();
     void ReadNotices();
@@ -49,7 +51,10 @@ class TerminalBackend final : public Backend {
     int out_;
     TerminalTraits traits_;
     int rows_ = 25;
+    int terminalColumns_ = kScreenColumns;
+    int terminalRows_ = 25;
     Placement placement_;
+    std::string noticeShown_;  // the notice on the terminal now; empty when none
     FrameWriter writer_;
     InputDecoder decoder_;
     ScreenBuffer last_;

@@ -66,6 +66,36 @@ void DetectPointer(const Environment& env, TerminalTraits& traits) {
     }
 }
 
+bool LinuxConsole(std::string_view term) {
+    return term == "linux" || term.starts_with("linux-");
+}
+
+// Terminal types that show no colour whatever terminfo says of them.
+bool KnownMonochrome(std::string_view term) {
+    for (std::string_view mono : {"vt52", "vt100", "vt102", "vt220", "vt320", "vt420", "vt510"})
+        if (term == mono || (term.starts_with(mono) && term[mono.size()] == '-' &&
+                             !ContainsNoCase(term, "color")))
+            return true;
+    return term.ends_with("-mono") || term.ends_with("-m");
+}
+
+ColorMode DetectColors(const Environment& env, const char* colorsVariable, int terminfoColors) {
+    std::string_view chosen = colorsVariable != nullptr ? Get(env, colorsVariable) : "";
+    if (chosen == "16") return ColorMode::kSixteen;
+    if (chosen == "256") return ColorMode::kIndexed256;
+    if (chosen == "truecolor" || chosen == "24bit") return ColorMode::kTrueColor;
+    if (chosen == "mono") return ColorMode::kMonochrome;
+
+    std::string_view term = Get(env, "TERM");
+    if (LinuxConsole(term)) return ColorMode::kLinuxConsole;
+    if (KnownMonochrome(term) || (terminfoColors >= 0 && terminfoColors < 8))
+        return ColorMode::kMonochrome;
+    std::string_view colorTerm = Get(env, "COLORTERM");
+    if (colorTerm == "truecolor" || colorTerm == "24bit") return ColorMode::kTrueColor;
+    if (term.ends_with("-256color") || terminfoColors >= 256) return ColorMode::kIndexed256;
+    return ColorMode::kSixteen;
+}
+
 }  // namespace
 
 std::optional<std::string> UnusableTerminal(const Environment& env) {
@@ -75,11 +105,13 @@ std::optional<std::string> UnusableTerminal(const Environment& env) {
     return std::nullopt;
 }
 
-TerminalTraits DetectTraits(const Environment& env, const char* escDelayVariable) {
+TerminalTraits DetectTraits(const Environment& env, const char* escDelayVariable,
+                            const char* colorsVariable, int terminfoColors) {
     TerminalTraits traits;
     std::string_view term = Get(env, "TERM");
-    traits.writer.colors = term == "linux" || term.starts_with("linux-") ? ColorMode::kLinuxConsole
-                                                                         : ColorMode::kSixteen;
+    traits.writer.colors = DetectColors(env, colorsVariable, terminfoColors);
+    // The console takes no such mode; everyone else ignores what they do not know.
+    traits.metaSendsEscape = !LinuxConsole(term);
     traits.writer.utf8 = Utf8Locale(env);
     traits.escDelay = EscDelay(env, escDelayVariable);
     DetectPointer(env, traits);

@@ -19,6 +19,8 @@ struct TerminalTraits {
     // OSC 22 pointer names for busy and normal; no busy name: the terminal is not sent any.
     std::string busyPointer;
     std::string normalPointer;
+    // Ask the terminal to send Meta and Alt as an Esc prefix (xterm's modes 1036 and 1039).
+    bool metaSendsEscape = true;
 };
 
 // Why TERM rules the terminal out (unset, empty or "dumb"); nothing when it is usable.
@@ -26,6 +28,13 @@ std::optional<std::string> UnusableTerminal(const Environment& env);
 
 // `escDelayVariable` names the program's variable that sets the Esc delay in
 // milliseconds; without one the delay follows the connection alone.
-TerminalTraits DetectTraits(const Environment& env, const char* escDelayVariable = nullptr);
+// `colorsVariable` names its variable that chooses the colours (16, 256,
+// truecolor or mono); `terminfoColors` is the colour count terminfo gives
+// for TERM, -1 when unknown.
+TerminalTraits DetectTraits(const Environment& env, const char* escDelayVariable = nullptr,
+                            const char* colorsVariable = nullptr, int terminfoColors = -1);
+
+// The colour count of a terminal type in the terminfo database; -1 when unknown.
+int TerminfoColors(const char* term);
 
 }  // namespace tk::terminal
