@@ -67,15 +67,17 @@ void FirstFullFrame(benchmark::State& state) {
 BENCHMARK(FirstFullFrame)->Arg(25)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 // Down moves the selection one item: two rows of the list change colour.
+// The second argument is the colour mode (0 16 colours, 2 256 colours, 3 true colour).
 void DownKeyInAList(benchmark::State& state) {
     int rows = static_cast<int>(state.range(0));
+    auto colors = static_cast<tk::terminal::ColorMode>(state.range(1));
     MainWindow window(rows);
     window.Press(tk::kKeyDown);  // an item selected, so the next Down moves the selection
     tk::ScreenBuffer before = window.Frame();
     window.Press(tk::kKeyDown);
     tk::ScreenBuffer after = window.Frame();
     auto where = PlaceGrid(80, rows, rows);
-    FrameWriter writer;
+    FrameWriter writer(tk::terminal::WriterOptions{true, colors});
     (void)writer.Render(before, where);
     int changed = ChangedCells(before, after);
     std::size_t bytes = 0;
@@ -91,7 +93,12 @@ void DownKeyInAList(benchmark::State& state) {
     state.counters["bytes_per_changed_cell"] =
         changed > 0 ? static_cast<double>(bytes) / changed : 0.0;
 }
-BENCHMARK(DownKeyInAList)->Arg(25)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DownKeyInAList)
+    ->ArgsProduct({{25, 50},
+                   {static_cast<int>(tk::terminal::ColorMode::kSixteen),
+                    static_cast<int>(tk::terminal::ColorMode::kIndexed256),
+                    static_cast<int>(tk::terminal::ColorMode::kTrueColor)}})
+    ->Unit(benchmark::kMicrosecond);
 
 std::string EditorBinary() {
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");

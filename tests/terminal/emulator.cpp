@@ -2,6 +2,8 @@
 
 #include <vterm.h>
 
+#include <utility>
+
 #include "toolkit/cp437.h"
 
 namespace tk::terminal::testing {
@@ -11,7 +13,13 @@ int PaletteIndex(const VTermColor& color, bool foreground) {
     if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&color) : VTERM_COLOR_IS_DEFAULT_BG(&color))
         return -1;
     if (VTERM_COLOR_IS_INDEXED(&color)) return color.indexed.idx;
-    return -2;  // an RGB colour: never sent by the writer
+    return -2;
+}
+
+std::uint32_t Rgb(const VTermColor& color) {
+    if (!VTERM_COLOR_IS_RGB(&color)) return 0;
+    return static_cast<std::uint32_t>(color.rgb.red) << 16 |
+           static_cast<std::uint32_t>(color.rgb.green) << 8 | color.rgb.blue;
 }
 
 }  // namespace
@@ -70,8 +78,16 @@ Emulator::Shown Emulator::At(int col, int row) const {
     shown.glyph = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
     shown.fore = PaletteIndex(cell.fg, true);
     shown.back = PaletteIndex(cell.bg, false);
+    shown.foreRgb = Rgb(cell.fg);
+    shown.backRgb = Rgb(cell.bg);
     shown.bold = cell.attrs.bold;
     shown.blink = cell.attrs.blink;
+    shown.reverse = cell.attrs.reverse;
+    shown.underline = cell.attrs.underline != 0;
+    if (shown.reverse) {
+        std::swap(shown.fore, shown.back);
+        std::swap(shown.foreRgb, shown.backRgb);
+    }
     return shown;
 }
 

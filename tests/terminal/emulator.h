@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,12 +20,17 @@ class Emulator {
     void Feed(std::string_view bytes);
     void Resize(int rows, int columns);
 
+    // A cell as it shows, reverse video applied to the colours.
     struct Shown {
         char32_t glyph = U' ';
-        int fore = -1;  // palette index 0-15, -1 the terminal's default
+        int fore = -1;  // palette index 0-255, -1 the terminal's default, -2 an RGB colour
         int back = -1;
+        std::uint32_t foreRgb = 0;  // 0xRRGGBB of an RGB colour
+        std::uint32_t backRgb = 0;
         bool bold = false;
         bool blink = false;
+        bool reverse = false;
+        bool underline = false;
     };
     Shown At(int col, int row) const;
     // A row's glyphs as UTF-8, trailing blanks kept.

@@ -30,17 +30,46 @@ ScreenBuffer Sampler(int rows) {
     return frame;
 }
 
+// The RGB value of a colour the emulator shows by a 256-colour index (16-255) or as RGB.
+std::uint32_t ShownRgb(int index, std::uint32_t rgb) {
+    if (index == -2) return rgb;
+    if (index >= 232) {
+        std::uint32_t grey = 8 + 10 * static_cast<std::uint32_t>(index - 232);
+        return grey * 0x010101;
+    }
+    if (index < 16) return 0xFFFFFFFF;  // the terminal's own palette: no fixed RGB
+    auto level = [](int i) { return i == 0 ? 0u : static_cast<std::uint32_t>(55 + 40 * i); };
+    int n = index - 16;
+    return level(n / 36) << 16 | level(n / 6 % 6) << 8 | level(n % 6);
+}
+
+constexpr std::uint32_t kVga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                    0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                    0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+// Whether the emulator shows this PC colour as the colour mode sends it.
+bool ShowsColor(ColorMode mode, int pc, int index, std::uint32_t rgb) {
+    switch (mode) {
+        case ColorMode::kIndexed256:
+            return index >= 16 && index == Nearest256(pc);
+        case ColorMode::kTrueColor:
+            return ShownRgb(index, rgb) == kVga[pc];
+        default:
+            return index == AnsiIndex(pc);
+    }
+}
+
 // Compares every grid cell with what the emulator shows at the placement.
 void ExpectShows(const Emulator& terminal, const ScreenBuffer& frame, const Placement& where,
-                 const std::string& context) {
+                 const std::string& context, ColorMode mode = ColorMode::kSixteen) {
     int mismatches = 0;
     for (int row = 0; row < frame.Rows(); ++row)
         for (int col = 0; col < frame.Columns(); ++col) {
             const Cell& cell = frame.At(col, row);
             Emulator::Shown shown = terminal.At(where.originCol + col, where.originRow + row);
             bool same = shown.glyph == Cp437ToUnicode(cell.ch) &&
-                        shown.fore == AnsiIndex(cell.Fore()) &&
-                        shown.back == AnsiIndex(cell.Back());
+                        ShowsColor(mode, cell.Fore(), shown.fore, shown.foreRgb) &&
+                        ShowsColor(mode, cell.Back(), shown.back, shown.backRgb);
             if (!same && ++mismatches <= 5)
                 ADD_FAILURE() << context << ": cell " << col << "," << row << " code "
                               << int(cell.ch) << " attr " << int(cell.attr) << " shows U+"
@@ -120,10 +149,19 @@ TEST(FrameWriter, AttributeIsSentOnlyWhereItChanges) {
 // proves the cursor moves, gap rewrites and wrap handling.
 TEST(FrameWriter, ManyIncrementalFramesStayExact) {
     std::mt19937 random(1234);
-    for (int columns : {80, 83}) {
+    struct Case {
+        int columns;
+        ColorMode mode;
+    };
+    for (auto [columns, mode] : {Case{80, ColorMode::kSixteen},
+                                 {83, ColorMode::kSixteen},
+                                 {80, ColorMode::kIndexed256},
+                                 {81, ColorMode::kTrueColor}}) {
+        SCOPED_TRACE(std::to_string(columns) + " columns, mode " +
+                     std::to_string(static_cast<int>(mode)));
         Placement where = PlaceGrid(columns, 26, 25);
         ScreenBuffer frame = Sampler(25);
-        FrameWriter writer;
+        FrameWriter writer(WriterOptions{true, mode});
         Emulator terminal(26, columns);
         terminal.Feed(writer.Render(frame, where));
         for (int step = 0; step < 300; ++step) {
@@ -141,7 +179,7 @@ TEST(FrameWriter, ManyIncrementalFramesStayExact) {
             frame.cursorCol = static_cast<int>(random() % 80);
             frame.cursorRow = static_cast<int>(random() % 25);
             terminal.Feed(writer.Render(frame, where));
-            ExpectShows(terminal, frame, where, "step " + std::to_string(step));
+            ExpectShows(terminal, frame, where, "step " + std::to_string(step), mode);
             EXPECT_EQ(terminal.CursorVisible(), frame.cursorVisible) << step;
             if (frame.cursorVisible) {
                 EXPECT_EQ(terminal.CursorCol(), where.originCol + frame.cursorCol) << step;
@@ -267,6 +305,144 @@ TEST(FrameWriter, InvalidateSendsTheWholeFrameAgain) {
     terminal.Feed("\x1b[31mdisturbed");
     terminal.Feed(writer.Render(frame, where));
     ExpectShows(terminal, frame, where, "after invalidate");
+}
+
+TEST(FrameWriter, VgaColoursWhereTheTerminalShowsThem) {
+    // The nearest 256-colour entries: the grey ramp for the greys, the cube otherwise.
+    EXPECT_EQ(Nearest256(kWhite), 248);
+    EXPECT_EQ(Nearest256(kGrey), 240);
+    EXPECT_EQ(Nearest256(kBrightWhite), 231);
+    EXPECT_EQ(Nearest256(kBlack), 16);
+    EXPECT_EQ(Nearest256(kBrown), 130);
+    EXPECT_EQ(PcRgb(kBrown), 0xAA5500u);
+
+    ScreenBuffer frame = Sampler(25);
+    Placement where = PlaceGrid(80, 25, 25);
+    for (ColorMode mode : {ColorMode::kIndexed256, ColorMode::kTrueColor}) {
+        FrameWriter writer(WriterOptions{true, mode});
+        Emulator terminal(25, 80);
+        std::string bytes = writer.Render(frame, where);
+        terminal.Feed(bytes);
+        ExpectShows(terminal, frame, where, "mode " + std::to_string(static_cast<int>(mode)),
+                    mode);
+        // None of the terminal's own sixteen colours: their values differ from terminal to terminal.
+        for (int code : {30, 37, 40, 47, 90, 97, 100, 107}) {
+            std::string own = "[" + std::to_string(code) + "m";
+            EXPECT_EQ(bytes.find(own), std::string::npos) << own;
+        }
+    }
+}
+
+TEST(FrameWriter, MonochromeShowsTheDistinctionsByReverseBoldAndUnderline) {
+    struct Case {
+        const char* what;
+        int fore;
+        int back;
+        bool reverse;
+        bool bold;
+        bool underline;
+    };
+    const Case cases[] = {
+        {"desktop", kWhite, kBlack, false, false, false},
+        {"menu or window", kBlack, kWhite, true, false, false},
+        {"highlighted item", kWhite, kBlack, false, false, false},
+        {"title bar", kBrightWhite, kBlack, false, true, false},
+        {"access key on a menu", kBrightWhite, kWhite, true, true, false},
+        {"disabled item on a menu", kGrey, kWhite, true, false, true},
+        {"shadow", kGrey, kBlack, false, false, true},
+        {"list on cyan", kBlack, kCyan, false, false, false},
+        {"bright background", kBlack, kLightCyan, true, false, false},
+    };
+    ScreenBuffer frame(25);
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
+        frame.Fill(Rect{0, i, 10, 1}, Cell{'x', MakeAttr(cases[i].fore, cases[i].back)});
+    FrameWriter writer(WriterOptions{true, ColorMode::kMonochrome});
+    Emulator terminal(25, 80);
+    std::string bytes = writer.Render(frame, PlaceGrid(80, 25, 25));
+    terminal.Feed(bytes);
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        for (int col : {0, 9}) {
+            Emulator::Shown shown = terminal.At(col, i);
+            EXPECT_EQ(shown.reverse, c.reverse) << c.what;
+            EXPECT_EQ(shown.bold, c.bold) << c.what;
+            EXPECT_EQ(shown.underline, c.underline) << c.what;
+            EXPECT_EQ(shown.fore, -1) << c.what << ": no colour is sent";
+            EXPECT_EQ(shown.back, -1) << c.what;
+        }
+    }
+    // The same look is not sent again for another attribute.
+    ScreenBuffer next = frame;
+    next.At(20, 0) = Cell{'y', MakeAttr(kGreen, kBlue)};  // plain, as the last cell sent
+    EXPECT_EQ(writer.Render(next, PlaceGrid(80, 25, 25)).find('m'), std::string::npos);
+}
+
+Rect ShadowRect(const Rect& window) {
+    return Rect{window.col, window.row, window.width + 2, window.height + 1};
+}
+
+TEST(FrameWriter, ASmallerTerminalShowsTheViewOfTheGrid) {
+    ScreenBuffer frame = Sampler(25);
+    struct Case {
+        int columns;
+        int rows;
+        Rect active;
+    };
+    for (auto [columns, rows, active] : {Case{80, 24, Rect{8, 1, 63, 22}},
+                                         {80, 23, Rect{8, 1, 63, 22}},
+                                         {70, 25, Rect{8, 1, 63, 22}},
+                                         {66, 30, Rect{14, 3, 63, 20}}}) {
+        std::string context = std::to_string(columns) + " x " + std::to_string(rows);
+        Placement where = PlaceView(columns, rows, 25, active, ShadowRect(active), Placement{});
+        ASSERT_TRUE(where.fits) << context;
+        FrameWriter writer;
+        Emulator terminal(rows, columns);
+        terminal.Feed(writer.Render(frame, where));
+        int mismatches = 0;
+        for (int row = 0; row < where.viewRows; ++row)
+            for (int col = 0; col < where.viewColumns; ++col) {
+                const Cell& cell = frame.At(where.viewCol + col, where.viewRow + row);
+                Emulator::Shown shown = terminal.At(where.originCol + col, where.originRow + row);
+                mismatches += shown.glyph != Cp437ToUnicode(cell.ch) ||
+                              shown.fore != AnsiIndex(cell.Fore()) ||
+                              shown.back != AnsiIndex(cell.Back());
+            }
+        EXPECT_EQ(mismatches, 0) << context;
+        // Moved by one row: the terminal then shows the new view in full.
+        Placement moved = where;
+        moved.viewRow = where.viewRow == 0 ? 1 : 0;
+        if (moved.viewRow + moved.viewRows > 25) continue;
+        terminal.Feed(writer.Render(frame, moved));
+        const Cell& corner = frame.At(moved.viewCol, moved.viewRow);
+        EXPECT_EQ(terminal.At(moved.originCol, moved.originRow).glyph, Cp437ToUnicode(corner.ch))
+            << context;
+    }
+}
+
+TEST(FrameWriter, AWriteThatFailsLeavesTheNextFrameWhole) {
+    ScreenBuffer first = Sampler(25);
+    ScreenBuffer second = first;
+    second.Fill(Cell{'-', MakeAttr(kYellow, kBlue)});
+    ScreenBuffer third = second;
+    third.At(5, 5) = Cell{'+', MakeAttr(kYellow, kBlue)};
+    Placement where = PlaceGrid(80, 25, 25);
+    FrameWriter writer;
+    Emulator terminal(25, 80);
+    terminal.Feed(writer.Render(first, where));
+    // Half of the second frame reaches the terminal, then the write fails.
+    bool sent = writer.Show(second, where, [&](std::string_view bytes) {
+        terminal.Feed(bytes.substr(0, bytes.size() / 2));
+        return false;
+    });
+    EXPECT_FALSE(sent);
+    std::string next = writer.Render(third, where);
+    EXPECT_GT(next.size(), 2000u) << "the whole frame, not the one changed cell";
+    terminal.Feed(next);
+    ExpectShows(terminal, third, where, "after the failed write");
+
+    FrameWriter notice;
+    EXPECT_FALSE(notice.ShowNotice("Please", [](std::string_view) { return false; }));
+    EXPECT_GT(notice.Render(third, where).size(), 2000u);
 }
 
 }  // namespace

@@ -127,6 +127,8 @@ void FrameWriter::Invalidate() {
     cursorCol_ = cursorRow_ = kUnknown;
     pendingWrap_ = false;
     attr_ = kUnknown;
+    penFore_ = penBack_ = kUnknown;
+    reverse_ = false;
     cursorVisible_ = kUnknown;
 }
 
@@ -252,6 +254,13 @@ void FrameWriter::AddColor(std::string& params, int pcColor, bool foreground) co
             break;
         case ColorMode::kTrueColor: {
             std::uint32_t rgb = kPcRgb[pcColor];
+            int entry = Nearest256(pcColor);
+            if (Palette256(entry) == rgb) {
+                // Black and white are entries of the cube: the same colour, fewer bytes.
+                params += foreground ? "38;5;" : "48;5;";
+                AppendNumber(params, entry);
+                break;
+            }
             params += foreground ? "38;2;" : "48;2;";
             AppendNumber(params, Channel(rgb, 16));
             params.push_back(';');
@@ -302,8 +311,28 @@ void FrameWriter::SetAttr(std::uint8_t attr) {
         if (!known || (back & 7) != (oldBack & 7)) add(40 + kAnsiColor[back & 7]);
     } else {
         if (attr_ == kUnknown) add(0);
-        if (fore != oldFore) AddColor(params, fore, true);
-        if (back != oldBack) AddColor(params, back, false);
+        if (attr_ < 0) {
+            penFore_ = penBack_ = kUnknown;
+            reverse_ = false;
+        }
+        // The colours as they are, or swapped under reverse video, whichever
+        // changes less: a highlight is often the normal colours the other way round.
+        auto change = [&](bool reverse, int penFore, int penBack) {
+            std::string more = params;
+            if (reverse != reverse_) {
+                if (!more.empty()) more.push_back(';');
+                more += reverse ? "7" : "27";
+            }
+            if (penFore != penFore_) AddColor(more, penFore, true);
+            if (penBack != penBack_) AddColor(more, penBack, false);
+            return more;
+        };
+        std::string plain = change(false, fore, back);
+        std::string swapped = change(true, back, fore);
+        reverse_ = swapped.size() < plain.size();
+        params = reverse_ ? swapped : plain;
+        penFore_ = reverse_ ? back : fore;
+        penBack_ = reverse_ ? fore : back;
     }
     out_ += "\x1b[";
     out_ += params;
