@@ -59,5 +59,78 @@ TEST(Layout, MouseCellsAreTakenToTheGrid) {
     EXPECT_FALSE(MouseOnGrid(press, PlaceGrid(70, 20, 25))) << "nothing while the notice shows";
 }
 
+// The main window of the 25-row screen (63 x 22 at column 8, row 1) and its shadow.
+constexpr Rect kMain{8, 1, 63, 22};
+constexpr Rect kMainShadowed{8, 1, 65, 23};
+
+TEST(Layout, ASmallerTerminalShowsAViewThatHoldsTheActiveWindow) {
+    struct Case {
+        const char* name;
+        int columns;
+        int rows;
+        int gridRows;
+        Rect active;
+        Rect wanted;
+        Rect view;  // the grid cells shown
+    };
+    const Case cases[] = {
+        // Nothing below row 23 but desktop: rows 0-23 show.
+        {"80 x 24", 80, 24, 25, kMain, kMainShadowed, {0, 0, 80, 24}},
+        {"80 x 23: the window whole", 80, 23, 25, kMain, kMainShadowed, {0, 1, 80, 23}},
+        {"80 x 22: the window, not its shadow", 80, 22, 25, kMain, kMainShadowed, {0, 1, 80, 22}},
+        {"70 columns", 70, 25, 25, kMain, kMainShadowed, {3, 0, 70, 25}},
+        {"43-row screen on 25 rows", 80, 25, 43, {8, 10, 63, 22}, {8, 10, 65, 23}, {0, 8, 80, 25}},
+        // A list dropped below the window is shown before what lies above.
+        {"open list below", 80, 23, 25, {8, 1, 63, 20}, {8, 1, 63, 24}, {0, 1, 80, 23}},
+        {"a message box", 80, 12, 25, {20, 9, 40, 7}, {20, 9, 42, 8}, {0, 5, 80, 12}},
+        {"wider: centred across", 100, 24, 25, kMain, kMainShadowed, {0, 0, 80, 24}},
+    };
+    for (const Case& c : cases) {
+        Placement where = PlaceView(c.columns, c.rows, c.gridRows, c.active, c.wanted, Placement{});
+        ASSERT_TRUE(where.fits) << c.name;
+        EXPECT_EQ(where.View(), c.view) << c.name << ": " << where.viewCol << "," << where.viewRow
+                                        << " " << where.viewColumns << "x" << where.viewRows;
+        EXPECT_EQ(where.originCol, c.columns > 80 ? (c.columns - 80) / 2 : 0) << c.name;
+        EXPECT_EQ(where.originRow, 0) << c.name;
+    }
+}
+
+TEST(Layout, TheViewMovesOnlyAsFarAsTheActiveWindowNeeds) {
+    Placement first = PlaceView(80, 12, 25, Rect{10, 2, 30, 8}, Rect{10, 2, 32, 9}, Placement{});
+    EXPECT_EQ(first.viewRow, 0);
+    // Another window lower down becomes active: the view follows it.
+    Placement second = PlaceView(80, 12, 25, Rect{30, 12, 30, 8}, Rect{30, 12, 32, 9}, first);
+    EXPECT_EQ(second.viewRow, 9);
+    // A window inside the view keeps it where it is.
+    Placement third = PlaceView(80, 12, 25, Rect{30, 11, 30, 5}, Rect{30, 11, 32, 6}, second);
+    EXPECT_EQ(third.viewRow, 9);
+}
+
+TEST(Layout, TheNoticeOnlyWhenTheActiveWindowCannotFit) {
+    Placement narrow = PlaceView(60, 24, 25, kMain, kMainShadowed, Placement{});
+    EXPECT_FALSE(narrow.fits);
+    EXPECT_EQ(TooSmallNotice(narrow), "Please enlarge the terminal to 63 x 22 (it is 60 x 24)");
+    Placement low = PlaceView(80, 21, 25, kMain, kMainShadowed, Placement{});
+    EXPECT_FALSE(low.fits);
+    EXPECT_EQ(TooSmallNotice(low), "Please enlarge the terminal to 63 x 22 (it is 80 x 21)");
+    // A small message box on top fits where the main window does not.
+    EXPECT_TRUE(PlaceView(60, 21, 25, Rect{20, 9, 40, 7}, Rect{20, 9, 42, 8}, Placement{}).fits);
+    // No window shown: the grid's top left, no notice.
+    EXPECT_TRUE(PlaceView(40, 10, 25, Rect{}, Rect{}, Placement{}).fits);
+    EXPECT_FALSE(PlaceView(0, 0, 25, Rect{}, Rect{}, Placement{}).fits);
+}
+
+TEST(Layout, MouseCellsAreTakenThroughTheView) {
+    Placement where = PlaceView(80, 23, 25, kMain, kMainShadowed, Placement{});  // rows 1-23
+    ASSERT_EQ(where.viewRow, 1);
+    auto press = MouseOnGrid(MouseEvent{MouseEvent::kPress, 0, 10, 0, 0}, where);
+    ASSERT_TRUE(press.has_value());
+    EXPECT_EQ(press->col, 10);
+    EXPECT_EQ(press->row, 1) << "the terminal's top row is the grid's row 1";
+    auto release = MouseOnGrid(MouseEvent{MouseEvent::kRelease, 0, 10, 30, 0}, where);
+    ASSERT_TRUE(release.has_value());
+    EXPECT_EQ(release->row, 23) << "held to the last row shown";
+}
+
 }  // namespace
 }  // namespace tk::terminal
