@@ -24,11 +24,11 @@ std::uint32_t Rgb(const VTermColor& color) {
 
 }  // namespace
 
-Emulator::Emulator(int rows, int columns) : rows_(rows), columns_(columns) {
+Emulator::Emulator(int rows, int columns, bool alternateScreen) : rows_(rows), columns_(columns) {
     vt_ = vterm_new(rows, columns);
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
-    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_enable_altscreen(screen_, alternateScreen ? 1 : 0);
     static VTermScreenCallbacks callbacks{};
     callbacks.settermprop = [](VTermProp prop, VTermValue* value, void* self) {
         return OnProp(prop, value, self);
@@ -104,6 +104,18 @@ std::string Emulator::Text() const {
         text += Row(row);
     }
     return text;
+}
+
+std::pair<int, int> Emulator::Find(std::string_view text) const {
+    for (int row = 0; row < rows_; ++row)
+        for (int col = 0; col + static_cast<int>(text.size()) <= columns_; ++col) {
+            bool same = true;
+            for (std::size_t i = 0; i < text.size() && same; ++i)
+                same = At(col + static_cast<int>(i), row).glyph ==
+                       static_cast<unsigned char>(text[i]);
+            if (same) return {col, row};
+        }
+    return {-1, -1};
 }
 
 int Emulator::CursorCol() const {

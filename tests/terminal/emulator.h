@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 struct VTerm;
 struct VTermScreen;
@@ -12,7 +13,8 @@ namespace tk::terminal::testing {
 // A terminal emulator (libvterm) to read back what was sent to a terminal.
 class Emulator {
   public:
-    Emulator(int rows, int columns);
+    // Without an alternate screen, everything is drawn on the one screen there is.
+    Emulator(int rows, int columns, bool alternateScreen = true);
     ~Emulator();
     Emulator(const Emulator&) = delete;
     Emulator& operator=(const Emulator&) = delete;
@@ -37,6 +39,8 @@ class Emulator {
     std::string Row(int row) const;
     // Every row joined by '\n'.
     std::string Text() const;
+    // Where a text (Latin-1 or ASCII bytes) stands first, as (column, row); (-1, -1) when nowhere.
+    std::pair<int, int> Find(std::string_view text) const;
 
     int Rows() const { return rows_; }
     int Columns() const { return columns_; }

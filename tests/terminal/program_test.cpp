@@ -58,18 +58,8 @@ class Program : public ::testing::Test {
     vexlan::support::TempDir scratch_;
 };
 
-// Where a text stands on the emulator's screen, as (column, row); (-1, -1) when nowhere.
 std::pair<int, int> Find(const Emulator& screen, std::string_view utf8) {
-    std::u32string wanted;
-    for (char c : utf8) wanted.push_back(static_cast<unsigned char>(c));
-    for (int row = 0; row < screen.Rows(); ++row)
-        for (int col = 0; col + static_cast<int>(wanted.size()) <= screen.Columns(); ++col) {
-            bool same = true;
-            for (std::size_t i = 0; i < wanted.size() && same; ++i)
-                same = screen.At(col + static_cast<int>(i), row).glyph == wanted[i];
-            if (same) return {col, row};
-        }
-    return {-1, -1};
+    return screen.Find(utf8);
 }
 
 void ExpectRestoredAtEnd(PtyProcess& child) {

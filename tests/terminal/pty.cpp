@@ -111,7 +111,7 @@ PtyProcess::PtyProcess(Options options, std::vector<std::string> argv) {
 }
 
 void PtyProcess::Start(const Options& options, const std::function<int()>& body) {
-    screen_ = std::make_unique<Emulator>(options.rows, options.columns);
+    screen_ = std::make_unique<Emulator>(options.rows, options.columns, options.alternateScreen);
     struct winsize size {};
     size.ws_row = static_cast<unsigned short>(options.rows);
     size.ws_col = static_cast<unsigned short>(options.columns);

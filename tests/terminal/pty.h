@@ -29,6 +29,8 @@ class PtyProcess {
         // Run the child under a small job-control parent, so that a stop
         // signal really stops it (an orphaned process group ignores them).
         bool jobControl = false;
+        // false: the emulator has no alternate screen (GNU screen's "altscreen off").
+        bool alternateScreen = true;
     };
 
     // Runs `body` in the child; its return value is the exit status.

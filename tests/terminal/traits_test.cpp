@@ -51,6 +51,12 @@ TEST(Traits, ColoursAndGlyphsFollowTermAndLocale) {
          true},
         {{{"TERM", "linux"}, {"COLORTERM", "truecolor"}}, 8, ColorMode::kLinuxConsole, false},
         {{{"TERM", "xterm"}, {"LANG", "fr_FR.ISO-8859-1"}}, 8, ColorMode::kSixteen, false},
+        // xterm as it ships calls itself "xterm" (8 colours in terminfo) and shows 256.
+        {{{"TERM", "xterm"}, {"XTERM_VERSION", "XTerm(379)"}}, 8, ColorMode::kIndexed256, false},
+        {{{"TERM", "screen"}, {"XTERM_VERSION", "XTerm(379)"}, {"STY", "1.pts-0"}},
+         8,
+         ColorMode::kSixteen,
+         false},
         // No colour: by terminfo, or by a name known to have none.
         {{{"TERM", "vt220"}}, -1, ColorMode::kMonochrome, false},
         {{{"TERM", "xterm-mono"}}, -1, ColorMode::kMonochrome, false},

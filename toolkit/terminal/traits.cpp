@@ -93,6 +93,9 @@ ColorMode DetectColors(const Environment& env, const char* colorsVariable, int t
     std::string_view colorTerm = Get(env, "COLORTERM");
     if (colorTerm == "truecolor" || colorTerm == "24bit") return ColorMode::kTrueColor;
     if (term.ends_with("-256color") || terminfoColors >= 256) return ColorMode::kIndexed256;
+    // xterm itself names its type "xterm" but shows 256 colours; a multiplexer in it may not.
+    if (!Get(env, "XTERM_VERSION").empty() && Get(env, "TMUX").empty() && Get(env, "STY").empty())
+        return ColorMode::kIndexed256;
     return ColorMode::kSixteen;
 }
 
