@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <stdexcept>
 
 #include "support/file_bytes.h"
@@ -55,6 +56,31 @@ void ThrowPastNoexcept() noexcept {
     g_thrower();
 }
 
+void OthersHandler(int) {}
+
+// A frame with every cell changed from the driver's first one.
+ScreenBuffer DashFrame(int rows) {
+    ScreenBuffer frame(rows);
+    frame.Fill(Cell{'-', MakeAttr(kYellow, kBlue)});
+    frame.activeArea = frame.wantedArea = Rect{0, 0, kScreenColumns, rows};
+    return frame;
+}
+
+// Fills the terminal's output buffer, as a reader that stopped reading leaves it.
+void FillOutput() {
+    fcntl(STDOUT_FILENO, F_SETFL, fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK);
+    const std::string filler(512, '\0');  // NUL: the terminal shows nothing for it
+    // The kernel moves bytes on towards the reader for a while: full means full for a time.
+    for (int refused = 0; refused < 5;) {
+        if (write(STDOUT_FILENO, filler.data(), filler.size()) > 0) {
+            refused = 0;
+        } else {
+            ++refused;
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+}
+
 int Driver() {
     std::string whyNot;
     std::unique_ptr<Backend> backend = Open(whyNot, "VEXLAN_ESC_DELAY");
@@ -84,6 +110,30 @@ int Driver() {
             PtyProcess::Report("busy");
         } else if (ch == 'x') {
             ThrowPastNoexcept();
+        } else if (ch == 'f') {
+            FillOutput();
+            backend->Present(DashFrame(backend->Rows()));  // stalls, then gives up
+            PtyProcess::Report("stalled");
+        } else if (ch == 'g') {
+            ScreenBuffer frame = DashFrame(backend->Rows());
+            frame.At(5, 5) = Cell{'+', MakeAttr(kYellow, kBlue)};
+            backend->Present(frame);
+            PtyProcess::Report("presented");
+        } else if (ch == 'r') {
+            // A handler someone installs after ours is theirs: removal leaves it.
+            struct sigaction others {};
+            others.sa_handler = OthersHandler;
+            sigaction(SIGTERM, &others, nullptr);
+            backend.reset();
+            struct sigaction term {};
+            struct sigaction hup {};
+            sigaction(SIGTERM, nullptr, &term);
+            sigaction(SIGHUP, nullptr, &hup);
+            bool kept = term.sa_handler == OthersHandler;
+            bool back = hup.sa_handler == SIG_DFL;
+            PtyProcess::Report(std::string(kept ? "theirs kept" : "theirs lost") +
+                               (back ? ", ours removed" : ", ours left"));
+            return 0;
         } else {
             PtyProcess::Report(testing::Describe(event));
             if (event.type == InputEvent::kClosed) return 4;
@@ -491,6 +541,38 @@ TEST(TerminalBackend, WaitingForInputUsesNoCpu) {
     child.Drain(1000ms);
     long used = CpuTicks(child.Pid()) - before;
     EXPECT_LE(used, 3) << "clock ticks of CPU in a second of waiting";
+}
+
+TEST(TerminalBackend, AFrameLostToAStalledReaderIsSentWholeNextTime) {
+    PtyProcess child(Terminal(), Driver);
+    ASSERT_TRUE(child.WaitForText("DRIVER"));
+    ASSERT_TRUE(child.WaitForQuiet());
+    child.Send("f");
+    // Nothing is read meanwhile: the frame cannot get out and the writer gives up on it.
+    std::this_thread::sleep_for(6s);
+    ASSERT_TRUE(child.WaitForReport("stalled", 20s));
+    ASSERT_TRUE(child.WaitForQuiet());
+    EXPECT_EQ(child.Screen().Row(0).substr(0, 6), "DRIVER") << "the stalled frame was lost";
+    child.Send("g");
+    ASSERT_TRUE(child.WaitForReport("presented"));
+    ASSERT_TRUE(child.WaitForQuiet());
+    int wrong = 0;
+    for (int row = 0; row < 25; ++row)
+        for (int col = 0; col < 80; ++col) {
+            char32_t expected = col == 5 && row == 5 ? U'+' : U'-';
+            wrong += child.Screen().At(col, row).glyph != expected;
+        }
+    EXPECT_EQ(wrong, 0) << child.Screen().Text();
+    child.Send("q");
+    ASSERT_TRUE(child.WaitForExit());
+}
+
+TEST(TerminalBackend, RemovingTheHandlersLeavesOnesInstalledAfterOurs) {
+    PtyProcess child(Terminal(), Driver);
+    ASSERT_TRUE(child.WaitForText("DRIVER"));
+    child.Send("r");
+    ASSERT_TRUE(child.WaitForExit());
+    EXPECT_EQ(child.Reports().back(), "theirs kept, ours removed");
 }
 
 }  // namespace
