@@ -160,16 +160,15 @@ const ScreenBuffer& App::Compose() {
     if (frame_.Rows() != ScreenHeight()) frame_ = ScreenBuffer(ScreenHeight());
     PaintDesktop(frame_);
     frame_.cursorVisible = false;
+    frame_.activeArea = frame_.wantedArea = Rect{};
     if (allHidden_) return frame_;
     Form* active = ActiveForm();
     for (Form* form : zOrder_)
         if (form->Visible()) PaintWindow(*form, frame_, attributes_, form == active);
-    frame_.activeArea = frame_.wantedArea = Rect{};
     if (active != nullptr) {
         Rect window{active->Left(), active->Top(), active->Width(), active->Height()};
         frame_.activeArea = window;
-        frame_.wantedArea =
-            attributes_.Get(kAttrShadow) != 0 ? ShadowedArea(window) : window;
+        frame_.wantedArea = attributes_.Get(kAttrShadow) != 0 ? ShadowedArea(window) : window;
     }
     if (!overlays_.empty()) {
         // An open menu or list reaches wherever it painted.

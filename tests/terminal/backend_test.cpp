@@ -14,8 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 #include <stdexcept>
+#include <thread>
 
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
@@ -32,7 +32,8 @@ using testing::PtyProcess;
 using namespace std::chrono_literals;
 
 constexpr std::string_view kRestore =
-    "\x1b[?1039r\x1b[?1036r\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?2004l\x1b[0m\x1b[H\x1b[2J\x1b[?25h"
+    "\x1b[?1039r\x1b[?1036r\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?2004l\x1b[0m\x1b[H\x1b[2J\x1b[?"
+    "25h"
     "\x1b[?1049l";
 
 ScreenBuffer DriverFrame(int rows) {

@@ -111,8 +111,8 @@ std::pair<int, int> Emulator::Find(std::string_view text) const {
         for (int col = 0; col + static_cast<int>(text.size()) <= columns_; ++col) {
             bool same = true;
             for (std::size_t i = 0; i < text.size() && same; ++i)
-                same = At(col + static_cast<int>(i), row).glyph ==
-                       static_cast<unsigned char>(text[i]);
+                same =
+                    At(col + static_cast<int>(i), row).glyph == static_cast<unsigned char>(text[i]);
             if (same) return {col, row};
         }
     return {-1, -1};

@@ -323,9 +323,9 @@ TEST(FrameWriter, VgaColoursWhereTheTerminalShowsThem) {
         Emulator terminal(25, 80);
         std::string bytes = writer.Render(frame, where);
         terminal.Feed(bytes);
-        ExpectShows(terminal, frame, where, "mode " + std::to_string(static_cast<int>(mode)),
-                    mode);
-        // None of the terminal's own sixteen colours: their values differ from terminal to terminal.
+        ExpectShows(terminal, frame, where, "mode " + std::to_string(static_cast<int>(mode)), mode);
+        // None of the terminal's own sixteen colours: their values differ from terminal to
+        // terminal.
         for (int code : {30, 37, 40, 47, 90, 97, 100, 107}) {
             std::string own = "[" + std::to_string(code) + "m";
             EXPECT_EQ(bytes.find(own), std::string::npos) << own;

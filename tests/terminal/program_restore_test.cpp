@@ -25,7 +25,8 @@ using vexlan::support::TempDir;
 using namespace std::chrono_literals;
 
 constexpr std::string_view kRestore =
-    "\x1b[?1039r\x1b[?1036r\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?2004l\x1b[0m\x1b[H\x1b[2J\x1b[?25h"
+    "\x1b[?1039r\x1b[?1036r\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?2004l\x1b[0m\x1b[H\x1b[2J\x1b[?"
+    "25h"
     "\x1b[?1049l";
 
 // Each mode the program turns on, as its "on" and "off" sequences.

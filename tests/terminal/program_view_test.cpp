@@ -67,7 +67,9 @@ void Click(PtyProcess& child, int col, int row) {
 }
 
 void ExitByMenu(PtyProcess& child) {
-    child.Send("\x1b" "f");
+    child.Send(
+        "\x1b"
+        "f");
     ASSERT_TRUE(child.WaitForText("Exit")) << child.Screen().Text();
     child.Send("x");
     ASSERT_TRUE(child.WaitForExit());
@@ -91,10 +93,13 @@ TEST_F(ProgramView, SmallTerminalsOpenOnTheWholeMainWindow) {
         EXPECT_EQ(*at, (std::pair{left, top}));
         EXPECT_EQ(child->Screen().Find("Please").first, -1);
         // Keys act on what is shown.
-        child->Send("\x1b" "f");
+        child->Send(
+            "\x1b"
+            "f");
         EXPECT_TRUE(child->WaitForText("Shell to Dos")) << child->Screen().Text();
         child->Send("\x1b");
-        ASSERT_TRUE(child->WaitUntil([&] { return child->Screen().Find("Shell to Dos").first < 0; }));
+        ASSERT_TRUE(
+            child->WaitUntil([&] { return child->Screen().Find("Shell to Dos").first < 0; }));
         ExitByMenu(*child);
     }
 }
@@ -106,11 +111,14 @@ TEST_F(ProgramView, AResizeMovesToTheViewAtOnce) {
     ASSERT_EQ(WholeWindowAt(screen), (std::pair{8, 11})) << screen.Text();
 
     child->Resize(25, 80);
-    ASSERT_TRUE(child->WaitUntil([&] { return WholeWindowAt(screen) == std::pair{8, 2}; }))
-        << "the view holds the window and its shadow\n"
+    ASSERT_TRUE(child->WaitUntil([&] {
+        return WholeWindowAt(screen) == std::pair{8, 2};
+    })) << "the view holds the window and its shadow\n"
         << screen.Text();
     EXPECT_EQ(screen.Find("Please").first, -1);
-    child->Send("\x1b" "f");
+    child->Send(
+        "\x1b"
+        "f");
     EXPECT_TRUE(child->WaitForText("Shell to Dos")) << "keys still work\n" << screen.Text();
     child->Send("\x1b");
     ASSERT_TRUE(child->WaitUntil([&] { return screen.Find("Shell to Dos").first < 0; }));
@@ -119,8 +127,9 @@ TEST_F(ProgramView, AResizeMovesToTheViewAtOnce) {
     ASSERT_TRUE(child->WaitForText("Please enlarge the terminal to 63 x 22 (it is 60 x 20)"))
         << screen.Text();
     child->Resize(45, 80);
-    ASSERT_TRUE(child->WaitUntil([&] { return WholeWindowAt(screen) == std::pair{8, 11}; }))
-        << "centred as at the start\n"
+    ASSERT_TRUE(child->WaitUntil([&] {
+        return WholeWindowAt(screen) == std::pair{8, 11};
+    })) << "centred as at the start\n"
         << screen.Text();
     EXPECT_EQ(screen.Find("Please").first, -1);
     ExitByMenu(*child);
@@ -174,7 +183,11 @@ TEST_F(ProgramView, ColoursAsTheTerminalShowsThem) {
     };
     const Case cases[] = {
         {"256 colours", {{"TERM", "xterm-256color"}}, 231, 248, 0},
-        {"true colour", {{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}}, 231, -2, 0xAAAAAA},
+        {"true colour",
+         {{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}},
+         231,
+         -2,
+         0xAAAAAA},
         {"xterm as it ships", {{"TERM", "xterm"}, {"XTERM_VERSION", "XTerm(379)"}}, 231, 248, 0},
         {"overridden", {{"TERM", "xterm-256color"}, {"VEXLAN_COLORS", "16"}}, 15, 7, 0},
     };
@@ -197,7 +210,9 @@ TEST_F(ProgramView, ColoursAsTheTerminalShowsThem) {
 TEST_F(ProgramView, AMonochromeTerminalShowsTheHighlightByReverseVideo) {
     auto child = Start(25, 80, {{"TERM", "vt220"}});
     Emulator& screen = child->Screen();
-    child->Send("\x1b" "f");
+    child->Send(
+        "\x1b"
+        "f");
     ASSERT_TRUE(child->WaitForText("Shell to Dos"));
     ASSERT_TRUE(child->WaitForQuiet());
     // With no saved game the interpreter's item is the one highlighted.

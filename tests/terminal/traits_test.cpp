@@ -37,7 +37,9 @@ TEST(Traits, ColoursAndGlyphsFollowTermAndLocale) {
     const Case cases[] = {
         {{{"TERM", "xterm-256color"}, {"LANG", "en_US.UTF-8"}}, 256, ColorMode::kIndexed256, true},
         {{{"TERM", "tmux-256color"}, {"LC_ALL", "C.utf8"}}, -1, ColorMode::kIndexed256, true},
-        {{{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}}, 256, ColorMode::kTrueColor,
+        {{{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}},
+         256,
+         ColorMode::kTrueColor,
          false},
         {{{"TERM", "xterm"}, {"COLORTERM", "24bit"}}, 8, ColorMode::kTrueColor, false},
         {{{"TERM", "xterm-direct"}, {"COLORTERM", "rxvt-xpm"}}, -1, ColorMode::kSixteen, false},
