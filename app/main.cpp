@@ -30,7 +30,8 @@ int Fail(const char* what) {
 
 int RunEditor() {
     std::string whyNot;
-    std::unique_ptr<tk::Backend> backend = tk::terminal::Open(whyNot, kEscDelayVariable, kColorsVariable);
+    std::unique_ptr<tk::Backend> backend =
+        tk::terminal::Open(whyNot, kEscDelayVariable, kColorsVariable);
     if (!backend) {
         std::fprintf(stderr, "vexlan-editor: %s\n", whyNot.c_str());
         return 1;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "toolkit/error.h"
 #include "toolkit/headless/headless.h"
 #include "toolkit/terminal/input_decoder.h"
+#include "toolkit/utf8.h"
 
 namespace tk::terminal {
 namespace {
@@ -50,6 +52,16 @@ TEST(TypedKeys, EveryCharacterAndControlByteTypesAsFromATerminal) {
             AppendUtf8(sent, shown);
         }
         std::vector<std::string> expected = FromTerminal(sent);
+        char32_t shown = control ? 0 : DecodeUtf8(sent).ch;
+        char32_t letter = shown - 0x80;
+        if (shown >= 0x80 && shown <= 0xFF && std::isalpha(static_cast<int>(letter))) {
+            // A terminal that sets the eighth bit for Meta sends Alt+letter so:
+            // from a terminal these are Alt keys, not the accented letters.
+            int key = std::toupper(static_cast<int>(letter));
+            int shift = std::isupper(static_cast<int>(letter)) ? kAlt | kShift : kAlt;
+            EXPECT_EQ(expected, std::vector<std::string>{testing::KeyLine(key, 0, shift)});
+            continue;
+        }
         HeadlessBackend backend;
         if (expected.empty()) {
             EXPECT_THROW(backend.Type(std::string(1, static_cast<char>(code))), RuntimeError)

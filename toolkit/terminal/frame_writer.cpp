@@ -106,7 +106,8 @@ int Nearest256(int pcColor) {
         for (int pc = 0; pc < 16; ++pc) {
             int best = 16;
             for (int index = 17; index < 256; ++index)
-                if (Distance(Palette256(index), kPcRgb[pc]) < Distance(Palette256(best), kPcRgb[pc]))
+                if (Distance(Palette256(index), kPcRgb[pc]) <
+                    Distance(Palette256(best), kPcRgb[pc]))
                     best = index;
             table[static_cast<std::size_t>(pc)] = best;
         }

@@ -70,7 +70,7 @@ class FrameWriter {
     int cursorCol_ = kUnknown;         // terminal cell
     int cursorRow_ = kUnknown;
     bool pendingWrap_ = false;  // the last column was just written: only CR or CUP are safe
-    int attr_ = kUnknown;  // the attribute the cells written next show
+    int attr_ = kUnknown;       // the attribute the cells written next show
     // The colours set and whether reverse video swaps them (attr_ is what they show).
     int penFore_ = kUnknown;
     int penBack_ = kUnknown;

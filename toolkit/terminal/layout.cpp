@@ -66,9 +66,9 @@ Placement PlaceView(int terminalColumns, int terminalRows, int gridRows, const R
     Span across = PlaceSpan(terminalColumns, kScreenColumns, shownActive.col,
                             shownActive.col + shownActive.width, shownWanted.col,
                             shownWanted.col + shownWanted.width, previous.viewCol);
-    Span down = PlaceSpan(terminalRows, gridRows, shownActive.row,
-                          shownActive.row + shownActive.height, shownWanted.row,
-                          shownWanted.row + shownWanted.height, previous.viewRow);
+    Span down =
+        PlaceSpan(terminalRows, gridRows, shownActive.row, shownActive.row + shownActive.height,
+                  shownWanted.row, shownWanted.row + shownWanted.height, previous.viewRow);
     Placement placement;
     placement.terminalColumns = terminalColumns;
     placement.terminalRows = terminalRows;
@@ -93,8 +93,7 @@ std::optional<MouseEvent> MouseOnGrid(MouseEvent mouse, const Placement& placeme
     if (!placement.fits) return std::nullopt;
     int col = mouse.col - placement.originCol;
     int row = mouse.row - placement.originRow;
-    bool inside =
-        col >= 0 && col < placement.viewColumns && row >= 0 && row < placement.viewRows;
+    bool inside = col >= 0 && col < placement.viewColumns && row >= 0 && row < placement.viewRows;
     if (!inside) {
         if (mouse.action != MouseEvent::kDrag && mouse.action != MouseEvent::kRelease)
             return std::nullopt;

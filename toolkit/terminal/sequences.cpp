@@ -29,7 +29,7 @@ session::Sequences TerminalSequences(const TerminalTraits& traits) {
         "\x1b[?1006l\x1b[?1002l\x1b[?1000l"  // mouse modes off
         "\x1b[?2004l"                        // bracketed paste off
         "\x1b[0m"                            // SGR reset
-        "\x1b[H\x1b[2J"                      // no frame left under the prompt without an alternate screen
+        "\x1b[H\x1b[2J"                      // cleared, for want of an alternate screen
         "\x1b[?25h"                          // cursor shown
         "\x1b[?1049l";                       // alternate screen left
     return sequences;

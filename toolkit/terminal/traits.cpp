@@ -73,8 +73,8 @@ bool LinuxConsole(std::string_view term) {
 // Terminal types that show no colour whatever terminfo says of them.
 bool KnownMonochrome(std::string_view term) {
     for (std::string_view mono : {"vt52", "vt100", "vt102", "vt220", "vt320", "vt420", "vt510"})
-        if (term == mono || (term.starts_with(mono) && term[mono.size()] == '-' &&
-                             !ContainsNoCase(term, "color")))
+        if (term == mono ||
+            (term.starts_with(mono) && term[mono.size()] == '-' && !ContainsNoCase(term, "color")))
             return true;
     return term.ends_with("-mono") || term.ends_with("-m");
 }
