@@ -347,10 +347,12 @@ TEST(FrameWriter, MonochromeShowsTheDistinctionsByReverseBoldAndUnderline) {
         {"menu or window", kBlack, kWhite, true, false, false},
         {"highlighted item", kWhite, kBlack, false, false, false},
         {"title bar", kBrightWhite, kBlack, false, true, false},
-        {"access key on a menu", kBrightWhite, kWhite, true, true, false},
+        {"access key on a menu", kBrightWhite, kWhite, false, true, false},
         {"disabled item on a menu", kGrey, kWhite, true, false, true},
         {"shadow", kGrey, kBlack, false, false, true},
-        {"list on cyan", kBlack, kCyan, false, false, false},
+        {"dark text on cyan", kBlack, kCyan, true, false, false},
+        {"white on blue", kBrightWhite, kBlue, false, true, false},
+        {"blank on a window", kWhite, kWhite, true, false, false},
         {"bright background", kBlack, kLightCyan, true, false, false},
     };
     ScreenBuffer frame(25);

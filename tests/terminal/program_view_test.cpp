@@ -225,6 +225,7 @@ TEST_F(ProgramView, AMonochromeTerminalShowsTheHighlightByReverseVideo) {
     EXPECT_TRUE(screen.At(saveCol, saveRow).underline) << "a disabled item";
     EXPECT_FALSE(screen.At(exitCol, exitRow).underline);
     EXPECT_TRUE(screen.At(exitCol + 1, exitRow).bold) << "the access key";
+    EXPECT_FALSE(screen.At(exitCol + 1, exitRow).reverse) << "out of the menu's reverse video";
     auto [titleCol, titleRow] = screen.Find("Vexlan Editor");
     EXPECT_TRUE(screen.At(titleCol, titleRow).bold);
     EXPECT_FALSE(screen.At(titleCol, titleRow).reverse);

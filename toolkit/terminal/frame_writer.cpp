@@ -78,19 +78,31 @@ std::uint32_t Palette256(int index) {
     return level(n / 36) << 16 | level(n / 6 % 6) << 8 | level(n % 6);
 }
 
-// What a monochrome terminal shows instead of an attribute: light backgrounds
-// (windows, menus, buttons) in reverse video, so the dark ones (the highlight,
-// a selected item, the title) stand out from them; grey text (disabled
-// items, shadows) underlined; bright text (titles, access keys) bold.
+// What a monochrome terminal shows instead of an attribute: a background
+// lighter than its text (windows, menus, buttons) in reverse video, so dark
+// ones (the highlight, a selected item, the title) stand out from them, and so
+// do bright letters on a light background (access keys); grey text (disabled
+// items, shadows) underlined; bright text bold.
 constexpr int kReverse = 1;
 constexpr int kBold = 2;
 constexpr int kUnderline = 4;
+
+// How light a colour looks: black, the dark colours, grey, white and the bright ones, bright white.
+int Lightness(int color) {
+    if (color == kBlack) return 0;
+    if (color < kWhite) return 1;
+    if (color == kGrey) return 2;
+    return color == kBrightWhite ? 4 : 3;
+}
 
 int MonochromeLook(int attr) {
     if (attr < 0) return 0;  // the terminal's own colours
     int fore = attr & 0x0F;
     int back = attr >> 4;
-    int look = back == kWhite || back > kGrey ? kReverse : 0;
+    // Text as light as a light background is blank there: it takes the background's look.
+    bool lightBack = Lightness(back) >= Lightness(kWhite);
+    bool reverse = Lightness(back) > Lightness(fore) || (lightBack && back == fore);
+    int look = reverse ? kReverse : 0;
     if (fore == kGrey)
         look |= kUnderline;
     else if (fore > kGrey)
