@@ -130,7 +130,8 @@ void StartToFirstFrame(benchmark::State& state) {
             execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        // The first frame clears the screen and ends by setting the cursor's visibility.
+        // The first frame clears the screen (after the setup's own clear, which
+        // does not reset the colours first) and ends by setting the cursor's visibility.
         std::string received;
         std::size_t clear = std::string::npos;
         for (;;) {
@@ -140,7 +141,7 @@ void StartToFirstFrame(benchmark::State& state) {
             ssize_t count = read(master, bytes, sizeof bytes);
             if (count <= 0) break;
             received.append(bytes, static_cast<std::size_t>(count));
-            if (clear == std::string::npos) clear = received.find("\x1b[2J");
+            if (clear == std::string::npos) clear = received.find("\x1b[0m\x1b[H\x1b[2J");
             if (clear != std::string::npos && received.find("\x1b[?25", clear) != std::string::npos)
                 break;
         }
