@@ -42,6 +42,8 @@ constexpr Mode kModes[] = {
     {"bracketed paste", "\x1b[?2004h", "\x1b[?2004l"},
     {"hidden cursor", "\x1b[?25l", "\x1b[?25h"},
     {"alternate screen", "\x1b[?1049h", "\x1b[?1049l"},
+    {"meta sends escape", "\x1b[?1036h", "\x1b[?1036r"},
+    {"alt sends escape", "\x1b[?1039h", "\x1b[?1039r"},
 };
 
 class ProgramRestore : public ::testing::Test {
