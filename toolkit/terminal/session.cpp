@@ -186,7 +186,7 @@ void RemoveHandlers() {
         if (sigaction(sig, nullptr, &current) == 0 && IsOurs(current))
             sigaction(sig, &g_previous[sig], nullptr);
     }
-    std::set_terminate(g_previousTerminate);
+    if (std::get_terminate() == OnTerminate) std::set_terminate(g_previousTerminate);
     g_previousTerminate = nullptr;
 }
 
