@@ -20,13 +20,15 @@ void OpenSlotChosen(MainWindowState& state, tk::Form& form, int slot);
 void LeaderSelected(MainWindowState& state, tk::Form& form);
 void ColonySelected(MainWindowState& state, tk::Form& form);
 
-// Editing and writing.
+// The number boxes: the key filter, select on focus, the cap on leaving.
 void ValueBoxKeyPress(tk::Form& form, tk::EventArgs& args);
 void ValueBoxGotFocus(tk::Form& form, int index);
 void ValueBoxLostFocus(tk::Form& form, int index);
+
+// Writing: Write Changes.
 void WriteChangesClicked(MainWindowState& state, tk::Form& form);
 
-// The menus.
+// The menus: slots, shell, exit, Colors, About.
 void FileMenuChosen(MainWindowState& state, tk::Form& form, int index);
 void AboutMenuChosen(tk::Form& form, int index);
 

@@ -1,44 +1,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "editor/busy_pointer.h"
 #include "editor/main_window_handlers.h"
 #include "editor/value_text.h"
 #include "toolkit/app.h"
-#include "toolkit/input.h"
 
 namespace vexlan {
-namespace {
-
-// File-menu items beside the seven slots, and the About-menu items.
-constexpr int kShellItem = 9;
-constexpr int kExitItem = 11;
-constexpr int kColorsItem = 0;
-constexpr int kAboutItem = 3;
-
-}  // namespace
-
-void ValueBoxKeyPress(tk::Form& form, tk::EventArgs& args) {
-    bool digit = args.keyAscii >= '0' && args.keyAscii <= '9';
-    if (digit || args.keyAscii == tk::kKeyBackspace) return;
-    form.Application().Beep();
-    args.keyAscii = 0;
-}
-
-void ValueBoxGotFocus(tk::Form& form, int index) {
-    // With the caret at the start the whole value is selected, so the first
-    // digit typed replaces it.
-    tk::Control& box = form("Text1", index);
-    int length = static_cast<int>(box.Text().size()) - box.SelStart();
-    box.SetSelLength(length > 0 ? length : 0);
-}
-
-void ValueBoxLostFocus(tk::Form& form, int index) {
-    tk::Control& box = form("Text1", index);
-    if (LeadingNumber(box.Text()) > kValueCap) box.SetText(ValueText(kValueCap));
-}
 
 void WriteChangesClicked(MainWindowState& state, tk::Form& form) {
     tk::Control& colonies = form("List1", 1);
@@ -69,24 +38,6 @@ void WriteChangesClicked(MainWindowState& state, tk::Form& form) {
                                   tk::kMsgOkOnly, kMainWindowTitle);
     }
     colonies.SetFocus();
-}
-
-void FileMenuChosen(MainWindowState& state, tk::Form& form, int index) {
-    if (index >= kFirstSlot && index <= kLastSlot) {
-        OpenSlotChosen(state, form, index);
-    } else if (index == kShellItem) {
-        form.Application().Shell();
-    } else if (index == kExitItem) {
-        state.game.reset();
-        form.Application().End();
-    }
-}
-
-void AboutMenuChosen(tk::Form& form, int index) {
-    tk::App& app = form.Application();
-    if (index == kColorsItem && app.IsRegistered("frmColors"))
-        app.Show("frmColors", tk::ShowMode::kModal);
-    if (index == kAboutItem) app.Show("frmAbout", tk::ShowMode::kModal);
 }
 
 }  // namespace vexlan
