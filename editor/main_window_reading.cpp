@@ -19,13 +19,25 @@ void FillList(tk::Control& list, const std::array<const char*, N>& texts) {
     for (const char* text : texts) list.AddItem(text);
 }
 
+void ClearValues(tk::Form& form) {
+    for (int box : kValueBoxes) form("Text1", box).SetText("");
+    for (int list : kCodeLists) form("List1", list).SetListIndex(-1);
+}
+
 // No values of another colony or saved game may stay on screen.
 void ClearColonyView(MainWindowState& state, tk::Form& form) {
     form("List1", 1).Clear();
     state.colonyOffsets.clear();
-    for (int box : kValueBoxes) form("Text1", box).SetText("");
-    for (int list : kCodeLists) form("List1", list).SetListIndex(-1);
+    state.shownColony.reset();
+    ClearValues(form);
     form("Command1").SetEnabled(false);
+}
+
+// A failed read is no end of the file: the user learns what could not be shown.
+void ReportReadFailure(tk::Form& form, const FileError& error, const char* consequence) {
+    form.Application().MsgBox(
+        "Cannot read " + error.file + ": " + error.reason + ". " + consequence, tk::kMsgOkOnly,
+        kMainWindowTitle);
 }
 
 // A code the list cannot show: above the range it stands for its replacement,
@@ -33,6 +45,20 @@ void ClearColonyView(MainWindowState& state, tk::Form& form) {
 int ShownCode(int code, std::size_t count, int replacement) {
     if (code >= static_cast<int>(count)) return replacement;
     return std::max(code, -1);
+}
+
+void ShowValues(tk::Form& form, const ColonyValues& values) {
+    form("Text1", 0).SetText(ValueText(values.maxPopulation));
+    form("Text1", 1).SetText(ValueText(values.pollution));
+    form("List1", 2)
+        .SetListIndex(ShownCode(values.planetType, kPlanetTypeNames.size(), kPlanetTerran));
+    form("List1", 3)
+        .SetListIndex(
+            ShownCode(values.environment, kEnvironmentNames.size(), kEnvironmentFriendly));
+    form("List1", 4).SetListIndex(ShownCode(values.special, kSpecialNames.size(), kSpecialNormal));
+    form("Text1", 3).SetText(ValueText(values.colonists));
+    form("Text1", 4).SetText(ValueText(values.factories));
+    form("Text1", 5).SetText(ValueText(values.bases));
 }
 
 }  // namespace
@@ -54,14 +80,17 @@ void MainWindowLoaded(MainWindowState& state, tk::Form& form) {
 void OpenSlotChosen(MainWindowState& state, tk::Form& form, int slot) {
     form("Command1").SetEnabled(false);
     state.game.reset();
+    state.shownColony.reset();
     OpenResult opened = OpenSlot(slot, state.directory);
     tk::Control& leaders = form("List1", 0);
+    ReadError failed;
     {
         BusyPointer busy(form);
         leaders.Clear();
         if (opened.game) {
             state.game = std::move(opened.game);
-            for (const std::string& name : state.game->ReadLeaderNames()) leaders.AddItem(name);
+            for (const std::string& name : state.game->ReadLeaderNames(&failed))
+                leaders.AddItem(name);
         }
         if (leaders.ListCount() == 0) ClearColonyView(state, form);
     }
@@ -71,24 +100,28 @@ void OpenSlotChosen(MainWindowState& state, tk::Form& form, int slot) {
             kMainWindowTitle);
         return;
     }
+    if (failed) ReportReadFailure(form, *failed, "Not every leader could be listed.");
     if (leaders.ListCount() > 0) leaders.SetListIndex(0);
 }
 
 void LeaderSelected(MainWindowState& state, tk::Form& form) {
     tk::Control& colonies = form("List1", 1);
+    ReadError failed;
     {
         BusyPointer busy(form);
         colonies.Clear();
         state.colonyOffsets.clear();
+        state.shownColony.reset();
         int leader = form("List1", 0).ListIndex();
         if (state.game && leader >= 0) {
-            for (const Colony& colony : state.game->ScanColonies(leader)) {
+            for (const Colony& colony : state.game->ScanColonies(leader, &failed)) {
                 state.colonyOffsets.push_back(colony.offset);
                 colonies.AddItem(colony.name);
             }
         }
         form("Command1").SetEnabled(colonies.ListCount() > 0);
     }
+    if (failed) ReportReadFailure(form, *failed, "Not every colony could be listed.");
     if (colonies.ListCount() > 0) colonies.SetListIndex(0);
 }
 
@@ -96,20 +129,19 @@ void ColonySelected(MainWindowState& state, tk::Form& form) {
     int position = form("List1", 1).ListIndex();
     if (!state.game || position < 0 || position >= static_cast<int>(state.colonyOffsets.size()))
         return;
-    BusyPointer busy(form);
-    ColonyValues values =
-        state.game->ReadColonyValues(state.colonyOffsets[static_cast<std::size_t>(position)]);
-    form("Text1", 0).SetText(ValueText(values.maxPopulation));
-    form("Text1", 1).SetText(ValueText(values.pollution));
-    form("List1", 2)
-        .SetListIndex(ShownCode(values.planetType, kPlanetTypeNames.size(), kPlanetTerran));
-    form("List1", 3)
-        .SetListIndex(
-            ShownCode(values.environment, kEnvironmentNames.size(), kEnvironmentFriendly));
-    form("List1", 4).SetListIndex(ShownCode(values.special, kSpecialNames.size(), kSpecialNormal));
-    form("Text1", 3).SetText(ValueText(values.colonists));
-    form("Text1", 4).SetText(ValueText(values.factories));
-    form("Text1", 5).SetText(ValueText(values.bases));
+    ReadError failed;
+    {
+        BusyPointer busy(form);
+        state.shownColony = state.game->ReadColony(
+            state.colonyOffsets[static_cast<std::size_t>(position)], &failed);
+        // Values that could not be read are shown as no numbers, and cannot be written back.
+        if (state.shownColony)
+            ShowValues(form, state.shownColony->Values());
+        else
+            ClearValues(form);
+        form("Command1").SetEnabled(state.shownColony.has_value());
+    }
+    if (failed) ReportReadFailure(form, *failed, "The colony's values are not shown.");
 }
 
 }  // namespace vexlan

@@ -1,6 +1,6 @@
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <string>
 
 #include "editor/busy_pointer.h"
 #include "editor/main_window_handlers.h"
@@ -8,35 +8,62 @@
 #include "toolkit/app.h"
 
 namespace vexlan {
+namespace {
+
+// The values the boxes and lists show, as Write Changes stores them.
+ColonyValues ValuesToWrite(tk::Form& form) {
+    ColonyValues values;
+    values.pollution = BoxValue(form("Text1", 1).Text());
+    values.maxPopulation = BoxValue(form("Text1", 0).Text());
+    values.planetType = static_cast<std::int16_t>(form("List1", 2).ListIndex());
+    values.environment = static_cast<std::int16_t>(form("List1", 3).ListIndex());
+    values.special = static_cast<std::int16_t>(form("List1", 4).ListIndex());
+    values.colonists = BoxValue(form("Text1", 3).Text());
+    values.factories = BoxValue(form("Text1", 4).Text());
+    values.bases = BoxValue(form("Text1", 5).Text());
+    // Only a Normal special keeps a Fertile or Gaia environment.
+    if (values.special != kSpecialNormal && values.environment > kEnvironmentFriendly)
+        values.environment = kEnvironmentFriendly;
+    return values;
+}
+
+// What the user is told when the colony was not written; empty when it was.
+std::string WriteFailureText(const WriteResult& result) {
+    const std::string cannot = "Cannot write " + result.error.file + ": " + result.error.reason;
+    switch (result.outcome) {
+        case WriteOutcome::kWritten:
+            return "";
+        case WriteOutcome::kChangedSinceShown:
+            return result.error.file +
+                   " was changed by another program since the colony was shown. Nothing was "
+                   "written; the colony is shown again as the file holds it now.";
+        case WriteOutcome::kNothingWritten:
+            return cannot + ". Nothing was written.";
+        case WriteOutcome::kPartlyWritten:
+            return cannot + ". The colony was not written completely.";
+    }
+    return cannot + ".";
+}
+
+}  // namespace
 
 void WriteChangesClicked(MainWindowState& state, tk::Form& form) {
     tk::Control& colonies = form("List1", 1);
     int position = colonies.ListIndex();
     if (!state.game || position < 0 || position >= static_cast<int>(state.colonyOffsets.size()))
         return;
-    std::unique_ptr<FileError> failed;
+    // Only a colony read cleanly for showing is written.
+    const std::int64_t offset = state.colonyOffsets[static_cast<std::size_t>(position)];
+    if (!state.shownColony || state.shownColony->recordOffset != offset) return;
+    WriteResult result;
     {
         BusyPointer busy(form);
-        std::int64_t offset = state.colonyOffsets[static_cast<std::size_t>(position)];
-        ColonyValues values;
-        values.pollution = BoxValue(form("Text1", 1).Text());
-        values.maxPopulation = BoxValue(form("Text1", 0).Text());
-        values.planetType = static_cast<std::int16_t>(form("List1", 2).ListIndex());
-        values.environment = static_cast<std::int16_t>(form("List1", 3).ListIndex());
-        values.special = static_cast<std::int16_t>(form("List1", 4).ListIndex());
-        values.colonists = BoxValue(form("Text1", 3).Text());
-        values.factories = BoxValue(form("Text1", 4).Text());
-        values.bases = BoxValue(form("Text1", 5).Text());
-        // Only a Normal special keeps a Fertile or Gaia environment.
-        if (values.special != kSpecialNormal && values.environment > kEnvironmentFriendly)
-            values.environment = kEnvironmentFriendly;
-        failed = state.game->WriteColonyValues(offset, values);
+        result = state.game->WriteColonyValues(*state.shownColony, ValuesToWrite(form));
     }
-    if (failed) {
-        form.Application().MsgBox("Cannot write " + failed->file + ": " + failed->reason +
-                                      ". The colony was not written completely.",
-                                  tk::kMsgOkOnly, kMainWindowTitle);
-    }
+    // The other program's values replace the edits, so nothing newer is lost.
+    if (result.outcome == WriteOutcome::kChangedSinceShown) ColonySelected(state, form);
+    if (const std::string failure = WriteFailureText(result); !failure.empty())
+        form.Application().MsgBox(failure, tk::kMsgOkOnly, kMainWindowTitle);
     colonies.SetFocus();
 }
 

@@ -16,7 +16,7 @@ namespace platform {
 namespace detail {
 
 inline int WriteEveryByte(int fd, const void* data, std::size_t length, bool positioned,
-                          off_t offset) {
+                          off_t offset, std::size_t* done) {
     // A descriptor someone else made non-blocking is waited for while it
     // takes nothing, up to five seconds in a row.
     constexpr int kWaitMs = 200;
@@ -35,6 +35,7 @@ inline int WriteEveryByte(int fd, const void* data, std::size_t length, bool pos
         }
         if (written == 0) return EIO;  // nothing taken and no reason given: do not spin
         waits = 0;
+        if (done != nullptr) *done += static_cast<std::size_t>(written);
         bytes += written;
         offset += written;
         length -= static_cast<std::size_t>(written);
@@ -49,12 +50,15 @@ inline int WriteEveryByte(int fd, const void* data, std::size_t length, bool pos
 // system took nothing and gave no reason, EAGAIN when a non-blocking
 // descriptor took nothing for five seconds).
 inline int WriteAll(int fd, const void* bytes, std::size_t length) {
-    return detail::WriteEveryByte(fd, bytes, length, false, 0);
+    return detail::WriteEveryByte(fd, bytes, length, false, 0, nullptr);
 }
 
-// The same at `offset`, leaving the file position alone.
-inline int WriteAllAt(int fd, off_t offset, const void* bytes, std::size_t length) {
-    return detail::WriteEveryByte(fd, bytes, length, true, offset);
+// The same at `offset`, leaving the file position alone. With `written`, adds
+// to it how many bytes from the start reached the file, so a caller can tell
+// a write that failed at once from one that failed part-way.
+inline int WriteAllAt(int fd, off_t offset, const void* bytes, std::size_t length,
+                      std::size_t* written = nullptr) {
+    return detail::WriteEveryByte(fd, bytes, length, true, offset, written);
 }
 
 }  // namespace platform

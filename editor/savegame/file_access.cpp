@@ -12,6 +12,8 @@ namespace {
 
 constexpr int kCommonFlags = O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
 
+ReadCall g_readCall = ::pread;
+
 std::string NotRegularReason(mode_t mode) {
     if (S_ISDIR(mode)) return std::strerror(EISDIR);
     return "not a regular file";
@@ -49,7 +51,9 @@ OpenedFile OpenRegularFile(const std::filesystem::path& path, bool wantWrite) {
         return result;
     }
     int fd = -1;
-    if (wantWrite) fd = OpenRetrying(path.c_str(), O_RDWR | kCommonFlags);
+    // The superuser may open a file of mode 0444 for writing; its owner meant it read-only.
+    if (wantWrite && !HasNoWriteBits(info.st_mode))
+        fd = OpenRetrying(path.c_str(), O_RDWR | kCommonFlags);
     if (fd < 0) {
         fd = OpenForReading(path.c_str());
         result.readOnly = true;
@@ -75,16 +79,27 @@ OpenedFile OpenRegularFile(const std::filesystem::path& path, bool wantWrite) {
     return result;
 }
 
-void ReadAt(int fd, std::int64_t offset, unsigned char* bytes, std::int64_t count) {
+bool HasNoWriteBits(mode_t mode) {
+    return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+int ReadAt(int fd, std::int64_t offset, unsigned char* bytes, std::int64_t count) {
     std::memset(bytes, 0, static_cast<std::size_t>(count));
     std::int64_t done = 0;
     while (done < count) {
-        ssize_t got = ::pread(fd, bytes + done, static_cast<std::size_t>(count - done),
-                              static_cast<off_t>(offset + done));
+        ssize_t got = g_readCall(fd, bytes + done, static_cast<std::size_t>(count - done),
+                                 static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return;
+        if (got < 0) {
+            const int failure = errno;
+            // Half a word from before the failure is no value either.
+            std::memset(bytes, 0, static_cast<std::size_t>(count));
+            return failure;
+        }
+        if (got == 0) return 0;  // the end of the file
         done += got;
     }
+    return 0;
 }
 
 int SyncData(int fd) {
@@ -99,6 +114,12 @@ int SyncData(int fd) {
 
 void Close(int fd) {
     if (fd >= 0) ::close(fd);
+}
+
+ReadCall ReplaceReadCall(ReadCall call) {
+    ReadCall previous = g_readCall;
+    g_readCall = call != nullptr ? call : ::pread;
+    return previous;
 }
 
 }  // namespace vexlan::file_access

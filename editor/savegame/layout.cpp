@@ -31,9 +31,10 @@ std::optional<SaveLayout> SlotLayout(int slot, const std::filesystem::path& dir)
     if (path.empty()) return std::nullopt;
     file_access::OpenedFile file = file_access::OpenRegularFile(path, /*wantWrite=*/false);
     if (file.fd < 0) return std::nullopt;
-    const SaveLayout layout = layout::DetectLayout(file.fd).layout;
+    const layout::Detected detected = layout::DetectLayout(file.fd);
     file_access::Close(file.fd);
-    return layout;
+    if (detected.readFailure != 0) return std::nullopt;
+    return detected.layout;
 }
 
 namespace layout {
@@ -44,7 +45,8 @@ Detected DetectLayout(int fd) {
     // A file whose size cannot be learnt is no file of the release.
     if (::fstat(fd, &info) != 0 || info.st_size != kRelease13FileSize) return detected;
     unsigned char words[8];
-    file_access::ReadAt(fd, kRelease13HeaderOffset, words, sizeof words);
+    detected.readFailure = file_access::ReadAt(fd, kRelease13HeaderOffset, words, sizeof words);
+    if (detected.readFailure != 0) return detected;
     detected.header = {WordOf(words), WordOf(words + 2), WordOf(words + 4), WordOf(words + 6)};
     detected.layout = LayoutOf(static_cast<std::int64_t>(info.st_size), detected.header);
     return detected;

@@ -38,25 +38,73 @@ std::int16_t Predecessor(std::int16_t value) {
     return static_cast<std::int16_t>(value - 1);
 }
 
+std::int16_t WordOf(const unsigned char* bytes) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
+}
+
+// The word at `field` of a record, in its written span.
+std::int16_t SpanWord(const WrittenSpan& span, std::int64_t field) {
+    return WordOf(span.data() + (field - kWrittenSpanStart));
+}
+
+void PutSpanWord(WrittenSpan& span, std::int64_t field, std::int16_t value) {
+    const auto bits = static_cast<std::uint16_t>(value);
+    unsigned char* at = span.data() + (field - kWrittenSpanStart);
+    at[0] = static_cast<unsigned char>(bits & 0xFF);
+    at[1] = static_cast<unsigned char>(bits >> 8);
+}
+
+bool SameElevenWords(const WrittenSpan& a, const WrittenSpan& b) {
+    return std::all_of(kWrittenWords.begin(), kWrittenWords.end(), [&](std::int64_t field) {
+        return SpanWord(a, field) == SpanWord(b, field);
+    });
+}
+
 }  // namespace
 
-SavedGame::SavedGame(int fd, std::string fileName, bool readOnly, const TableShape& shape)
-    : fd_(fd), fileName_(std::move(fileName)), readOnly_(readOnly), shape_(shape) {}
+ColonyValues ShownColony::Values() const {
+    ColonyValues values;
+    values.pollution = SpanWord(span, PlanetRecord::pollution);
+    values.maxPopulation = SpanWord(span, PlanetRecord::maxPopulation);
+    values.planetType = SpanWord(span, PlanetRecord::planetType);
+    values.environment = SpanWord(span, PlanetRecord::environment);
+    values.special = SpanWord(span, PlanetRecord::special);
+    values.colonists = SpanWord(span, PlanetRecord::colonists);
+    values.factories = SpanWord(span, PlanetRecord::factories);
+    values.bases = SpanWord(span, PlanetRecord::bases);
+    return values;
+}
+
+SavedGame::SavedGame(int fd, std::filesystem::path path, bool readOnly, const TableShape& shape)
+    : fd_(fd),
+      path_(std::move(path)),
+      fileName_(path_.filename().string()),
+      readOnly_(readOnly),
+      shape_(shape) {}
 
 SavedGame::~SavedGame() {
     file_access::Close(fd_);
 }
 
-std::int16_t SavedGame::ReadWord(std::int64_t offset) const {
-    unsigned char bytes[2];
-    file_access::ReadAt(fd_, offset, bytes, 2);
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
+bool SavedGame::Read(std::int64_t offset, unsigned char* bytes, std::int64_t count,
+                     ReadError* error) const {
+    const int failure = file_access::ReadAt(fd_, offset, bytes, count);
+    if (failure == 0) return true;
+    if (error != nullptr && !*error) *error = Failure(std::strerror(failure));
+    return false;
 }
 
-std::string SavedGame::ReadBytes(std::int64_t offset, std::int64_t count) const {
-    std::string text(static_cast<std::size_t>(count), '\0');
-    file_access::ReadAt(fd_, offset, reinterpret_cast<unsigned char*>(text.data()), count);
-    return text;
+bool SavedGame::ReadWord(std::int64_t offset, std::int16_t& word, ReadError* error) const {
+    unsigned char bytes[2];
+    const bool read = Read(offset, bytes, 2, error);
+    word = WordOf(bytes);
+    return read;
+}
+
+bool SavedGame::ReadBytes(std::int64_t offset, std::int64_t count, std::string& bytes,
+                          ReadError* error) const {
+    bytes.assign(static_cast<std::size_t>(count), '\0');
+    return Read(offset, reinterpret_cast<unsigned char*>(bytes.data()), count, error);
 }
 
 // The release ends a name at its first zero byte and leaves old bytes behind
@@ -69,21 +117,13 @@ std::string SavedGame::ShownName(std::string name) const {
     return TrimTrailingBlanks(std::move(name));
 }
 
-bool SavedGame::WriteWord(std::int64_t offset, std::int16_t value, FileError& error) {
-    const auto bits = static_cast<std::uint16_t>(value);
-    const unsigned char bytes[2] = {static_cast<unsigned char>(bits & 0xFF),
-                                    static_cast<unsigned char>(bits >> 8)};
-    int failure = platform::WriteAllAt(fd_, offset, bytes, sizeof bytes);
-    if (failure == 0) return true;
-    error = FileError{fileName_, std::strerror(failure)};
-    return false;
-}
-
-std::vector<std::string> SavedGame::ReadLeaderNames() const {
+std::vector<std::string> SavedGame::ReadLeaderNames(ReadError* error) const {
     std::vector<std::string> names;
     for (int i = 0; i < shape_.leaderCount; ++i) {
-        std::string entry =
-            ReadBytes(shape_.leaderTableOffset + kLeaderNameSize * i, kLeaderNameSize);
+        std::string entry;
+        if (!ReadBytes(shape_.leaderTableOffset + kLeaderNameSize * i, kLeaderNameSize, entry,
+                       error))
+            break;
         // Two zero bytes mark the end of the table.
         if (entry[0] == '\0' && entry[1] == '\0') break;
         names.push_back(ShownName(std::move(entry)));
@@ -91,73 +131,116 @@ std::vector<std::string> SavedGame::ReadLeaderNames() const {
     return names;
 }
 
-std::vector<Colony> SavedGame::ScanColonies(int leader) const {
+std::vector<Colony> SavedGame::ScanColonies(int leader, ReadError* error) const {
     std::vector<Colony> colonies;
     // In the release the records past the stars are no planets, and the word
     // at +88 is a production slider whose 100 ends nothing.
     const bool stopsAtScanStop = shape_.layout == SaveLayout::kDocumented;
     for (int k = 0; k < shape_.recordCount; ++k) {
         const std::int64_t record = kPlanetRecordSize * k;
-        const std::int16_t owner = ReadWord(record + PlanetRecord::owner);
-        if (stopsAtScanStop && ReadWord(record + PlanetRecord::scanStop) == kScanStopValue) break;
+        std::int16_t owner = 0;
+        std::int16_t scanStop = 0;
+        if (!ReadWord(record + PlanetRecord::owner, owner, error)) break;
+        if (stopsAtScanStop) {
+            if (!ReadWord(record + PlanetRecord::scanStop, scanStop, error)) break;
+            if (scanStop == kScanStopValue) break;
+        }
         if (owner == leader) {
-            colonies.push_back(
-                {ShownName(ReadBytes(record + PlanetRecord::name, kPlanetNameSize)), record});
+            std::string name;
+            if (!ReadBytes(record + PlanetRecord::name, kPlanetNameSize, name, error)) break;
+            colonies.push_back({ShownName(std::move(name)), record});
         }
     }
     return colonies;
 }
 
-ColonyValues SavedGame::ReadColonyValues(std::int64_t recordOffset) const {
-    ColonyValues values;
-    values.pollution = ReadWord(recordOffset + PlanetRecord::pollution);
-    values.maxPopulation = ReadWord(recordOffset + PlanetRecord::maxPopulation);
-    values.planetType = ReadWord(recordOffset + PlanetRecord::planetType);
-    values.environment = ReadWord(recordOffset + PlanetRecord::environment);
-    values.special = ReadWord(recordOffset + PlanetRecord::special);
-    values.colonists = ReadWord(recordOffset + PlanetRecord::colonists);
-    values.factories = ReadWord(recordOffset + PlanetRecord::factories);
-    values.bases = ReadWord(recordOffset + PlanetRecord::bases);
-    return values;
+std::optional<ShownColony> SavedGame::ReadColony(std::int64_t recordOffset,
+                                                 ReadError* error) const {
+    ShownColony colony;
+    colony.recordOffset = recordOffset;
+    if (!Read(recordOffset + kWrittenSpanStart, colony.span.data(), kWrittenSpanSize, error))
+        return std::nullopt;
+    return colony;
 }
 
-std::unique_ptr<FileError> SavedGame::WriteColonyValues(std::int64_t recordOffset,
-                                                        const ColonyValues& values) {
-    if (readOnly_) return std::make_unique<FileError>(FileError{fileName_, kReadOnlyReason});
+ColonyValues SavedGame::ReadColonyValues(std::int64_t recordOffset, ReadError* error) const {
+    const std::optional<ShownColony> colony = ReadColony(recordOffset, error);
+    return colony ? colony->Values() : ColonyValues{};
+}
+
+std::optional<FileError> SavedGame::WriteRefusal(std::int64_t recordOffset) const {
+    struct stat opened {};
+    if (::fstat(fd_, &opened) != 0) return Failure(std::strerror(errno));
+    // No write bit means read-only for everyone, even if the bits went after opening.
+    if (readOnly_ || file_access::HasNoWriteBits(opened.st_mode)) return Failure(kReadOnlyReason);
+    // The name must still lead to this very file: after a rename over it the
+    // old file may live on under another name (a backup's hard link), and
+    // words written there would be lost without a trace.
+    struct stat named {};
+    if (::stat(path_.c_str(), &named) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return Failure(kGoneReason);
+        return Failure(std::strerror(errno));
+    }
+    if (named.st_dev != opened.st_dev || named.st_ino != opened.st_ino || opened.st_nlink == 0)
+        return Failure(kGoneReason);
+    // Words past a shortened end would pad it out with zeros.
+    if (opened.st_size < recordOffset + kWrittenSpanStart + kWrittenSpanSize)
+        return Failure(kShortReason);
+    return std::nullopt;
+}
+
+WriteResult SavedGame::WriteColonyValues(ShownColony& shown, const ColonyValues& values) {
+    WriteResult result{WriteOutcome::kNothingWritten, Failure("")};
+    if (std::optional<FileError> refusal = WriteRefusal(shown.recordOffset)) {
+        result.error = std::move(*refusal);
+        return result;
+    }
+    const std::int64_t spanOffset = shown.recordOffset + kWrittenSpanStart;
+    WrittenSpan now{};
+    if (const int failure = file_access::ReadAt(fd_, spanOffset, now.data(), kWrittenSpanSize);
+        failure != 0) {
+        result.error.reason =
+            std::string("reading the colony again failed (") + std::strerror(failure) + ")";
+        return result;
+    }
+    // Someone else saved over the colony since it was shown: their values win.
+    if (!SameElevenWords(now, shown.span)) {
+        result.outcome = WriteOutcome::kChangedSinceShown;
+        return result;
+    }
     // The game keeps the maximum population three times and colonists - 1 beside colonists.
-    const std::pair<std::int64_t, std::int16_t> words[] = {
-        {PlanetRecord::pollution, values.pollution},
-        {PlanetRecord::maxPopulationCopy1, values.maxPopulation},
-        {PlanetRecord::maxPopulationCopy2, values.maxPopulation},
-        {PlanetRecord::maxPopulation, values.maxPopulation},
-        {PlanetRecord::planetType, values.planetType},
-        {PlanetRecord::environment, values.environment},
-        {PlanetRecord::special, values.special},
-        {PlanetRecord::colonists, values.colonists},
-        {PlanetRecord::colonistsMinusOne, Predecessor(values.colonists)},
-        {PlanetRecord::factories, values.factories},
-        {PlanetRecord::bases, values.bases},
-    };
-    // Words written to a file that is no longer there would be lost without a
-    // trace, and words past a shortened end would pad it out with zeros.
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0) {
-        return std::make_unique<FileError>(FileError{fileName_, std::strerror(errno)});
+    WrittenSpan span = now;
+    PutSpanWord(span, PlanetRecord::pollution, values.pollution);
+    PutSpanWord(span, PlanetRecord::maxPopulationCopy1, values.maxPopulation);
+    PutSpanWord(span, PlanetRecord::maxPopulationCopy2, values.maxPopulation);
+    PutSpanWord(span, PlanetRecord::maxPopulation, values.maxPopulation);
+    PutSpanWord(span, PlanetRecord::planetType, values.planetType);
+    PutSpanWord(span, PlanetRecord::environment, values.environment);
+    PutSpanWord(span, PlanetRecord::special, values.special);
+    PutSpanWord(span, PlanetRecord::colonists, values.colonists);
+    PutSpanWord(span, PlanetRecord::colonistsMinusOne, Predecessor(values.colonists));
+    PutSpanWord(span, PlanetRecord::factories, values.factories);
+    PutSpanWord(span, PlanetRecord::bases, values.bases);
+
+    std::size_t written = 0;
+    const int writeFailure = platform::WriteAllAt(fd_, static_cast<off_t>(spanOffset), span.data(),
+                                                  span.size(), &written);
+    // What the file holds now counts as shown: the written part of the new
+    // span and the rest as just read, so writing again can complete it.
+    std::copy_n(span.begin(), written, now.begin());
+    shown.span = now;
+    if (writeFailure != 0) {
+        result.outcome = written > 0 ? WriteOutcome::kPartlyWritten : WriteOutcome::kNothingWritten;
+        result.error.reason = std::strerror(writeFailure);
+        return result;
     }
-    if (info.st_nlink == 0) return std::make_unique<FileError>(FileError{fileName_, kGoneReason});
-    std::int64_t end = 0;
-    for (const auto& word : words) end = std::max(end, recordOffset + word.first + 2);
-    if (info.st_size < end) return std::make_unique<FileError>(FileError{fileName_, kShortReason});
-    FileError error;
-    for (const auto& [field, value] : words) {
-        if (!WriteWord(recordOffset + field, value, error)) {
-            return std::make_unique<FileError>(std::move(error));
-        }
+    if (const int failure = file_access::SyncData(fd_); failure != 0) {
+        result.outcome = WriteOutcome::kPartlyWritten;
+        result.error.reason = std::strerror(failure);
+        return result;
     }
-    if (int failure = file_access::SyncData(fd_); failure != 0) {
-        return std::make_unique<FileError>(FileError{fileName_, std::strerror(failure)});
-    }
-    return nullptr;
+    result.outcome = WriteOutcome::kWritten;
+    return result;
 }
 
 OpenResult OpenSlot(int slot, const std::filesystem::path& dir) {
@@ -173,13 +256,19 @@ OpenResult OpenSlot(int slot, const std::filesystem::path& dir) {
         result.error = FileError{fileName, file.reason};
         return result;
     }
+    const layout::Detected detected = layout::DetectLayout(file.fd);
+    // Without the header the layout is a guess, and a wrong guess lists wrong names.
+    if (detected.readFailure != 0) {
+        file_access::Close(file.fd);
+        result.error = FileError{fileName, std::strerror(detected.readFailure)};
+        return result;
+    }
     SavedGame::TableShape shape;
-    if (const layout::Detected detected = layout::DetectLayout(file.fd);
-        detected.layout == SaveLayout::kRelease13) {
+    if (detected.layout == SaveLayout::kRelease13) {
         shape = {SaveLayout::kRelease13, kRelease13LeaderTableOffset, detected.header.leaderCount,
                  detected.header.starCount};
     }
-    result.game.reset(new SavedGame(file.fd, fileName, file.readOnly, shape));
+    result.game.reset(new SavedGame(file.fd, path, file.readOnly, shape));
     return result;
 }
 

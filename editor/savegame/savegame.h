@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vexlan {
@@ -94,11 +95,55 @@ struct Colony {
 // Colony-list position -> planet record offset, rebuilt by every scan.
 using ColonyOffsets = std::vector<std::int64_t>;
 
+// The part of a planet record that Write Changes covers: from the first copy
+// of the maximum population (+26) to the end of bases (+95).
+constexpr std::int64_t kWrittenSpanStart = PlanetRecord::maxPopulationCopy1;
+constexpr std::int64_t kWrittenSpanSize = PlanetRecord::bases + 2 - kWrittenSpanStart;
+using WrittenSpan = std::array<unsigned char, kWrittenSpanSize>;
+
+// The offsets in a record of the eleven words Write Changes writes, in its order.
+inline constexpr std::array<std::int64_t, 11> kWrittenWords = {PlanetRecord::pollution,
+                                                               PlanetRecord::maxPopulationCopy1,
+                                                               PlanetRecord::maxPopulationCopy2,
+                                                               PlanetRecord::maxPopulation,
+                                                               PlanetRecord::planetType,
+                                                               PlanetRecord::environment,
+                                                               PlanetRecord::special,
+                                                               PlanetRecord::colonists,
+                                                               PlanetRecord::colonistsMinusOne,
+                                                               PlanetRecord::factories,
+                                                               PlanetRecord::bases};
+
+// A colony as the window showed it: its record, and the bytes of the written
+// span as they were read for showing. The eight values lie in the span.
+struct ShownColony {
+    std::int64_t recordOffset = 0;
+    WrittenSpan span{};
+    ColonyValues Values() const;
+};
+
 // What went wrong with a file: its name and the system's reason.
 struct FileError {
     std::string file;
     std::string reason;
     std::string Message() const { return file + ": " + reason; }
+};
+
+// Where a reading operation reports the first read that failed. A read past
+// the end of the file is no failure: those bytes read as zeros.
+using ReadError = std::optional<FileError>;
+
+// What Write Changes did to the file.
+enum class WriteOutcome {
+    kWritten,            // every word, flushed to the disk
+    kChangedSinceShown,  // one of the eleven words is no longer what was shown: nothing written
+    kNothingWritten,     // failed before any byte of the record was written
+    kPartlyWritten,      // failed after some of it was written, or flushing failed
+};
+
+struct WriteResult {
+    WriteOutcome outcome = WriteOutcome::kWritten;
+    FileError error;  // the file always; the reason unless written or changed
 };
 
 // "SAVE3.GAM" for slot 3.
@@ -107,8 +152,9 @@ std::string SlotFileName(int slot);
 // that matches it without regard to case; empty when there is none.
 std::filesystem::path SlotPath(int slot, const std::filesystem::path& dir = ".");
 // The slot holds a saved game: its file is a regular file whose first word is
-// not zero (missing bytes read as zero). Creates, changes and deletes nothing,
-// leaves no file open, and never blocks on a FIFO or device of that name.
+// not zero (missing bytes read as zero) or cannot be read at all, so that
+// choosing it reports why. Creates, changes and deletes nothing, leaves no
+// file open, and never blocks on a FIFO or device of that name.
 bool SlotHoldsGame(int slot, const std::filesystem::path& dir = ".");
 // The layout of the slot's file, decided as opening the slot decides it; empty
 // when the slot has no regular file that can be read. Says nothing of whether
@@ -130,14 +176,25 @@ class SavedGame {
     // Decided once, when the slot was opened.
     SaveLayout Layout() const { return shape_.layout; }
 
-    std::vector<std::string> ReadLeaderNames() const;
-    std::vector<Colony> ScanColonies(int leader) const;
-    ColonyValues ReadColonyValues(std::int64_t recordOffset) const;
-    // Writes the eleven words in order, stopping at the first that fails, then
-    // flushes them to the disk. Returns the error, or null on success. The word
-    // at +60 is colonists - 1, except that -32768 stays -32768.
-    std::unique_ptr<FileError> WriteColonyValues(std::int64_t recordOffset,
-                                                 const ColonyValues& values);
+    // Each reading operation stops at the first read that fails and reports it
+    // in `error` (when given); what it read until then is returned.
+    std::vector<std::string> ReadLeaderNames(ReadError* error = nullptr) const;
+    std::vector<Colony> ScanColonies(int leader, ReadError* error = nullptr) const;
+    // The eight values, all zeros when the read fails.
+    ColonyValues ReadColonyValues(std::int64_t recordOffset, ReadError* error = nullptr) const;
+    // The colony to show: its written span in one read; empty when that fails.
+    std::optional<ShownColony> ReadColony(std::int64_t recordOffset,
+                                          ReadError* error = nullptr) const;
+
+    // Write Changes: writes the eleven words of `values` over the colony
+    // `shown`, but only while the file is still the one opened and the eleven
+    // words still hold what was shown (other bytes may differ: they are not
+    // ours). The span is read again, the words are put into it, and it goes
+    // back in one positioned write, so a process killed meanwhile leaves the
+    // old record or the new one; then it is flushed to the disk. `shown` then
+    // holds what the file holds, so the same colony can be written again. The
+    // word at +60 is colonists - 1, except that -32768 stays -32768.
+    WriteResult WriteColonyValues(ShownColony& shown, const ColonyValues& values);
 
   private:
     // Where the reading finds the leaders and how far it looks.
@@ -148,14 +205,21 @@ class SavedGame {
         int recordCount = kPlanetRecordCount;  // records the colony scan examines
     };
     friend OpenResult OpenSlot(int slot, const std::filesystem::path& dir);
-    SavedGame(int fd, std::string fileName, bool readOnly, const TableShape& shape);
+    SavedGame(int fd, std::filesystem::path path, bool readOnly, const TableShape& shape);
     // A name field's bytes as the lists show them.
     std::string ShownName(std::string bytes) const;
-    std::int16_t ReadWord(std::int64_t offset) const;
-    std::string ReadBytes(std::int64_t offset, std::int64_t count) const;
-    bool WriteWord(std::int64_t offset, std::int16_t value, FileError& error);
+    // False, with `error` set, when the read fails; the bytes are zeros then.
+    bool Read(std::int64_t offset, unsigned char* bytes, std::int64_t count,
+              ReadError* error) const;
+    bool ReadWord(std::int64_t offset, std::int16_t& word, ReadError* error) const;
+    bool ReadBytes(std::int64_t offset, std::int64_t count, std::string& bytes,
+                   ReadError* error) const;
+    // Why the colony at `recordOffset` may not be written now, if it may not.
+    std::optional<FileError> WriteRefusal(std::int64_t recordOffset) const;
+    FileError Failure(std::string reason) const { return {fileName_, std::move(reason)}; }
 
     int fd_;
+    std::filesystem::path path_;  // as opened, to see whether it still names this file
     std::string fileName_;
     bool readOnly_;
     TableShape shape_;

@@ -48,9 +48,11 @@ bool SlotHoldsGame(int slot, const std::filesystem::path& dir) {
     file_access::OpenedFile file = file_access::OpenRegularFile(path, /*wantWrite=*/false);
     if (file.fd < 0) return false;
     unsigned char marker[2];
-    file_access::ReadAt(file.fd, 0, marker, 2);
+    const int failure = file_access::ReadAt(file.fd, 0, marker, 2);
     file_access::Close(file.fd);
-    return marker[0] != 0 || marker[1] != 0;
+    // A marker that cannot be read is no proof of an empty slot: choosing
+    // the slot then reports the failure instead of the slot staying grey.
+    return failure != 0 || marker[0] != 0 || marker[1] != 0;
 }
 
 }  // namespace vexlan

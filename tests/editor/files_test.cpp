@@ -64,7 +64,7 @@ TEST_F(Files, AReadOnlySaveIsShownButAFailedWriteIsReported) {
         EXPECT_NE(box, main);
         EXPECT_EQ(box->Caption(), "Vexlan Editor");
         EXPECT_TRUE(OnScreen(backend, "SAVE3.GAM")) << backend.Dump();
-        EXPECT_TRUE(OnScreen(backend, "completely")) << backend.Dump();
+        EXPECT_TRUE(OnScreen(backend, "read-only. Nothing was")) << backend.Dump();
         reported = true;
     });
     backend.Key(tk::kKeyEnter);

@@ -23,8 +23,9 @@ constexpr const char* kUnwritableSkip =
 constexpr const char* kNoMountSkip = "skipped: mounting a small tmpfs is not permitted here";
 constexpr std::size_t kPage = 4096;
 
+// No byte of the record was written in any of these faults.
 std::string WriteFailure(const std::string& reason) {
-    return "Cannot write SAVE1.GAM: " + reason + ". The colony was not written completely.";
+    return "Cannot write SAVE1.GAM: " + reason + ". Nothing was written.";
 }
 
 // Opens slot 1, shows leader 0's colony at `position`, changes its colonists

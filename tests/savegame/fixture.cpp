@@ -1,5 +1,6 @@
 #include "savegame/fixture.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -7,6 +8,28 @@
 #include <stdexcept>
 
 #include "tools/sample_layout.h"
+
+namespace vexlan {
+
+void PrintTo(WriteOutcome outcome, std::ostream* out) {
+    switch (outcome) {
+        case WriteOutcome::kWritten:
+            *out << "written";
+            return;
+        case WriteOutcome::kChangedSinceShown:
+            *out << "changed since shown";
+            return;
+        case WriteOutcome::kNothingWritten:
+            *out << "nothing written";
+            return;
+        case WriteOutcome::kPartlyWritten:
+            *out << "partly written";
+            return;
+    }
+    *out << "outcome " << static_cast<int>(outcome);
+}
+
+}  // namespace vexlan
 
 namespace vexlan::testing {
 
@@ -17,6 +40,16 @@ std::string FullSizeImage() {
     for (std::size_t i = 0; i < image.size(); ++i)
         image[i] = static_cast<char>(samples::FillerByte(i));
     return image;
+}
+
+WriteResult ShowAndWrite(SavedGame& game, std::int64_t recordOffset, const ColonyValues& values) {
+    ReadError error;
+    std::optional<ShownColony> shown = game.ReadColony(recordOffset, &error);
+    if (!shown) {
+        ADD_FAILURE() << "the colony cannot be read: " << error->Message();
+        return {WriteOutcome::kNothingWritten, *error};
+    }
+    return game.WriteColonyValues(*shown, values);
 }
 
 int OpenDescriptorCount() {

@@ -6,11 +6,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 
+#include "editor/savegame/savegame.h"
 #include "support/byte_image.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
+
+namespace vexlan {
+// Outcomes by name in test failures.
+void PrintTo(WriteOutcome outcome, std::ostream* out);
+}  // namespace vexlan
 
 namespace vexlan::testing {
 
@@ -23,6 +30,10 @@ using support::WriteFile;
 // A saved-game image of full size; every byte starts as the sample filler, so
 // no record is owned by any leader and no record stops the scan.
 std::string FullSizeImage();
+
+// Reads the colony at `recordOffset` as showing it does, then writes `values`
+// over it as Write Changes does. A colony that cannot be read is a test failure.
+WriteResult ShowAndWrite(SavedGame& game, std::int64_t recordOffset, const ColonyValues& values);
 
 // Number of open file descriptors of this process.
 int OpenDescriptorCount();

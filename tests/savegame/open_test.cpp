@@ -89,10 +89,10 @@ TEST(OpenSlot, ReadOnlyFileListsButRefusesToWriteAndStaysIdentical) {
 
     ColonyValues values;
     values.colonists = 7;
-    std::unique_ptr<FileError> error = opened.game->WriteColonyValues(colonies[0].offset, values);
-    ASSERT_NE(error, nullptr);
-    EXPECT_EQ(error->file, "SAVE1.GAM");
-    EXPECT_EQ(error->reason, "the file is read-only");
+    const WriteResult result = testing::ShowAndWrite(*opened.game, colonies[0].offset, values);
+    EXPECT_EQ(result.outcome, WriteOutcome::kNothingWritten);
+    EXPECT_EQ(result.error.file, "SAVE1.GAM");
+    EXPECT_EQ(result.error.reason, "the file is read-only");
     opened.game.reset();
     EXPECT_EQ(testing::ReadFile(path), image);
 }

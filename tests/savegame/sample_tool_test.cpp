@@ -154,7 +154,8 @@ TEST_F(SampleTool, AWriteLeavesEveryOtherByteAlone) {
     OpenResult opened = Open(1);
     ASSERT_NE(opened.game, nullptr);
     const std::int64_t r = opened.game->ScanColonies(1).at(0).offset;
-    ASSERT_EQ(opened.game->WriteColonyValues(r, {111, 22, 13, 3, 6, 99, 44, 5}), nullptr);
+    ASSERT_EQ(testing::ShowAndWrite(*opened.game, r, {111, 22, 13, 3, 6, 99, 44, 5}).outcome,
+              WriteOutcome::kWritten);
     const std::string after = testing::ReadFile(saves_ / "SAVE1.GAM");
     ASSERT_EQ(after.size(), before.size());
     const std::int64_t written[] = {26, 27, 28, 29, 30, 31, 32, 33, 38, 39, 40,

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
 
 #include "editor/savegame/savegame.h"
 #include "savegame/fixture.h"
@@ -10,7 +16,10 @@
 namespace vexlan {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::TempDir;
+
+constexpr const char* kGoneReason = "the file was removed or replaced since it was opened";
 
 struct WriteCase {
     const char* what;
@@ -33,6 +42,21 @@ std::string ExpectedAfterWrite(std::string image, std::int64_t r, const ColonyVa
     testing::PutWord(image, r + PlanetRecord::factories, v.factories);
     testing::PutWord(image, r + PlanetRecord::bases, v.bases);
     return image;
+}
+
+std::unique_ptr<SavedGame> OpenImage(const TempDir& dir, const std::string& image) {
+    testing::WriteFile(dir / "SAVE1.GAM", image);
+    OpenResult opened = OpenSlot(1, dir.Path());
+    EXPECT_NE(opened.game, nullptr) << opened.error.Message();
+    return std::move(opened.game);
+}
+
+// Every file of a directory, by name.
+std::map<std::string, std::string> Contents(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir))
+        files[entry.path().filename().string()] = testing::ReadFile(entry.path());
+    return files;
 }
 
 TEST(WriteColonyValues, ChangesExactlyTheElevenWordsOfOneRecord) {
@@ -58,32 +82,47 @@ TEST(WriteColonyValues, ChangesExactlyTheElevenWordsOfOneRecord) {
                 SCOPED_TRACE(std::string(c.what) + ", " + layoutName + ", record " +
                              std::to_string(k));
                 TempDir dir;
-                testing::WriteFile(dir / "SAVE1.GAM", image);
-                OpenResult opened = OpenSlot(1, dir.Path());
-                ASSERT_NE(opened.game, nullptr) << opened.error.Message();
-                ASSERT_EQ(opened.game->Layout(), layout);
+                auto game = OpenImage(dir, image);
+                ASSERT_NE(game, nullptr);
+                ASSERT_EQ(game->Layout(), layout);
                 const std::int64_t r = kPlanetRecordSize * k;
 
-                std::unique_ptr<FileError> error = opened.game->WriteColonyValues(r, c.values);
-                EXPECT_EQ(error, nullptr) << error->Message();
+                const WriteResult result = testing::ShowAndWrite(*game, r, c.values);
+                EXPECT_EQ(result.outcome, WriteOutcome::kWritten) << result.error.Message();
                 // Nothing is cached: the file itself holds the new values.
                 EXPECT_EQ(testing::ReadFile(dir / "SAVE1.GAM"),
                           ExpectedAfterWrite(image, r, c.values, c.colonistsMinusOne));
-                EXPECT_EQ(opened.game->ReadColonyValues(r), c.values);
+                EXPECT_EQ(game->ReadColonyValues(r), c.values);
             }
         }
     }
 }
 
+TEST(WriteColonyValues, WhatWasWrittenCountsAsShownSoTheColonyCanBeWrittenAgain) {
+    TempDir dir;
+    const std::string image = testing::FullSizeImage();
+    auto game = OpenImage(dir, image);
+    ASSERT_NE(game, nullptr);
+    const std::int64_t r = kPlanetRecordSize * 8;
+    std::optional<ShownColony> shown = game->ReadColony(r);
+    ASSERT_TRUE(shown);
+    const ColonyValues first{300, 12, 13, 3, 6, 150, 80, 4};
+    const ColonyValues second{301, 13, 12, 2, 5, 151, 81, 5};
+    ASSERT_EQ(game->WriteColonyValues(*shown, first).outcome, WriteOutcome::kWritten);
+    EXPECT_EQ(shown->Values(), first);
+    ASSERT_EQ(game->WriteColonyValues(*shown, second).outcome, WriteOutcome::kWritten);
+    EXPECT_EQ(testing::ReadFile(dir / "SAVE1.GAM"), ExpectedAfterWrite(image, r, second, 150));
+}
+
 TEST(WriteColonyValues, StoresLittleEndianBytes) {
     TempDir dir;
-    testing::WriteFile(dir / "SAVE1.GAM", testing::FullSizeImage());
-    OpenResult opened = OpenSlot(1, dir.Path());
-    ASSERT_NE(opened.game, nullptr);
+    auto game = OpenImage(dir, testing::FullSizeImage());
+    ASSERT_NE(game, nullptr);
     ColonyValues values;
     values.maxPopulation = 300;
     values.colonists = 0;
-    ASSERT_EQ(opened.game->WriteColonyValues(kPlanetRecordSize, values), nullptr);
+    ASSERT_EQ(testing::ShowAndWrite(*game, kPlanetRecordSize, values).outcome,
+              WriteOutcome::kWritten);
     const std::string file = testing::ReadFile(dir / "SAVE1.GAM");
     const std::int64_t r = kPlanetRecordSize;
     for (std::int64_t field : {PlanetRecord::maxPopulationCopy1, PlanetRecord::maxPopulationCopy2,
@@ -97,42 +136,181 @@ TEST(WriteColonyValues, StoresLittleEndianBytes) {
     EXPECT_EQ(file[r + PlanetRecord::colonistsMinusOne + 1], '\xFF');
 }
 
-TEST(WriteColonyValues, StopsAtTheFirstFailingWordAndReportsIt) {
-    // Pollution (+52) is written first; a file that may not grow past +40
-    // fails on it, and the lower words after it must not be written.
+TEST(WriteColonyValues, SaysWhetherAnyByteOfAFailedWriteReachedTheFile) {
+    // The record goes out as one span from +26; a file that may not grow past
+    // a point fails the write there, whatever its size.
     const std::int64_t r = kPlanetRecordSize * 30;
+    const ColonyValues values{1, 2, 3, 1, 2, 5, 6, 7};
     struct Case {
         const char* what;
         std::int64_t limit;
-        std::int64_t untouchedFrom;  // the file is unchanged from here on
+        WriteOutcome outcome;
+        std::int64_t newBytes;  // from +26
     };
     const Case cases[] = {
-        {"first word fails", r + 40, 0},
-        {"first word only half written", r + PlanetRecord::pollution + 1,
-         r + PlanetRecord::pollution + 1},
+        {"the limit before the record's span", r + 20, WriteOutcome::kNothingWritten, 0},
+        {"the limit at the span's start", r + kWrittenSpanStart, WriteOutcome::kNothingWritten, 0},
+        {"the limit inside the span", r + 40, WriteOutcome::kPartlyWritten, 14},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        std::string image = testing::FullSizeImage();
-        testing::WriteFile(dir / "SAVE2.GAM", image);
-        OpenResult opened = OpenSlot(2, dir.Path());
-        ASSERT_NE(opened.game, nullptr);
-        const ColonyValues values{1, 2, 3, 1, 2, 5, 6, 7};
-        std::unique_ptr<FileError> error;
+        const std::string image = testing::FullSizeImage();
+        auto game = OpenImage(dir, image);
+        ASSERT_NE(game, nullptr);
+        std::optional<ShownColony> shown = game->ReadColony(r);
+        ASSERT_TRUE(shown);
+        WriteResult result;
         {
             testing::FileSizeLimit limit(c.limit);
-            error = opened.game->WriteColonyValues(r, values);
+            result = game->WriteColonyValues(*shown, values);
         }
-        ASSERT_NE(error, nullptr);
-        EXPECT_EQ(error->file, "SAVE2.GAM");
-        EXPECT_EQ(error->reason, std::strerror(EFBIG));
-        const std::string after = testing::ReadFile(dir / "SAVE2.GAM");
-        ASSERT_EQ(after.size(), image.size());
-        EXPECT_TRUE(std::equal(after.begin(), after.begin() + r + PlanetRecord::pollution,
-                               image.begin()));  // +26 ... +40 were never written
-        EXPECT_TRUE(std::equal(after.begin() + c.untouchedFrom, after.end(),
-                               image.begin() + c.untouchedFrom));
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.error.file, "SAVE1.GAM");
+        EXPECT_EQ(result.error.reason, std::strerror(EFBIG));
+        const std::string complete = ExpectedAfterWrite(image, r, values, 4);
+        std::string expected = image;
+        std::copy_n(complete.begin() + r + kWrittenSpanStart, c.newBytes,
+                    expected.begin() + r + kWrittenSpanStart);
+        EXPECT_EQ(testing::ReadFile(dir / "SAVE1.GAM"), expected);
+
+        // Pressing Write Changes again once the fault is gone completes the record.
+        result = game->WriteColonyValues(*shown, values);
+        EXPECT_EQ(result.outcome, WriteOutcome::kWritten) << result.error.Message();
+        EXPECT_EQ(testing::ReadFile(dir / "SAVE1.GAM"), complete);
+    }
+}
+
+TEST(WriteColonyValues, WritesOnlyOverTheElevenWordsAsTheyWereShown) {
+    const std::int64_t r = kPlanetRecordSize * 12;
+    const ColonyValues values{300, 12, 13, 3, 6, 150, 80, 4};
+    struct Case {
+        std::string what;
+        std::int64_t at;  // the byte another program changes, in the record
+        bool blocks;
+    };
+    std::vector<Case> cases;
+    for (std::int64_t word : kWrittenWords) {
+        cases.push_back({"low byte of the word at +" + std::to_string(word), word, true});
+        cases.push_back({"high byte of the word at +" + std::to_string(word), word + 1, true});
+    }
+    // Bytes of the span beside the eleven words, and bytes outside it.
+    for (std::int64_t at : {34, 36, 42, 50, 54, 56, 64, 88, 93}) {
+        cases.push_back({"the byte at +" + std::to_string(at) + " in the span", at, false});
+    }
+    for (std::int64_t at : {0, 25, 96, 183}) {
+        cases.push_back({"the byte at +" + std::to_string(at) + " outside the span", at, false});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::string image = testing::FullSizeImage();
+        auto game = OpenImage(dir, image);
+        ASSERT_NE(game, nullptr);
+        std::optional<ShownColony> shown = game->ReadColony(r);
+        ASSERT_TRUE(shown);
+        const ShownColony before = *shown;
+
+        // The game saves over the file in place after the colony was shown.
+        image[r + c.at] = static_cast<char>(image[r + c.at] ^ 0x5A);
+        support::OverwriteInPlace(dir / "SAVE1.GAM", r + c.at, image.substr(r + c.at, 1));
+
+        const WriteResult result = game->WriteColonyValues(*shown, values);
+        if (c.blocks) {
+            EXPECT_EQ(result.outcome, WriteOutcome::kChangedSinceShown);
+            EXPECT_EQ(result.error.file, "SAVE1.GAM");
+            EXPECT_EQ(shown->span, before.span);
+            EXPECT_EQ(testing::ReadFile(dir / "SAVE1.GAM"), image);
+        } else {
+            // Their byte stays: the span written is the one just read.
+            EXPECT_EQ(result.outcome, WriteOutcome::kWritten) << result.error.Message();
+            EXPECT_EQ(testing::ReadFile(dir / "SAVE1.GAM"),
+                      ExpectedAfterWrite(image, r, values, 149));
+        }
+    }
+}
+
+TEST(WriteColonyValues, WritesOnlyIntoTheFileThatWasOpened) {
+    const std::int64_t r = kPlanetRecordSize * 3;
+    const ColonyValues values{300, 12, 13, 3, 6, 150, 80, 4};
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& dir, const std::string& image)> change;
+        bool written;
+    };
+    const Case cases[] = {
+        {"replaced by rename, the old file kept as a backup's hard link",
+         [](const fs::path& dir, const std::string& image) {
+             fs::create_hard_link(dir / "SAVE1.GAM", dir / "BACKUP.GAM");
+             std::string newer = image;
+             newer[r + PlanetRecord::colonists] = 99;
+             testing::WriteFile(dir / "SAVE1.TMP", newer);
+             fs::rename(dir / "SAVE1.TMP", dir / "SAVE1.GAM");
+         },
+         false},
+        {"renamed away",
+         [](const fs::path& dir, const std::string&) {
+             fs::rename(dir / "SAVE1.GAM", dir / "SAVE1.OLD");
+         },
+         false},
+        {"removed, and a copy saved under its name",
+         [](const fs::path& dir, const std::string& image) {
+             fs::remove(dir / "SAVE1.GAM");
+             testing::WriteFile(dir / "SAVE1.GAM", image);
+         },
+         false},
+        {"given a second name, the first still its own",
+         [](const fs::path& dir, const std::string&) {
+             fs::create_hard_link(dir / "SAVE1.GAM", dir / "BACKUP.GAM");
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string image = testing::FullSizeImage();
+        auto game = OpenImage(dir, image);
+        ASSERT_NE(game, nullptr);
+        std::optional<ShownColony> shown = game->ReadColony(r);
+        ASSERT_TRUE(shown);
+        c.change(dir.Path(), image);
+        std::map<std::string, std::string> expected = Contents(dir.Path());
+
+        const WriteResult result = game->WriteColonyValues(*shown, values);
+        if (c.written) {
+            EXPECT_EQ(result.outcome, WriteOutcome::kWritten) << result.error.Message();
+            for (auto& [name, bytes] : expected) bytes = ExpectedAfterWrite(image, r, values, 149);
+        } else {
+            EXPECT_EQ(result.outcome, WriteOutcome::kNothingWritten);
+            EXPECT_EQ(result.error.Message(), std::string("SAVE1.GAM: ") + kGoneReason);
+        }
+        EXPECT_EQ(Contents(dir.Path()), expected);
+    }
+}
+
+TEST(WriteColonyValues, AFileWithoutWriteBitsIsReadOnlyForEveryoneTheSuperuserToo) {
+    // Mode 0444 stops no superuser; the editor stops itself.
+    const std::int64_t r = kPlanetRecordSize * 3;
+    for (const bool beforeOpening : {true, false}) {
+        SCOPED_TRACE(beforeOpening ? "made read-only before opening" : "made read-only after");
+        TempDir dir;
+        const std::string image = testing::FullSizeImage();
+        const fs::path save = dir / "SAVE1.GAM";
+        testing::WriteFile(save, image);
+        if (beforeOpening) {
+            ASSERT_EQ(::chmod(save.c_str(), 0444), 0);
+        }
+        OpenResult opened = OpenSlot(1, dir.Path());
+        ASSERT_NE(opened.game, nullptr) << opened.error.Message();
+        EXPECT_EQ(opened.game->ReadOnly(), beforeOpening);
+        if (!beforeOpening) {
+            ASSERT_EQ(::chmod(save.c_str(), 0444), 0);
+        }
+
+        const WriteResult result = testing::ShowAndWrite(*opened.game, r, {1, 2, 3, 1, 2, 5, 6, 7});
+        EXPECT_EQ(result.outcome, WriteOutcome::kNothingWritten);
+        EXPECT_EQ(result.error.Message(), "SAVE1.GAM: the file is read-only");
+        EXPECT_EQ(testing::ReadFile(save), image);
     }
 }
 

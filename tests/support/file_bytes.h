@@ -3,6 +3,9 @@
 // Whole files as strings of bytes. A file that cannot be read or written
 // throws, so a test never compares against bytes that were never there.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +22,18 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+// Writes `bytes` at `offset` of the existing file, as a program saving in
+// place does: the same file, no truncation.
+inline void OverwriteInPlace(const std::filesystem::path& path, std::int64_t offset,
+                             const std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    const bool done =
+        fd >= 0 && ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset)) ==
+                       static_cast<ssize_t>(bytes.size());
+    if (fd >= 0) ::close(fd);
+    if (!done) throw std::runtime_error("cannot write into " + path.string());
 }
 
 // The whole file, or its first `limit` bytes (a sparse file may be huge).

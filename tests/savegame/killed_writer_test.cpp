@@ -1,0 +1,144 @@
+// A writer killed at any moment: every planet record is left either as it was
+// or wholly as one write made it, never half old and half new.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <string>
+
+#include "editor/savegame/savegame.h"
+#include "savegame/fixture.h"
+
+namespace vexlan {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Memory-backed where the system has it, so the writes themselves, not the
+// flushing, take most of the time and a kill lands among them.
+fs::path ScratchParent() {
+    std::error_code error;
+    if (fs::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+    return fs::temp_directory_path();
+}
+
+class ScratchDir {
+  public:
+    ScratchDir() {
+        std::string pattern = (ScratchParent() / "vexlan-kill-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code error;
+        fs::remove_all(path_, error);
+    }
+    const fs::path& Path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+// The values of the writer's `generation`th pass; every word tells the pass.
+ColonyValues PassValues(int generation) {
+    const auto g = static_cast<std::int16_t>(generation);
+    return {g, g, g, g, g, g, g, g};
+}
+
+// The child: writes every record again and again until it is killed. Tells
+// the parent through `ready` once the first record is written.
+[[noreturn]] void WriteUntilKilled(const fs::path& dir, int ready) {
+    OpenResult opened = OpenSlot(1, dir);
+    if (!opened.game) ::_exit(2);
+    for (int generation = 1;; ++generation) {
+        for (int k = 0; k < kPlanetRecordCount; ++k) {
+            std::optional<ShownColony> shown = opened.game->ReadColony(kPlanetRecordSize * k);
+            if (!shown) ::_exit(3);
+            if (opened.game->WriteColonyValues(*shown, PassValues(generation)).outcome !=
+                WriteOutcome::kWritten)
+                ::_exit(4);
+            if (generation == 1 && k == 0) {
+                const char byte = 1;
+                if (::write(ready, &byte, 1) != 1) ::_exit(5);
+            }
+        }
+    }
+}
+
+// What is wrong with record k of `after`, or empty when it is wholly as
+// `before` had it or wholly as one pass wrote it.
+std::string RecordFault(const std::string& before, const std::string& after, int k) {
+    const std::int64_t r = kPlanetRecordSize * k;
+    bool old = true;
+    for (std::int64_t word : kWrittenWords)
+        old = old && support::WordAt(after, r + word) == support::WordAt(before, r + word);
+    if (old) return "";
+    const int generation = support::WordAt(after, r + PlanetRecord::bases);
+    for (std::int64_t word : kWrittenWords) {
+        const int expected = word == PlanetRecord::colonistsMinusOne ? generation - 1 : generation;
+        if (support::WordAt(after, r + word) != expected) {
+            return "record " + std::to_string(k) + " is torn: the word at +" +
+                   std::to_string(word) + " holds " +
+                   std::to_string(support::WordAt(after, r + word)) + ", bases " +
+                   std::to_string(generation);
+        }
+    }
+    return "";
+}
+
+TEST(KilledWriter, EveryRecordIsWhollyOldOrWhollyNew) {
+    constexpr int kRounds = 30;
+    std::mt19937 random(20261221);
+    int killedWhileWriting = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ScratchDir dir;
+        const std::string before = testing::FullSizeImage();
+        testing::WriteFile(dir.Path() / "SAVE1.GAM", before);
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipe[0]);
+            WriteUntilKilled(dir.Path(), pipe[1]);
+        }
+        ::close(pipe[1]);
+        char byte = 0;
+        const bool started = ::read(pipe[0], &byte, 1) == 1;
+        ::close(pipe[0]);
+        if (started) ::usleep(std::uniform_int_distribution<unsigned>(0, 20000)(random));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(started) << "the writer ended before writing: status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the writer failed on its own: status " << status;
+        ++killedWhileWriting;
+
+        const std::string after = testing::ReadFile(dir.Path() / "SAVE1.GAM");
+        ASSERT_EQ(after.size(), before.size());
+        for (int k = 0; k < kPlanetRecordCount; ++k) {
+            const std::string fault = RecordFault(before, after, k);
+            EXPECT_TRUE(fault.empty()) << fault;
+        }
+        // Nothing but the eleven words of the records ever changes.
+        std::string outsideWords = after;
+        for (int k = 0; k < kPlanetRecordCount; ++k)
+            for (std::int64_t word : kWrittenWords) {
+                const std::int64_t at = kPlanetRecordSize * k + word;
+                outsideWords.replace(static_cast<std::size_t>(at), 2, before, at, 2);
+            }
+        EXPECT_EQ(outsideWords, before);
+    }
+    std::cout << "[ KILLED   ] " << killedWhileWriting << " writers killed while writing\n";
+}
+
+}  // namespace
+}  // namespace vexlan
