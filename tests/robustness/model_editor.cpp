@@ -11,6 +11,7 @@ namespace vexlan::model {
 namespace {
 
 using support::PutWord;
+using support::WordAt;
 
 constexpr int kCap = 32767;
 
@@ -28,6 +29,13 @@ long LeadingNumber(const std::string& text) {
 
 std::int16_t Clamp16(long value) {
     return static_cast<std::int16_t>(std::clamp(value, -32768L, 32767L));
+}
+
+// The eleven words Write Changes covers, of the record at `r`.
+std::vector<std::int16_t> ElevenWords(const std::string& bytes, std::int64_t r) {
+    std::vector<std::int16_t> words;
+    for (std::int64_t at : kWrittenWords) words.push_back(WordAt(bytes, r + at));
+    return words;
 }
 
 // What a list shows for a stored code: above the range its replacement, below -1 nothing.
@@ -113,6 +121,7 @@ void Editor::SetWriteEnabled(bool on) {
 
 void Editor::OpenSlot(int slot) {
     SetWriteEnabled(false);
+    shownWords.clear();
     openSlot = slot;
     leaders = plain::SaveGame{files.at(SlotFileName(slot))}.Leaders();
     leader = -1;
@@ -126,6 +135,7 @@ void Editor::OpenSlot(int slot) {
 void Editor::ClearColonyView() {
     colonies.clear();
     colony = -1;
+    shownWords.clear();
     for (int ctl : {kMaxPopulation, kPollution, kColonists, kFactories, kBases}) SetText(ctl, "");
     for (int ctl : {kType, kEnvironment, kSpecial}) selection[ctl] = -1;
     SetWriteEnabled(false);
@@ -134,13 +144,16 @@ void Editor::ClearColonyView() {
 void Editor::LeaderSelected() {
     colonies = plain::SaveGame{files.at(SlotFileName(openSlot))}.Colonies(leader);
     colony = -1;
+    shownWords.clear();
     SetWriteEnabled(!colonies.empty());
     if (!colonies.empty()) Select(kColonies, 0);
 }
 
 void Editor::ColonySelected() {
     const plain::SaveGame game{files.at(SlotFileName(openSlot))};
-    const ColonyValues v = game.Values(colonies.at(static_cast<std::size_t>(colony)).offset);
+    const std::int64_t r = colonies.at(static_cast<std::size_t>(colony)).offset;
+    const ColonyValues v = game.Values(r);
+    shownWords = ElevenWords(files.at(SlotFileName(openSlot)), r);
     SetText(kMaxPopulation, std::to_string(v.maxPopulation));
     SetText(kPollution, std::to_string(v.pollution));
     selection[kType] = Shown(v.planetType, 14, 13);
@@ -276,6 +289,18 @@ void Editor::ClickBox(int ctl, int at) {
 
 void Editor::PressWrite() {
     if (colony < 0) return;
+    const std::string file = SlotFileName(openSlot);
+    const std::int64_t r = colonies.at(static_cast<std::size_t>(colony)).offset;
+    // Another program saved over what is shown: nothing is written, and the
+    // colony is shown again as the file holds it.
+    if (ElevenWords(files.at(file), r) != shownWords) {
+        expectedMessage = file +
+                          " was changed by another program since the colony was shown. Nothing "
+                          "was written; the colony is shown again as the file holds it now.";
+        ColonySelected();
+        FocusTo(kColonies);
+        return;
+    }
     ColonyValues v;
     v.maxPopulation = Clamp16(LeadingNumber(boxes[kMaxPopulation].text));
     v.pollution = Clamp16(LeadingNumber(boxes[kPollution].text));
@@ -287,8 +312,7 @@ void Editor::PressWrite() {
     v.bases = Clamp16(LeadingNumber(boxes[kBases].text));
     if (v.special != 2 && v.environment > 1) v.environment = 1;
 
-    std::string& bytes = files.at(SlotFileName(openSlot));
-    const std::int64_t r = colonies.at(static_cast<std::size_t>(colony)).offset;
+    std::string& bytes = files.at(file);
     PutWord(bytes, r + 52, v.pollution);
     for (std::int64_t at : {26, 28, 30}) PutWord(bytes, r + at, v.maxPopulation);
     PutWord(bytes, r + 32, v.planetType);
@@ -298,7 +322,12 @@ void Editor::PressWrite() {
     PutWord(bytes, r + 60, v.colonists == -32768 ? -32768 : v.colonists - 1);
     PutWord(bytes, r + 62, v.factories);
     PutWord(bytes, r + 94, v.bases);
+    shownWords = ElevenWords(bytes, r);
     FocusTo(kColonies);
+}
+
+void Editor::OutsideWrite(const std::string& file, std::int64_t offset, const std::string& bytes) {
+    files.at(file).replace(static_cast<std::size_t>(offset), bytes.size(), bytes);
 }
 
 namespace {

@@ -60,6 +60,11 @@ class Editor {
     int focus = kLeaders;
     int beeps = 0;
     std::map<std::string, std::string> files;
+    // The eleven words of the shown colony as they were read for showing;
+    // empty while no colony is shown.
+    std::vector<std::int16_t> shownWords;
+    // The message box the last action must show, word for word; empty for none.
+    std::string expectedMessage;
 
     int ListCount(int ctl) const;
     bool SlotHoldsGame(int slot) const;
@@ -75,6 +80,8 @@ class Editor {
     void BoxKey(int keyCode);        // Delete, Left, Right, Home, End in the focused box
     void ClickBox(int ctl, int at);  // at: the text position under the mouse
     void PressWrite();               // the focus is on Write Changes already
+    // Another program writes `bytes` at `offset` of `file`, in place.
+    void OutsideWrite(const std::string& file, std::int64_t offset, const std::string& bytes);
 
   private:
     void SetText(int ctl, std::string text);

@@ -1,7 +1,8 @@
 // The whole editor against a model: thousands of random but valid user
-// actions with keys and mouse on the headless screen. After every action the
-// window must show what the model says; after every write and every Control
-// Panel session each file must equal the model byte for byte.
+// actions with keys and mouse on the headless screen, and between them now
+// and then another program saving into a saved game in place. After every
+// action the window must show what the model says; after every write and
+// every Control Panel session each file must equal the model byte for byte.
 //   VEXLAN_MODEL_ACTIONS=N  how many actions (2000 unless told)
 //   VEXLAN_MODEL_SEED=S     the seed of the run (a failure prints it)
 
@@ -52,10 +53,14 @@ class ModelRun {
         EXPECT_TRUE(exited_) << "the run did not end with Exit";
         CheckFiles("at the end");
         std::cout << "[ MODEL    ] " << done_ << " actions, " << writes_ << " writes, "
-                  << panelSessions_ << " Control Panel sessions\n";
-        // A run that never wrote or never opened the panel would prove little.
+                  << panelSessions_ << " Control Panel sessions, " << outsideWrites_
+                  << " writes by another program, " << refusedWrites_
+                  << " writes refused for them\n";
+        // A run that never wrote, never opened the panel or never met the
+        // other program's changes would prove little.
         EXPECT_GT(writes_, 0);
         EXPECT_GT(panelSessions_, 0);
+        EXPECT_GT(refusedWrites_, 0);
     }
 
   private:
@@ -70,10 +75,17 @@ class ModelRun {
         tk::Form* active = app.ActiveForm();
         if (tk::Form* box = ActiveMessageBox(app)) {
             const std::string text = MessageBoxText(*box);
-            if (!panel_.ExpectsQuestion() || text != kSaveQuestion) {
+            if (!model_.expectedMessage.empty() && text == model_.expectedMessage &&
+                box->Caption() == "Vexlan Editor") {
+                model_.expectedMessage.clear();
+                Input().Key(tk::kKeyEnter);
+                Log("message answered");
+                ++refusedWrites_;
+            } else if (panel_.ExpectsQuestion() && text == kSaveQuestion) {
+                Log(panel_.Answer(random_, program_->Backend()));
+            } else {
                 return Fail("unexpected message box: " + box->Caption() + ": " + text);
             }
-            Log(panel_.Answer(random_, program_->Backend()));
         } else if (active != nullptr && active->Name() == "frmColors") {
             if (std::string wrong = panel_.Check(app, *active); !wrong.empty()) return Fail(wrong);
             Log(panel_.Act(random_, program_->Backend(), *active));
@@ -82,6 +94,8 @@ class ModelRun {
                 if (std::string wrong = panel_.CheckClosed(app); !wrong.empty()) return Fail(wrong);
                 checkFiles_ = true;
             }
+            if (!model_.expectedMessage.empty())
+                return Fail("no message box said: " + model_.expectedMessage);
             CheckMain();
             if (checkFiles_ || done_ % 100 == 0)
                 CheckFiles("after action " + std::to_string(done_));
@@ -92,6 +106,7 @@ class ModelRun {
                 program_->Backend().Key('F', tk::kAlt).Type("x");
                 return;
             }
+            if (Chance(6)) OutsideWrite();
             MainAction();
         } else {
             return Fail("no window to act on");
@@ -243,6 +258,34 @@ class ModelRun {
         ++writes_;
     }
 
+    // Another program (the game, say) saves into a saved game in place, in
+    // the planet records: mostly into the colony on show, in one of the
+    // eleven words or beside them, else anywhere in the records of any game.
+    void OutsideWrite() {
+        std::string file;
+        std::int64_t at = 0;
+        if (model_.colony >= 0 && Chance(70)) {
+            file = SlotFileName(model_.openSlot);
+            const std::int64_t r =
+                model_.colonies.at(static_cast<std::size_t>(model_.colony)).offset;
+            at = r + (Chance(60) ? kWrittenWords[static_cast<std::size_t>(R(0, 10))] + R(0, 1)
+                                 : R(0, static_cast<int>(kPlanetRecordSize) - 1));
+        } else {
+            std::vector<std::string> games;
+            for (int slot = 1; slot <= 7; ++slot)
+                if (startSlots_[slot]) games.push_back(SlotFileName(slot));
+            file = games[static_cast<std::size_t>(R(0, static_cast<int>(games.size()) - 1))];
+            // Not the first word: whether a slot holds a game was decided at start.
+            at = R(2, static_cast<int>(kPlanetRecordCount * kPlanetRecordSize) - 1);
+        }
+        const char old = model_.files.at(file)[static_cast<std::size_t>(at)];
+        const std::string bytes(1, static_cast<char>(old ^ R(1, 255)));
+        support::OverwriteInPlace(dir_ / file, at, bytes);
+        model_.OutsideWrite(file, at, bytes);
+        Log("another program writes byte " + std::to_string(at) + " of " + file);
+        ++outsideWrites_;
+    }
+
     void OpenControlPanel() {
         tk::Form& main = program_->Main();
         if (Chance(50)) {
@@ -358,6 +401,8 @@ class ModelRun {
     long done_ = 0;
     long writes_ = 0;
     long panelSessions_ = 0;
+    long outsideWrites_ = 0;
+    long refusedWrites_ = 0;
     bool checkFiles_ = false;
     bool failed_ = false;
     bool exited_ = false;
