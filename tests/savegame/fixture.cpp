@@ -42,6 +42,13 @@ std::string FullSizeImage() {
     return image;
 }
 
+std::unique_ptr<SavedGame> OpenImage(const TempDir& dir, const std::string& image) {
+    WriteFile(dir / "SAVE1.GAM", image);
+    OpenResult opened = OpenSlot(1, dir.Path());
+    EXPECT_NE(opened.game, nullptr) << opened.error.Message();
+    return std::move(opened.game);
+}
+
 WriteResult ShowAndWrite(SavedGame& game, std::int64_t recordOffset, const ColonyValues& values) {
     ReadError error;
     std::optional<ShownColony> shown = game.ReadColony(recordOffset, &error);

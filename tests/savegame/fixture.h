@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -30,6 +31,10 @@ using support::WriteFile;
 // A saved-game image of full size; every byte starts as the sample filler, so
 // no record is owned by any leader and no record stops the scan.
 std::string FullSizeImage();
+
+// Writes `image` as SAVE1.GAM into `dir` and opens slot 1; null (a test
+// failure) when it cannot be opened.
+std::unique_ptr<SavedGame> OpenImage(const TempDir& dir, const std::string& image);
 
 // Reads the colony at `recordOffset` as showing it does, then writes `values`
 // over it as Write Changes does. A colony that cannot be read is a test failure.

@@ -37,13 +37,6 @@ std::string ThreeLeaders() {
     return game.Bytes();
 }
 
-std::unique_ptr<SavedGame> OpenImage(const TempDir& dir, const std::string& image) {
-    testing::WriteFile(dir / "SAVE1.GAM", image);
-    OpenResult opened = OpenSlot(1, dir.Path());
-    EXPECT_NE(opened.game, nullptr) << opened.error.Message();
-    return std::move(opened.game);
-}
-
 void ExpectReadFailure(const ReadError& error) {
     ASSERT_TRUE(error) << "no read failure reported";
     EXPECT_EQ(error->Message(), kReadFailure.Message());
@@ -84,7 +77,7 @@ TEST(ReadErrors, EachReadingStopsAtTheFailureAndReportsItWithTheFileAndReason) {
          }},
     };
     TempDir dir;
-    auto game = OpenImage(dir, ThreeLeaders());
+    auto game = testing::OpenImage(dir, ThreeLeaders());
     ASSERT_NE(game, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -107,10 +100,10 @@ TEST(ReadErrors, AReadPastTheEndIsNoError) {
     TempDir dir;
     std::string image = ThreeLeaders();
     image.resize(static_cast<std::size_t>(Record(5) + PlanetRecord::colonists + 1));
-    auto game = OpenImage(dir, image);
+    auto game = testing::OpenImage(dir, image);
     ASSERT_NE(game, nullptr);
     ReadError error;
-    EXPECT_TRUE(game->ReadLeaderNames(&error).empty());  // the table lies past the end
+    EXPECT_TRUE(game->ReadLeaderNames(&error).empty());   // the table lies past the end
     EXPECT_EQ(game->ScanColonies(2, &error).size(), 2u);  // record 9 lies past the end
     std::optional<ShownColony> shown = game->ReadColony(Record(5), &error);
     ASSERT_TRUE(shown);
@@ -122,7 +115,7 @@ TEST(ReadErrors, AReadPastTheEndIsNoError) {
 TEST(ReadErrors, AColonyThatCannotBeReadAgainBeforeWritingIsNotWritten) {
     TempDir dir;
     const std::string image = ThreeLeaders();
-    auto game = OpenImage(dir, image);
+    auto game = testing::OpenImage(dir, image);
     ASSERT_NE(game, nullptr);
     std::optional<ShownColony> shown = game->ReadColony(Record(5));
     ASSERT_TRUE(shown);

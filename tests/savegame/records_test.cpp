@@ -16,13 +16,6 @@ std::int64_t Record(int k) {
     return kPlanetRecordSize * k;
 }
 
-std::unique_ptr<SavedGame> OpenImage(const TempDir& dir, const std::string& image) {
-    testing::WriteFile(dir / "SAVE1.GAM", image);
-    OpenResult opened = OpenSlot(1, dir.Path());
-    EXPECT_NE(opened.game, nullptr) << opened.error.Message();
-    return std::move(opened.game);
-}
-
 struct LeaderCase {
     const char* what;
     std::string table;      // bytes from the start of the leader table
@@ -57,7 +50,7 @@ TEST(ReadLeaderNames, EndsAtTwoZeroBytesTrimsBlanksOnlyAndReadsZerosPastTheEnd) 
         std::string image = testing::FullSizeImage();
         testing::PutText(image, kLeaderTableOffset, c.table);
         image.resize(static_cast<std::size_t>(c.fileSize));
-        auto game = OpenImage(dir, image);
+        auto game = testing::OpenImage(dir, image);
         ASSERT_NE(game, nullptr);
         EXPECT_EQ(game->ReadLeaderNames(), c.expected);
     }
@@ -76,7 +69,7 @@ TEST(ScanColonies, ListsTheLeadersRecordsInFileOrder) {
     OwnRecord(image, 90, 2, " Nu Ix   ");
     OwnRecord(image, 50, 1, "Other    ");
     OwnRecord(image, 107, 1, "Last     ");
-    auto game = OpenImage(dir, image);
+    auto game = testing::OpenImage(dir, image);
     ASSERT_NE(game, nullptr);
 
     const std::vector<Colony> colonies = game->ScanColonies(2);
@@ -100,7 +93,7 @@ TEST(ScanColonies, StopsAtTheScanStopRecordWhoeverOwnsIt) {
     for (int k : {5, 39, 40, 41, 100}) OwnRecord(image, k, 0, "P        ");
     testing::PutWord(image, Record(20) + PlanetRecord::scanStop, 99);
     testing::PutWord(image, Record(40) + PlanetRecord::scanStop, kScanStopValue);
-    auto game = OpenImage(dir, image);
+    auto game = testing::OpenImage(dir, image);
     ASSERT_NE(game, nullptr);
 
     const std::vector<Colony> colonies = game->ScanColonies(0);
@@ -122,7 +115,7 @@ TEST(ReadColonyValues, ReadsTheEightWordsAsStoredWithoutRangeChecks) {
     testing::PutWord(image, r + PlanetRecord::colonists, -32768);
     testing::PutWord(image, r + PlanetRecord::factories, 32767);
     testing::PutWord(image, r + PlanetRecord::bases, 258);
-    auto game = OpenImage(dir, image);
+    auto game = testing::OpenImage(dir, image);
     ASSERT_NE(game, nullptr);
     const ColonyValues expected{300, -12, 20, -1, 6, -32768, 32767, 258};
     EXPECT_EQ(game->ReadColonyValues(r), expected);
@@ -132,7 +125,7 @@ TEST(ReadColonyValues, RecordPastTheEndReadsAsZeros) {
     TempDir dir;
     std::string image = testing::FullSizeImage();
     image.resize(static_cast<std::size_t>(Record(10) + PlanetRecord::colonists + 1));
-    auto game = OpenImage(dir, image);
+    auto game = testing::OpenImage(dir, image);
     ASSERT_NE(game, nullptr);
     const ColonyValues values = game->ReadColonyValues(Record(10));
     EXPECT_EQ(values.factories, 0);

@@ -44,12 +44,18 @@ std::string ExpectedAfterWrite(std::string image, std::int64_t r, const ColonyVa
     return image;
 }
 
-std::unique_ptr<SavedGame> OpenImage(const TempDir& dir, const std::string& image) {
-    testing::WriteFile(dir / "SAVE1.GAM", image);
-    OpenResult opened = OpenSlot(1, dir.Path());
-    EXPECT_NE(opened.game, nullptr) << opened.error.Message();
-    return std::move(opened.game);
-}
+// A fresh full-size save in a directory of its own, open, with the colony at
+// `r` read as showing it reads it.
+struct ShownInFreshSave {
+    explicit ShownInFreshSave(std::int64_t r) {
+        game = testing::OpenImage(dir, image);
+        if (game) shown = game->ReadColony(r);
+    }
+    TempDir dir;
+    std::string image = testing::FullSizeImage();
+    std::unique_ptr<SavedGame> game;
+    std::optional<ShownColony> shown;
+};
 
 // Every file of a directory, by name.
 std::map<std::string, std::string> Contents(const fs::path& dir) {
@@ -82,7 +88,7 @@ TEST(WriteColonyValues, ChangesExactlyTheElevenWordsOfOneRecord) {
                 SCOPED_TRACE(std::string(c.what) + ", " + layoutName + ", record " +
                              std::to_string(k));
                 TempDir dir;
-                auto game = OpenImage(dir, image);
+                auto game = testing::OpenImage(dir, image);
                 ASSERT_NE(game, nullptr);
                 ASSERT_EQ(game->Layout(), layout);
                 const std::int64_t r = kPlanetRecordSize * k;
@@ -99,24 +105,21 @@ TEST(WriteColonyValues, ChangesExactlyTheElevenWordsOfOneRecord) {
 }
 
 TEST(WriteColonyValues, WhatWasWrittenCountsAsShownSoTheColonyCanBeWrittenAgain) {
-    TempDir dir;
-    const std::string image = testing::FullSizeImage();
-    auto game = OpenImage(dir, image);
-    ASSERT_NE(game, nullptr);
     const std::int64_t r = kPlanetRecordSize * 8;
-    std::optional<ShownColony> shown = game->ReadColony(r);
-    ASSERT_TRUE(shown);
+    ShownInFreshSave save(r);
+    ASSERT_TRUE(save.shown);
     const ColonyValues first{300, 12, 13, 3, 6, 150, 80, 4};
     const ColonyValues second{301, 13, 12, 2, 5, 151, 81, 5};
-    ASSERT_EQ(game->WriteColonyValues(*shown, first).outcome, WriteOutcome::kWritten);
-    EXPECT_EQ(shown->Values(), first);
-    ASSERT_EQ(game->WriteColonyValues(*shown, second).outcome, WriteOutcome::kWritten);
-    EXPECT_EQ(testing::ReadFile(dir / "SAVE1.GAM"), ExpectedAfterWrite(image, r, second, 150));
+    ASSERT_EQ(save.game->WriteColonyValues(*save.shown, first).outcome, WriteOutcome::kWritten);
+    EXPECT_EQ(save.shown->Values(), first);
+    ASSERT_EQ(save.game->WriteColonyValues(*save.shown, second).outcome, WriteOutcome::kWritten);
+    EXPECT_EQ(testing::ReadFile(save.dir / "SAVE1.GAM"),
+              ExpectedAfterWrite(save.image, r, second, 150));
 }
 
 TEST(WriteColonyValues, StoresLittleEndianBytes) {
     TempDir dir;
-    auto game = OpenImage(dir, testing::FullSizeImage());
+    auto game = testing::OpenImage(dir, testing::FullSizeImage());
     ASSERT_NE(game, nullptr);
     ColonyValues values;
     values.maxPopulation = 300;
@@ -154,16 +157,13 @@ TEST(WriteColonyValues, SaysWhetherAnyByteOfAFailedWriteReachedTheFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
-        const std::string image = testing::FullSizeImage();
-        auto game = OpenImage(dir, image);
-        ASSERT_NE(game, nullptr);
-        std::optional<ShownColony> shown = game->ReadColony(r);
-        ASSERT_TRUE(shown);
+        ShownInFreshSave save(r);
+        ASSERT_TRUE(save.shown);
+        const std::string& image = save.image;
         WriteResult result;
         {
             testing::FileSizeLimit limit(c.limit);
-            result = game->WriteColonyValues(*shown, values);
+            result = save.game->WriteColonyValues(*save.shown, values);
         }
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(result.error.file, "SAVE1.GAM");
@@ -172,12 +172,12 @@ TEST(WriteColonyValues, SaysWhetherAnyByteOfAFailedWriteReachedTheFile) {
         std::string expected = image;
         std::copy_n(complete.begin() + r + kWrittenSpanStart, c.newBytes,
                     expected.begin() + r + kWrittenSpanStart);
-        EXPECT_EQ(testing::ReadFile(dir / "SAVE1.GAM"), expected);
+        EXPECT_EQ(testing::ReadFile(save.dir / "SAVE1.GAM"), expected);
 
         // Pressing Write Changes again once the fault is gone completes the record.
-        result = game->WriteColonyValues(*shown, values);
+        result = save.game->WriteColonyValues(*save.shown, values);
         EXPECT_EQ(result.outcome, WriteOutcome::kWritten) << result.error.Message();
-        EXPECT_EQ(testing::ReadFile(dir / "SAVE1.GAM"), complete);
+        EXPECT_EQ(testing::ReadFile(save.dir / "SAVE1.GAM"), complete);
     }
 }
 
@@ -203,29 +203,26 @@ TEST(WriteColonyValues, WritesOnlyOverTheElevenWordsAsTheyWereShown) {
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
-        std::string image = testing::FullSizeImage();
-        auto game = OpenImage(dir, image);
-        ASSERT_NE(game, nullptr);
-        std::optional<ShownColony> shown = game->ReadColony(r);
-        ASSERT_TRUE(shown);
-        const ShownColony before = *shown;
+        ShownInFreshSave save(r);
+        ASSERT_TRUE(save.shown);
+        const ShownColony before = *save.shown;
+        std::string& image = save.image;
+        const fs::path file = save.dir / "SAVE1.GAM";
 
         // The game saves over the file in place after the colony was shown.
         image[r + c.at] = static_cast<char>(image[r + c.at] ^ 0x5A);
-        support::OverwriteInPlace(dir / "SAVE1.GAM", r + c.at, image.substr(r + c.at, 1));
+        support::OverwriteInPlace(file, r + c.at, image.substr(r + c.at, 1));
 
-        const WriteResult result = game->WriteColonyValues(*shown, values);
+        const WriteResult result = save.game->WriteColonyValues(*save.shown, values);
         if (c.blocks) {
             EXPECT_EQ(result.outcome, WriteOutcome::kChangedSinceShown);
             EXPECT_EQ(result.error.file, "SAVE1.GAM");
-            EXPECT_EQ(shown->span, before.span);
-            EXPECT_EQ(testing::ReadFile(dir / "SAVE1.GAM"), image);
+            EXPECT_EQ(save.shown->span, before.span);
+            EXPECT_EQ(testing::ReadFile(file), image);
         } else {
             // Their byte stays: the span written is the one just read.
             EXPECT_EQ(result.outcome, WriteOutcome::kWritten) << result.error.Message();
-            EXPECT_EQ(testing::ReadFile(dir / "SAVE1.GAM"),
-                      ExpectedAfterWrite(image, r, values, 149));
+            EXPECT_EQ(testing::ReadFile(file), ExpectedAfterWrite(image, r, values, 149));
         }
     }
 }
@@ -267,16 +264,13 @@ TEST(WriteColonyValues, WritesOnlyIntoTheFileThatWasOpened) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
-        const std::string image = testing::FullSizeImage();
-        auto game = OpenImage(dir, image);
-        ASSERT_NE(game, nullptr);
-        std::optional<ShownColony> shown = game->ReadColony(r);
-        ASSERT_TRUE(shown);
-        c.change(dir.Path(), image);
-        std::map<std::string, std::string> expected = Contents(dir.Path());
+        ShownInFreshSave save(r);
+        ASSERT_TRUE(save.shown);
+        const std::string& image = save.image;
+        c.change(save.dir.Path(), image);
+        std::map<std::string, std::string> expected = Contents(save.dir.Path());
 
-        const WriteResult result = game->WriteColonyValues(*shown, values);
+        const WriteResult result = save.game->WriteColonyValues(*save.shown, values);
         if (c.written) {
             EXPECT_EQ(result.outcome, WriteOutcome::kWritten) << result.error.Message();
             for (auto& [name, bytes] : expected) bytes = ExpectedAfterWrite(image, r, values, 149);
@@ -284,7 +278,7 @@ TEST(WriteColonyValues, WritesOnlyIntoTheFileThatWasOpened) {
             EXPECT_EQ(result.outcome, WriteOutcome::kNothingWritten);
             EXPECT_EQ(result.error.Message(), std::string("SAVE1.GAM: ") + kGoneReason);
         }
-        EXPECT_EQ(Contents(dir.Path()), expected);
+        EXPECT_EQ(Contents(save.dir.Path()), expected);
     }
 }
 
