@@ -28,13 +28,9 @@ class FailingReads {
     FailingReads(const FailingReads&) = delete;
     FailingReads& operator=(const FailingReads&) = delete;
 
-    // Reads that failed so far.
-    static int Failed() { return failed_; }
-
   private:
     static ssize_t FailingRead(int fd, void* bytes, std::size_t count, off_t offset) {
         if (offset < to_ && offset + static_cast<std::int64_t>(count) > from_) {
-            ++failed_;
             errno = error_;
             return -1;
         }
@@ -44,7 +40,6 @@ class FailingReads {
     static inline std::int64_t from_ = 0;
     static inline std::int64_t to_ = 0;
     static inline int error_ = EIO;
-    static inline int failed_ = 0;
     file_access::ReadCall previous_ = nullptr;
 };
 
