@@ -194,6 +194,23 @@ void AppendJsonSlot(std::string& out, const ListedSlot& slot) {
     out += '}';
 }
 
+// The game's leaders with their colonies and values; the first read that fails.
+ReadError ReadLeaders(const SavedGame& game, std::vector<ListedLeader>& leaders) {
+    ReadError error;
+    std::vector<std::string> names = game.ReadLeaderNames(&error);
+    for (int index = 0; index < static_cast<int>(names.size()) && !error; ++index) {
+        ListedLeader leader{index, names[static_cast<std::size_t>(index)], {}};
+        for (const Colony& colony : game.ScanColonies(index, &error)) {
+            const ColonyValues values = game.ReadColonyValues(colony.offset, &error);
+            if (error) break;
+            leader.colonies.push_back(
+                {static_cast<int>(colony.offset / kPlanetRecordSize), colony.name, values});
+        }
+        leaders.push_back(std::move(leader));
+    }
+    return error;
+}
+
 }  // namespace
 
 std::vector<ListedSlot> ListSlots(const std::filesystem::path& dir) {
@@ -207,7 +224,7 @@ std::vector<ListedSlot> ListSlots(const std::filesystem::path& dir) {
             slots.push_back(std::move(listed));
             continue;
         }
-        OpenResult opened = OpenSlot(slot, dir);
+        OpenResult opened = OpenSlot(slot, dir, OpenFor::kReading);
         if (!opened.game) {
             listed.content = SlotContent::kUnreadable;
             listed.reason = opened.error.reason;
@@ -215,16 +232,12 @@ std::vector<ListedSlot> ListSlots(const std::filesystem::path& dir) {
             listed.content = SlotContent::kEmpty;
         } else {
             listed.content = SlotContent::kGame;
-            const SavedGame& game = *opened.game;
-            listed.layout = game.Layout();
-            std::vector<std::string> names = game.ReadLeaderNames();
-            for (int index = 0; index < static_cast<int>(names.size()); ++index) {
-                ListedLeader leader{index, names[static_cast<std::size_t>(index)], {}};
-                for (const Colony& colony : game.ScanColonies(index)) {
-                    leader.colonies.push_back({static_cast<int>(colony.offset / kPlanetRecordSize),
-                                               colony.name, game.ReadColonyValues(colony.offset)});
-                }
-                listed.leaders.push_back(std::move(leader));
+            listed.layout = opened.game->Layout();
+            // A read that fails lists the slot as unreadable: zeros are never shown as values.
+            if (ReadError error = ReadLeaders(*opened.game, listed.leaders)) {
+                listed.content = SlotContent::kUnreadable;
+                listed.reason = error->reason;
+                listed.leaders.clear();
             }
         }
         slots.push_back(std::move(listed));

@@ -243,7 +243,7 @@ WriteResult SavedGame::WriteColonyValues(ShownColony& shown, const ColonyValues&
     return result;
 }
 
-OpenResult OpenSlot(int slot, const std::filesystem::path& dir) {
+OpenResult OpenSlot(int slot, const std::filesystem::path& dir, OpenFor purpose) {
     OpenResult result;
     const std::filesystem::path path = SlotPath(slot, dir);
     if (path.empty()) {
@@ -251,7 +251,7 @@ OpenResult OpenSlot(int slot, const std::filesystem::path& dir) {
         return result;
     }
     const std::string fileName = path.filename().string();
-    file_access::OpenedFile file = file_access::OpenRegularFile(path, /*wantWrite=*/true);
+    file_access::OpenedFile file = file_access::OpenRegularFile(path, purpose == OpenFor::kEditing);
     if (file.fd < 0) {
         result.error = FileError{fileName, file.reason};
         return result;

@@ -164,6 +164,10 @@ std::optional<SaveLayout> SlotLayout(int slot, const std::filesystem::path& dir 
 
 struct OpenResult;
 
+// What the slot is opened for: editing tries reading and writing first;
+// reading never asks for write access, so the file is not even opened for it.
+enum class OpenFor { kEditing, kReading };
+
 // The one open saved game; closed when destroyed.
 class SavedGame {
   public:
@@ -204,7 +208,7 @@ class SavedGame {
         int leaderCount = kLeaderCount;        // entries the leader table may hold
         int recordCount = kPlanetRecordCount;  // records the colony scan examines
     };
-    friend OpenResult OpenSlot(int slot, const std::filesystem::path& dir);
+    friend OpenResult OpenSlot(int slot, const std::filesystem::path& dir, OpenFor purpose);
     SavedGame(int fd, std::filesystem::path path, bool readOnly, const TableShape& shape);
     // A name field's bytes as the lists show them.
     std::string ShownName(std::string bytes) const;
@@ -230,10 +234,12 @@ struct OpenResult {
     FileError error;                  // empty when game is set
 };
 
-// Opens the slot's file for reading and writing, else for reading only. When it
-// cannot be opened at all (missing, no permission, not a regular file) the
-// result holds no game and the error names the file and the reason; nothing
-// is left open then. The caller closes any open saved game first (by dropping it).
-OpenResult OpenSlot(int slot, const std::filesystem::path& dir = ".");
+// Opens the slot's file for reading and writing, else for reading only (for
+// reading only at once with OpenFor::kReading). When it cannot be opened at
+// all (missing, no permission, not a regular file) the result holds no game
+// and the error names the file and the reason; nothing is left open then. The
+// caller closes any open saved game first (by dropping it).
+OpenResult OpenSlot(int slot, const std::filesystem::path& dir = ".",
+                    OpenFor purpose = OpenFor::kEditing);
 
 }  // namespace vexlan

@@ -4,13 +4,17 @@
 #include "app/save_listing.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/failing_reads.h"
 #include "support/file_bytes.h"
 #include "support/release13_save_builder.h"
 #include "support/save_file_builder.h"
@@ -181,6 +185,52 @@ TEST(SaveListing, ADirectoryWithoutSavedGamesIsReadCompletely) {
     std::vector<ListedSlot> slots = ListSlots(dir.Path());
     EXPECT_TRUE(EverySlotRead(slots));
     for (const ListedSlot& slot : slots) EXPECT_EQ(slot.content, SlotContent::kMissing);
+}
+
+TEST(SaveListing, TheFilesAreNeverOpenedForWriting) {
+    TempDir dir;
+    Game().Leader(0, "Ardan").Planet(3, PlanetFixture{"Terra", 0, {}}).WriteTo(dir / "SAVE1.GAM");
+    const int watch = ::inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, dir.Path().c_str(), IN_CLOSE_WRITE | IN_CLOSE_NOWRITE), 0);
+    ASSERT_EQ(ListSlots(dir.Path())[0].content, SlotContent::kGame);
+    alignas(inotify_event) char events[4096];
+    bool closedAfterReading = false;
+    for (ssize_t got; (got = ::read(watch, events, sizeof events)) > 0;) {
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            EXPECT_FALSE(event->mask & IN_CLOSE_WRITE) << (event->len > 0 ? event->name : "");
+            closedAfterReading = closedAfterReading || (event->mask & IN_CLOSE_NOWRITE) != 0;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(watch);
+    EXPECT_TRUE(closedAfterReading);
+}
+
+TEST(SaveListing, AFailedReadListsTheSlotAsUnreadableNotAsZeros) {
+    TempDir dir;
+    const std::int64_t terra = 3 * kPlanetRecordSize;
+    struct Case {
+        const char* what;
+        std::int64_t from, to;
+    } cases[] = {
+        {"the leader table", kLeaderTableOffset, kLeaderTableOffset + 1},
+        {"an owner", terra + 54, terra + 55},
+        {"a value", terra + 94, terra + 95},
+    };
+    Game()
+        .Leader(0, "Ardan")
+        .Planet(3, PlanetFixture{"Terra", 0, {300}})
+        .WriteTo(dir / "SAVE1.GAM");
+    for (const Case& c : cases) {
+        support::FailingReads failing(c.from, c.to);
+        std::vector<ListedSlot> slots = ListSlots(dir.Path());
+        EXPECT_EQ(slots[0].content, SlotContent::kUnreadable) << c.what;
+        EXPECT_EQ(slots[0].reason, std::strerror(EIO)) << c.what;
+        EXPECT_TRUE(slots[0].leaders.empty()) << c.what;
+        EXPECT_FALSE(EverySlotRead(slots)) << c.what;
+    }
 }
 
 }  // namespace
