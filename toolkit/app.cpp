@@ -124,7 +124,7 @@ void App::Run() {
 void App::RunUntil(const std::function<bool()>& done) {
     while (!done()) {
         Present();
-        InputEvent event = backend_.WaitEvent();
+        InputEvent event = backend_.WaitEvent(Deadline());
         if (event.type == InputEvent::kClosed) {
             if (running_) End();
             return;  // a modal loop run on its own (a test) just returns
@@ -203,7 +203,11 @@ void App::Dispatch(const InputEvent& event) {
             DispatchKey(event.key);
             break;
         case InputEvent::kMouse:
+            FollowButton(event.mouse);
             DispatchMouse(event.mouse);
+            break;
+        case InputEvent::kTimer:
+            RepeatHeldButton();
             break;
         case InputEvent::kResize:
         case InputEvent::kRedraw:

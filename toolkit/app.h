@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,6 +100,9 @@ class App {
     void Invalidate() { dirty_ = true; }
     // Dispatches one input event as the loop does, then presents the frame (tests, benchmarks).
     void Dispatch(const InputEvent& event);
+    // Until when the loop may wait for input: the next repeat of a held mouse
+    // button (kTimer then sends it); none while no button is held.
+    std::optional<Clock::time_point> Deadline() const;
     Backend& GetBackend() const { return backend_; }
 
     // Forgets the mouse press of this window (of any window for nullptr).
@@ -111,6 +115,7 @@ class App {
     void Present();
     void PaintDesktop(ScreenBuffer& screen) const;
     void OnAttributeChanged(int index);
+    void KeepDesktopAsPicture();
 
     // Input routing (app_input.cpp).
     void DispatchKey(const KeyEvent& key);
@@ -124,6 +129,9 @@ class App {
     void ReleaseFinished();
     void ReleaseAll();
     void DragWindow(const MouseEvent& mouse);
+    // The held left button: remembered from its press to its release, repeated meanwhile.
+    void FollowButton(const MouseEvent& mouse);
+    void RepeatHeldButton();
 
     // Unloaded windows and closed overlays live on until the dispatch that
     // let them go has returned, so the code that called a handler stays safe.
@@ -145,6 +153,10 @@ class App {
     Form* dragged_ = nullptr;
     int dragCol_ = 0;
     int dragRow_ = 0;
+    // The left button held down, where the pointer last stood, and when it repeats next.
+    bool buttonHeld_ = false;
+    MouseEvent heldMouse_;
+    Clock::time_point nextRepeat_{};
 
     Backend& backend_;
     ScreenAttributes attributes_;
@@ -160,6 +172,7 @@ class App {
     // The bare screen and the desktop picture (attribute 7 = 0).
     ScreenBuffer bare_;
     ScreenBuffer picture_;
+    int desktopChar_ = kInitialAttributes[kAttrDesktopChar];  // the fill character shown last
     bool allHidden_ = false;
     int drawFore_ = 7;
     int drawBack_ = 0;

@@ -40,15 +40,53 @@ bool IsWheel(const MouseEvent& mouse) {
 
 }  // namespace
 
-// The title line follows the mouse; the window never leaves the screen entirely.
+// The title line follows the mouse as far as it stays whole on the screen,
+// so a window can always be taken by its title again.
 void App::DragWindow(const MouseEvent& mouse) {
     Form& form = *dragged_;
     if (mouse.action == MouseEvent::kRelease) dragged_ = nullptr;
-    int left = std::clamp(form.Left() + mouse.col - dragCol_, 4 - form.Width(), ScreenWidth() - 4);
+    int left = std::clamp(form.Left() + mouse.col - dragCol_, 0,
+                          std::max(0, ScreenWidth() - form.Width()));
     int top = std::clamp(form.Top() + mouse.row - dragRow_, 0, ScreenHeight() - 1);
     dragCol_ += left - form.Left();
     dragRow_ += top - form.Top();
     if (left != form.Left() || top != form.Top()) form.Move(left, top);
+}
+
+namespace {
+
+// A held mouse button repeats as a key does: after a pause, then steadily.
+constexpr auto kRepeatDelay = std::chrono::milliseconds(400);
+constexpr auto kRepeatInterval = std::chrono::milliseconds(50);
+
+}  // namespace
+
+void App::FollowButton(const MouseEvent& mouse) {
+    if (mouse.button != 0 || IsWheel(mouse) || mouse.action == MouseEvent::kRepeat) return;
+    buttonHeld_ = mouse.action != MouseEvent::kRelease;
+    if (mouse.action == MouseEvent::kPress) nextRepeat_ = backend_.Now() + kRepeatDelay;
+    heldMouse_ = mouse;
+}
+
+std::optional<Clock::time_point> App::Deadline() const {
+    if (!buttonHeld_) return std::nullopt;
+    return nextRepeat_;
+}
+
+void App::RepeatHeldButton() {
+    if (!buttonHeld_) return;
+    Clock::time_point now = backend_.Now();
+    if (now < nextRepeat_) return;
+    // Nothing holds the press any more (its window went): no repeats to send.
+    if (mouseCapture_ == nullptr && overlays_.empty()) {
+        buttonHeld_ = false;
+        return;
+    }
+    nextRepeat_ += kRepeatInterval;
+    if (nextRepeat_ <= now) nextRepeat_ = now + kRepeatInterval;  // late: no burst to catch up
+    MouseEvent repeat = heldMouse_;
+    repeat.action = MouseEvent::kRepeat;
+    DispatchMouse(repeat);
 }
 
 void App::DispatchKey(const KeyEvent& key) {
@@ -68,6 +106,7 @@ void App::DispatchMouse(const MouseEvent& mouse) {
 bool App::CapturedMouse(const MouseEvent& mouse) {
     if (mouse.action == MouseEvent::kPress || IsWheel(mouse)) return false;
     if (dragged_ != nullptr) {
+        if (mouse.action == MouseEvent::kRepeat) return true;
         DragWindow(mouse);
         return true;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 #include "toolkit/input.h"
@@ -21,6 +23,8 @@ namespace tk {
 //   screen: keys and clicks are dropped, since nobody sees the windows they
 //   would act on.
 // The headless backend keeps none: a test gets exactly what it scripts.
+using Clock = std::chrono::steady_clock;
+
 class Backend {
   public:
     virtual ~Backend() = default;
@@ -29,8 +33,12 @@ class Backend {
     virtual int Rows() const = 0;
     // Shows this frame (its cursor included).
     virtual void Present(const ScreenBuffer& frame) = 0;
-    // Blocks until the next input event.
-    virtual InputEvent WaitEvent() = 0;
+    // Blocks until the next input event, or until `deadline` when one is
+    // given: then kTimer (the toolkit's timers, such as a held mouse button's
+    // repeat). Without one it waits without end, costing no time.
+    virtual InputEvent WaitEvent(std::optional<Clock::time_point> deadline = std::nullopt) = 0;
+    // The time deadlines are on; a test's backend keeps its own.
+    virtual Clock::time_point Now() const { return Clock::now(); }
     virtual void Beep() = 0;
     // Runs an interactive program (the command interpreter) on the terminal,
     // given back for it, waits for it to end and takes the terminal again

@@ -47,7 +47,10 @@ struct KeyEvent {
 };
 
 struct MouseEvent {
-    enum Action { kPress, kRelease, kDrag, kWheelUp, kWheelDown };
+    // kRepeat: the button is still held; the toolkit sends it where the
+    // pointer last stood, after a pause and then at a steady rate, so that a
+    // held scroll arrow keeps scrolling. No backend reports it.
+    enum Action { kPress, kRelease, kDrag, kWheelUp, kWheelDown, kRepeat };
     Action action = kPress;
     int button = 0;  // 0 left, 1 middle, 2 right
     int col = 0;     // screen cell, from the top-left corner (0, 0)
@@ -62,6 +65,7 @@ struct InputEvent {
         kResize,  // the terminal changed size: repaint everything
         kRedraw,  // the screen was disturbed (after a suspend): repaint everything
         kClosed,  // no more input will come (hang-up, end of a test script): the program ends
+        kTimer,   // the deadline the wait was given passed first
     };
     Type type = kClosed;
     KeyEvent key;

@@ -89,18 +89,25 @@ int BarRow(const Form& form) {
 }
 
 // Where a dropped menu stands on the screen: its caption text lines up under
-// the title's.
-Rect DropBox(Form& form, const std::vector<Control*>& menus, int position,
+// the title's. A menu is always whole: moved left at the right edge, and
+// opened upwards over the window when there is no room below the bar (as
+// far down as the screen lets it when there is none above either).
+Rect DropBox(const Form& form, const std::vector<Control*>& menus, int position,
              const std::vector<Control*>& items) {
     int captionWidth = 0;
     for (const Control* item : items)
         captionWidth = std::max(captionWidth, ShownWidth(item->Caption()));
+    int screenRows = form.Application().ScreenHeight();
     Rect box;
     box.width = captionWidth + 4;
     box.height = static_cast<int>(items.size()) + 2;
     box.col = BarCol(form) + TitleCol(menus, position) - 1;
     box.col = std::max(0, std::min(box.col, kScreenColumns - box.width));
     box.row = BarRow(form) + 1;
+    if (box.row + box.height > screenRows) {
+        int above = BarRow(form) - box.height;
+        box.row = above >= 0 ? above : std::max(0, screenRows - box.height);
+    }
     return box;
 }
 
@@ -229,20 +236,7 @@ class MenuOverlay : public Overlay {
         std::vector<Control*> menus = VisibleMenus(form);
         if (mouse.action == MouseEvent::kWheelUp || mouse.action == MouseEvent::kWheelDown)
             return true;
-        bool onBar = mouse.row == BarRow(form) && mouse.col >= BarCol(form) &&
-                     mouse.col < BarCol(form) + form.Width();
-        if (onBar) {
-            int title = TitleAt(menus, mouse.col - BarCol(form));
-            if (mouse.action == MouseEvent::kPress) {
-                if (title < 0 || (title == position_ && dropped_))
-                    Close();
-                else
-                    Select(title, true);
-            } else if (mouse.action == MouseEvent::kDrag && title >= 0 && title != position_) {
-                Select(title, true);
-            }
-            return true;
-        }
+        // The dropped menu first: opened upwards it may stand over the bar.
         if (dropped_ && position_ < static_cast<int>(menus.size())) {
             std::vector<Control*> items =
                 VisibleItems(form, *menus[static_cast<size_t>(position_)]);
@@ -259,7 +253,22 @@ class MenuOverlay : public Overlay {
                 return true;
             }
         }
-        if (mouse.action == MouseEvent::kPress) Close();
+        bool onBar = mouse.row == BarRow(form) && mouse.col >= BarCol(form) &&
+                     mouse.col < BarCol(form) + form.Width();
+        if (onBar) {
+            int title = TitleAt(menus, mouse.col - BarCol(form));
+            if (mouse.action == MouseEvent::kPress) {
+                if (title < 0 || (title == position_ && dropped_))
+                    Close();
+                else
+                    Select(title, true);
+            } else if (mouse.action == MouseEvent::kDrag && title >= 0 && title != position_) {
+                Select(title, true);
+            }
+            return true;
+        }
+        // A press elsewhere closes the menu and goes on to what lies under the pointer.
+        if (mouse.action == MouseEvent::kPress) return CloseAndPass();
         return true;
     }
 
@@ -272,7 +281,7 @@ class MenuOverlay : public Overlay {
         app_.Invalidate();
     }
 
-    // The window went away under the open menu: nothing left to show.
+    // Closes the menu and lets the event go on to the windows.
     bool CloseAndPass() {
         Close();
         return false;

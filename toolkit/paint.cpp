@@ -91,10 +91,11 @@ std::string ShownCaption(std::string_view caption) {
     return shown;
 }
 
-void PaintShadow(ScreenBuffer& screen, const Rect& window) {
+void PaintShadow(ScreenBuffer& screen, const Rect& window, const Rect& spared) {
     constexpr std::uint8_t kShadowAttr = MakeAttr(kGrey, kBlack);
     auto darken = [&](int col, int row) {
-        if (screen.Inside(col, row)) screen.At(col, row).attr = kShadowAttr;
+        if (screen.Inside(col, row) && !spared.Contains(col, row))
+            screen.At(col, row).attr = kShadowAttr;
     };
     int right = window.col + window.width;
     int bottom = window.row + window.height;

@@ -39,8 +39,8 @@ char AccessKey(std::string_view caption);
 std::string ShownCaption(std::string_view caption);
 
 // Darkens the cells of the window's shadow (right two columns and the row below),
-// keeping their characters.
-void PaintShadow(ScreenBuffer& screen, const Rect& window);
+// keeping their characters; the cells of `spared` keep their colours too.
+void PaintShadow(ScreenBuffer& screen, const Rect& window, const Rect& spared = Rect{});
 // The window with the cells its shadow darkens.
 Rect ShadowedArea(const Rect& window);
 

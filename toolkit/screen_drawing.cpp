@@ -59,13 +59,30 @@ void App::PaintDesktop(ScreenBuffer& screen) const {
 }
 
 void App::OnAttributeChanged(int index) {
-    // Every setting to 0 takes a fresh snapshot: a second picture drawn while
-    // the first one is the desktop must replace it.
-    if (index == kAttrDesktopChar && attributes_.Get(kAttrDesktopChar) == 0) {
-        FitToScreen(bare_, ScreenHeight());
-        picture_ = bare_;
+    if (index == kAttrDesktopChar) {
+        int fillChar = attributes_.Get(kAttrDesktopChar);
+        if (fillChar == 0) KeepDesktopAsPicture();
+        desktopChar_ = fillChar;
     }
     Invalidate();
+}
+
+// What the desktop shows at this moment becomes its picture: while every
+// window is hidden, the bare screen (a picture just drawn: a second one drawn
+// while the first is the desktop replaces it); otherwise the fill character
+// it shows, or the picture it keeps already. Never a picture drawn earlier
+// and since covered by a fill character.
+void App::KeepDesktopAsPicture() {
+    if (allHidden_) {
+        FitToScreen(bare_, ScreenHeight());
+        picture_ = bare_;
+        return;
+    }
+    if (desktopChar_ == 0) return;
+    picture_ = ScreenBuffer(ScreenHeight(), kScreenColumns);
+    picture_.Fill(Cell{static_cast<std::uint8_t>(desktopChar_),
+                       MakeAttr(attributes_.Get(kAttrDesktopFore),
+                                attributes_.Get(kAttrDesktopBack))});
 }
 
 void App::HideAll() {

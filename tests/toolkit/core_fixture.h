@@ -105,9 +105,10 @@ class CoreTest : public ::testing::Test {
         return form;
     }
 
-    // Feeds the scripted input to the windows, one event at a time, as the loop would.
+    // Feeds the scripted input to the windows, one event at a time, as the loop
+    // would, with its timers on the script's clock.
     void Pump() {
-        while (!backend.ScriptDone()) app.Dispatch(backend.WaitEvent());
+        while (!backend.ScriptDone()) app.Dispatch(backend.WaitEvent(app.Deadline()));
     }
     void Key(int keyCode, int shift = kShiftNone) {
         backend.Key(keyCode, shift);

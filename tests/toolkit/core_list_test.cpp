@@ -103,10 +103,11 @@ TEST_F(CoreList, KeysMoveTheSelectionAndKeepItInView) {
         int index;
         int top;
     };
+    // A page is the four rows shown.
     const Step steps[] = {
         {kKeyDown, 0, 0},   {kKeyDown, 1, 0},     {kKeyEnd, 9, 6},      {kKeyDown, 9, 6},
-        {kKeyPageUp, 6, 6}, {kKeyPageUp, 3, 3},   {kKeyUp, 2, 2},       {kKeyHome, 0, 0},
-        {kKeyUp, 0, 0},     {kKeyPageDown, 3, 0}, {kKeyPageDown, 6, 3},
+        {kKeyPageUp, 5, 5}, {kKeyPageUp, 1, 1},   {kKeyUp, 0, 0},       {kKeyHome, 0, 0},
+        {kKeyUp, 0, 0},     {kKeyPageDown, 4, 1}, {kKeyPageDown, 8, 5},
     };
     for (const Step& s : steps) {
         Key(s.key);
@@ -114,7 +115,7 @@ TEST_F(CoreList, KeysMoveTheSelectionAndKeepItInView) {
         EXPECT_EQ(list->TopIndex(), s.top) << "key " << s.key;
     }
     // Each change ran the click handler once; keys that changed nothing ran none.
-    EXPECT_EQ(events.size(), 9u);
+    EXPECT_EQ(events.size(), 8u);
 }
 
 TEST_F(CoreList, TheMouseSelectsAnItemAndFocusesTheList) {
@@ -168,6 +169,77 @@ TEST_F(CoreList, DraggingTheThumbScrollsWithoutSelecting) {
     EXPECT_EQ(list->TopIndex(), 20 - 4);
     EXPECT_EQ(list->ListIndex(), 0);
     EXPECT_TRUE(events.empty());
+}
+
+// The wheel moves three rows, fewer at either end; a click on the track
+// pages by the rows shown, as PgUp and PgDn do; neither selects.
+TEST_F(CoreList, TheWheelAndTheTrackScrollByFixedSteps) {
+    Fill(10);  // 4 rows shown: the first item in view goes from 0 to 6
+    int col = list->ScreenCol() + 2;
+    int barCol = list->ScreenCol() + list->Width() - 1;
+    int barTop = list->ScreenRow() + 1;  // the up arrow; the down arrow is 3 rows below
+    struct Step {
+        const char* what;
+        InputEvent event;
+        int top;
+    };
+    const Step steps[] = {
+        {"wheel down", InputEvent::Mouse(MouseEvent::kWheelDown, col, barTop), 3},
+        {"wheel down", InputEvent::Mouse(MouseEvent::kWheelDown, col, barTop), 6},
+        {"wheel down at the end", InputEvent::Mouse(MouseEvent::kWheelDown, col, barTop), 6},
+        {"wheel up", InputEvent::Mouse(MouseEvent::kWheelUp, col, barTop), 3},
+        {"track above the thumb", InputEvent::Mouse(MouseEvent::kPress, barCol, barTop + 1), 0},
+        {"track below the thumb", InputEvent::Mouse(MouseEvent::kPress, barCol, barTop + 2), 4},
+        {"wheel over the bar", InputEvent::Mouse(MouseEvent::kWheelUp, barCol, barTop), 1},
+    };
+    for (const Step& s : steps) {
+        backend.Send(s.event);
+        if (s.event.mouse.action == MouseEvent::kPress)
+            backend.Send(InputEvent::Mouse(MouseEvent::kRelease, s.event.mouse.col,
+                                           s.event.mouse.row));
+        Pump();
+        EXPECT_EQ(list->TopIndex(), s.top) << s.what;
+    }
+    EXPECT_EQ(list->ListIndex(), -1);
+    EXPECT_TRUE(events.empty());
+}
+
+// A held scroll arrow scrolls once at the press, again after 400 ms, then
+// every 50 ms until the release; the track repeats until the thumb reaches
+// the pointer. Between presses the loop has no deadline: it waits idle.
+TEST_F(CoreList, AHeldScrollArrowRepeatsUntilTheRelease) {
+    using std::chrono::milliseconds;
+    Fill(40);
+    int barCol = list->ScreenCol() + list->Width() - 1;
+    int down = list->ScreenRow() + 4;  // the down arrow
+    std::vector<int> tops;
+    auto note = [&] { tops.push_back(list->TopIndex()); };
+    EXPECT_FALSE(app.Deadline().has_value());
+    backend.Send(InputEvent::Mouse(MouseEvent::kPress, barCol, down)).Then(note);
+    backend.Wait(milliseconds(399)).Then(note);
+    backend.Wait(milliseconds(1)).Then(note);
+    backend.Wait(milliseconds(100)).Then(note);
+    // Moved off the arrow it pauses; back on it, it goes on.
+    backend.Send(InputEvent::Mouse(MouseEvent::kDrag, barCol - 4, down));
+    backend.Wait(milliseconds(100)).Then(note);
+    backend.Send(InputEvent::Mouse(MouseEvent::kDrag, barCol, down));
+    backend.Wait(milliseconds(50)).Then(note);
+    backend.Send(InputEvent::Mouse(MouseEvent::kRelease, barCol, down));
+    backend.Wait(milliseconds(1000)).Then(note);
+    Pump();
+    EXPECT_EQ(tops, (std::vector<int>{1, 1, 2, 4, 4, 5, 5}));
+    EXPECT_FALSE(app.Deadline().has_value());
+
+    // Held on the track below the thumb, it pages until the thumb is under the pointer.
+    list->SetListIndex(-1);
+    int trackBottom = down - 1;
+    backend.Send(InputEvent::Mouse(MouseEvent::kPress, barCol, trackBottom));
+    backend.Wait(milliseconds(2000));
+    backend.Send(InputEvent::Mouse(MouseEvent::kRelease, barCol, trackBottom));
+    Pump();
+    // Pages of 4 from 5: the thumb moves onto the pointer's row from 18 on.
+    EXPECT_EQ(list->TopIndex(), 21);
+    EXPECT_EQ(list->ListIndex(), -1);
 }
 
 }  // namespace

@@ -172,14 +172,42 @@ TEST_F(CoreWindow, AWindowFollowsItsTitleLineDraggedWithTheMouse) {
     EXPECT_EQ(form.Left(), 17);
     EXPECT_EQ(form.Top(), 9);
     EXPECT_EQ(Text(17 + 4, 9 + 3, 5), "Close");  // the button moved along
-    // Dragged far off, the title line stays on the screen.
-    backend.Send(InputEvent::Mouse(MouseEvent::kPress, 18, 9));
-    backend.Send(InputEvent::Mouse(MouseEvent::kRelease, 200, -40));
+    Click(20, 11);  // a press below the title line moves nothing
+    EXPECT_EQ(form.Left(), 17);
+    EXPECT_EQ(form.Top(), 9);
+}
+
+// However far it is dragged, the whole title line stays on the screen, so the
+// window can always be taken by it again.
+TEST_F(CoreWindow, ADraggedWindowKeepsItsWholeTitleLineOnTheScreen) {
+    Form& form = ShowDescribed(Small("frmA", 30, 10));  // 20 x 8
+    struct Case {
+        const char* edge;
+        int toCol, toRow;
+        int left, top;
+    };
+    const Case cases[] = {
+        {"right", 200, 10, 60, 10},      {"left", -200, 10, 0, 10},
+        {"top", 35, -50, 30, 0},         {"bottom", 35, 90, 30, 24},
+        {"bottom right", 90, 30, 60, 24}, {"top left", -5, -5, 0, 0},
+    };
+    for (const Case& c : cases) {
+        form.Move(30, 10);
+        backend.Send(InputEvent::Mouse(MouseEvent::kPress, 35, 10));
+        backend.Send(InputEvent::Mouse(MouseEvent::kDrag, c.toCol, c.toRow));
+        backend.Send(InputEvent::Mouse(MouseEvent::kRelease, c.toCol, c.toRow));
+        Pump();
+        EXPECT_EQ(form.Left(), c.left) << c.edge;
+        EXPECT_EQ(form.Top(), c.top) << c.edge;
+        EXPECT_EQ(Text(form.Left(), form.Top(), 1), "╒") << c.edge;
+        EXPECT_EQ(Text(form.Left() + 19, form.Top(), 1), "╕") << c.edge;
+    }
+    // Dragged back by the title line it was left with.
+    backend.Send(InputEvent::Mouse(MouseEvent::kPress, 70, 24));
+    backend.Send(InputEvent::Mouse(MouseEvent::kRelease, 40, 5));
     Pump();
-    EXPECT_EQ(form.Left(), 76);
-    EXPECT_EQ(form.Top(), 0);
-    Click(78, 3);  // a press below the title line moves nothing
-    EXPECT_EQ(form.Left(), 76);
+    EXPECT_EQ(form.Left(), 30);
+    EXPECT_EQ(form.Top(), 5);
 }
 
 TEST_F(CoreWindow, AHandlerMayUnloadItsWindowInTheMiddleOfAnEvent) {

@@ -48,9 +48,16 @@ class CheckBox final : public Control {
         return true;
     }
 
-    void HandleMouse(const MouseEvent& mouse, int, int) override {
-        if (mouse.action == MouseEvent::kPress) Toggle();
+    // Ticked when the mouse is released over the box, as a button is clicked;
+    // a release elsewhere leaves it as it was.
+    void HandleMouse(const MouseEvent& mouse, int col, int row) override {
+        if (mouse.action == MouseEvent::kPress) held_ = true;
+        if (mouse.action != MouseEvent::kRelease || !held_) return;
+        held_ = false;
+        if (col >= 0 && row >= 0 && col < Width() && row < Height()) Toggle();
     }
+
+    void MouseDropped() override { held_ = false; }
 
     void Accessed() override {
         Control::Accessed();
@@ -61,6 +68,7 @@ class CheckBox final : public Control {
     void Toggle() { SetValue(value_ != 0 ? 0 : 1); }
 
     int value_ = 0;
+    bool held_ = false;  // a mouse press on the box waits for its release
 };
 
 }  // namespace

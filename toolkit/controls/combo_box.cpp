@@ -10,6 +10,7 @@
 #include "toolkit/controls/kinds.h"
 #include "toolkit/controls/list_control.h"
 #include "toolkit/controls/look.h"
+#include "toolkit/controls/scroll_bar.h"
 #include "toolkit/form.h"
 #include "toolkit/window_paint.h"
 
@@ -17,7 +18,6 @@ namespace tk {
 namespace {
 
 constexpr std::uint8_t kArrowDown = 31;  // ▼
-constexpr std::uint8_t kScrollUp = 24, kScrollDown = 25, kTrack = 176, kThumb = 219;
 constexpr int kMaxListRows = 8;
 
 int ListRows(const Control& combo) {
@@ -45,6 +45,8 @@ class ComboBox final : public ListControl {
     void Paint(const Painter& painter, bool focused) const override;
     bool HandleKey(const KeyEvent& key) override;
     void HandleMouse(const MouseEvent& mouse, int col, int row) override;
+    // A typed letter picks the next item starting with it, so no letter is an access key here.
+    bool TakesCharacters() const override { return true; }
 
     // Set by the open list: while it is open the box opens no second one.
     void SetDropped(bool on) { dropped_ = on; }
@@ -90,8 +92,10 @@ class ComboListOverlay : public Overlay {
             painter.Fill(1, row + 1, inner, 1, ' ', itemFore, itemBack);
             painter.Text(1, row + 1, combo->List(position), itemFore, itemBack, inner);
         }
-        if (Scrolls(*combo)) PaintScrollBar(painter, *combo, rect.width - 1, rows);
-        if (attrs.Get(kAttrShadow) != 0) PaintShadow(screen, rect);
+        if (Scrolls(*combo)) Bar(*combo).Paint(painter.At(rect.width - 1, 1));
+        // Opened upwards, the list's shadow would fall on its own box.
+        Rect box{combo->ScreenCol() - 1, combo->ScreenRow(), combo->Width() + 2, 1};
+        if (attrs.Get(kAttrShadow) != 0) PaintShadow(screen, rect, box);
     }
 
     bool HandleKey(const KeyEvent& key) override {
@@ -154,7 +158,18 @@ class ComboListOverlay : public Overlay {
         Rect rect = ListRect(*combo, app_.ScreenHeight());
         int rows = rect.height - 2;
         if (mouse.action == MouseEvent::kWheelUp || mouse.action == MouseEvent::kWheelDown) {
-            ScrollBy(*combo, mouse.action == MouseEvent::kWheelDown ? 1 : -1);
+            int step = mouse.action == MouseEvent::kWheelDown ? kWheelRows : -kWheelRows;
+            ScrollTo(*combo, top_ + step);
+            return true;
+        }
+        int row = mouse.row - rect.row - 1;
+        bool onBar = Scrolls(*combo) && mouse.col == rect.col + rect.width - 1 && row >= 0 &&
+                     row < rows;
+        // A press on the scroll bar holds it until the release: what follows scrolls only.
+        if (mouse.action == MouseEvent::kPress) scrolling_ = onBar;
+        if (scrolling_) {
+            if (mouse.action == MouseEvent::kRelease) scrolling_ = false;
+            ScrollTo(*combo, hold_.Follow(Bar(*combo), mouse, onBar, row, top_));
             return true;
         }
         Rect box{combo->ScreenCol(), combo->ScreenRow(), combo->Width(), 1};
@@ -163,15 +178,12 @@ class ComboListOverlay : public Overlay {
             return true;
         }
         if (!rect.Contains(mouse.col, mouse.row)) {
-            if (mouse.action == MouseEvent::kPress) Close();
-            return true;
+            if (mouse.action != MouseEvent::kPress) return true;
+            // Closed, the list lets the press go on to what lies under the pointer.
+            Close();
+            return false;
         }
-        int row = mouse.row - rect.row - 1;
-        if (row < 0 || row >= rows) return true;
-        if (mouse.col == rect.col + rect.width - 1) {
-            if (Scrolls(*combo) && mouse.action == MouseEvent::kPress) ScrollBar(*combo, row, rows);
-            return true;
-        }
+        if (row < 0 || row >= rows || mouse.col == rect.col + rect.width - 1) return true;
         int position = top_ + row;
         if (position >= combo->ListCount()) return true;
         highlight_ = position;
@@ -213,28 +225,15 @@ class ComboListOverlay : public Overlay {
 
     static bool Scrolls(const Control& combo) { return combo.ListCount() > kMaxListRows; }
 
-    void PaintScrollBar(const Painter& painter, const Control& combo, int col, int rows) const {
-        int fore = painter.attrs.Get(kAttrScrollFore), back = painter.attrs.Get(kAttrScrollBack);
-        painter.Fill(col, 1, 1, rows, kTrack, fore, back);
-        painter.Put(col, 1, kScrollUp, fore, back);
-        painter.Put(col, rows, kScrollDown, fore, back);
-        int track = rows - 2;
-        int last = combo.ListCount() - rows;
-        if (track > 0 && last > 0)
-            painter.Put(col, 2 + (top_ * (track - 1) + last / 2) / last, kThumb, fore, back);
+    ScrollBar Bar(const Control& combo) const {
+        return ScrollBar(ListRows(combo), top_, MaxTop(combo));
+    }
+    static int MaxTop(const Control& combo) {
+        return std::max(0, combo.ListCount() - ListRows(combo));
     }
 
-    void ScrollBar(const Control& combo, int row, int rows) {
-        if (row == 0)
-            ScrollBy(combo, -1);
-        else if (row == rows - 1)
-            ScrollBy(combo, 1);
-        else
-            ScrollBy(combo, row < rows / 2 ? -rows : rows);
-    }
-
-    void ScrollBy(const Control& combo, int step) {
-        top_ = std::clamp(top_ + step, 0, std::max(0, combo.ListCount() - ListRows(combo)));
+    void ScrollTo(const Control& combo, int top) {
+        top_ = std::clamp(top, 0, MaxTop(combo));
         app_.Invalidate();
     }
 
@@ -259,6 +258,8 @@ class ComboListOverlay : public Overlay {
     int index_;
     int highlight_;
     int top_ = 0;
+    bool scrolling_ = false;  // the last press was on the scroll bar
+    ScrollHold hold_;
     bool released_ = false;
 };
 
@@ -304,7 +305,11 @@ bool ComboBox::HandleKey(const KeyEvent& key) {
             target = count - 1;
             break;
         default:
-            return false;
+            // A letter selects the next item that starts with it, applied at once as Up/Down do.
+            if (key.ch <= 32 || key.ch > 255 || alt || (key.shift & kCtrl) != 0) return false;
+            target = count > 0 ? NextStartingWith(at, key.ch) : -1;
+            if (target >= 0 && target != at) SetListIndex(target);
+            return true;
     }
     // Each step is a new selection and runs the click handler.
     if (count > 0) {

@@ -4,17 +4,12 @@
 
 #include "toolkit/controls/kinds.h"
 #include "toolkit/controls/list_control.h"
+#include "toolkit/controls/scroll_bar.h"
 #include "toolkit/form.h"
 #include "toolkit/window_paint.h"
 
 namespace tk {
 namespace {
-
-constexpr std::uint8_t kArrowUp = 24;
-constexpr std::uint8_t kArrowDown = 25;
-constexpr std::uint8_t kTrack = 176;
-constexpr std::uint8_t kThumb = 254;
-constexpr int kWheelStep = 3;
 
 class ListBox final : public ListControl {
   public:
@@ -47,12 +42,13 @@ class ListBox final : public ListControl {
             if (selected) painter.Fill(inset, inset + r, textWidth, 1, ' ', itemFore, itemBack);
             painter.Text(inset, inset + r, List(item), itemFore, itemBack, textWidth);
         }
-        if (HasScrollBar()) PaintScrollBar(painter);
+        if (HasScrollBar()) Bar().Paint(painter.At(ScrollCol(), inset));
     }
 
     bool HandleKey(const KeyEvent& key) override {
         if ((key.shift & (kAlt | kCtrl)) != 0) return false;
-        int page = std::max(1, VisibleRows() - 1);
+        // A page is the rows shown, as a click on the scroll bar's track scrolls.
+        int page = VisibleRows();
         int at = ListIndex();
         switch (key.keyCode) {
             case kKeyUp:
@@ -71,7 +67,7 @@ class ListBox final : public ListControl {
                 Select(at - page);
                 return true;
             case kKeyPageDown:
-                Select(at < 0 ? page : at + page);
+                Select(at < 0 ? page - 1 : at + page);
                 return true;
             default:
                 break;
@@ -88,47 +84,34 @@ class ListBox final : public ListControl {
     bool TakesCharacters() const override { return true; }
 
     void HandleMouse(const MouseEvent& mouse, int col, int row) override {
-        if (mouse.action == MouseEvent::kWheelUp) return ScrollTo(TopIndex() - kWheelStep);
-        if (mouse.action == MouseEvent::kWheelDown) return ScrollTo(TopIndex() + kWheelStep);
-        // A press on the scroll bar holds it: what follows scrolls, never selects.
-        if (mouse.action == MouseEvent::kRelease) {
-            onScrollBar_ = false;
-            return;
-        }
+        if (mouse.action == MouseEvent::kWheelUp) return ScrollTo(TopIndex() - kWheelRows);
+        if (mouse.action == MouseEvent::kWheelDown) return ScrollTo(TopIndex() + kWheelRows);
         int inset = Inset();
         int rows = VisibleRows();
         int line = row - inset;
-        if (mouse.action == MouseEvent::kPress && HasScrollBar() && col == ScrollCol()) {
-            onScrollBar_ = true;
-            if (line < 0 || line >= rows) return;
-            if (line == 0) return ScrollTo(TopIndex() - 1);
-            if (line == rows - 1) return ScrollTo(TopIndex() + 1);
-            int thumb = 1 + ThumbRow(rows - 2);
-            if (line < thumb) return ScrollTo(TopIndex() - rows);
-            if (line > thumb) return ScrollTo(TopIndex() + rows);
-            return;
+        // A press on the scroll bar holds it: what follows scrolls, never selects.
+        bool onBar = HasScrollBar() && col == ScrollCol();
+        if (mouse.action == MouseEvent::kPress) scrolling_ = onBar;
+        if (scrolling_) {
+            if (mouse.action == MouseEvent::kRelease) scrolling_ = false;
+            return ScrollTo(hold_.Follow(Bar(), mouse, onBar, line, TopIndex()));
         }
-        if (mouse.action == MouseEvent::kDrag && onScrollBar_) {
-            // The thumb follows the pointer along the track between the arrows.
-            int track = rows - 2;
-            if (track > 1) {
-                int at = std::clamp(line - 1, 0, track - 1);
-                ScrollTo((at * MaxTop() + (track - 1) / 2) / (track - 1));
-            }
-            return;
-        }
-        onScrollBar_ = false;
-        // Dragging past the top or bottom edge scrolls the selection along.
-        if (mouse.action == MouseEvent::kDrag) line = std::clamp(line, -1, rows);
+        if (mouse.action == MouseEvent::kRelease) return;
+        // Dragging (or holding) past the top or bottom edge scrolls the selection along.
+        bool dragged = mouse.action == MouseEvent::kDrag || mouse.action == MouseEvent::kRepeat;
+        if (dragged) line = std::clamp(line, -1, rows);
         if (line < 0 || line >= rows || col < inset || col >= Width() - inset) {
-            if (mouse.action == MouseEvent::kDrag && ListCount() > 0) Select(TopIndex() + line);
+            if (dragged && ListCount() > 0) Select(TopIndex() + line);
             return;
         }
         int item = TopIndex() + line;
         if (item < ListCount()) SetListIndex(item);
     }
 
-    void MouseDropped() override { onScrollBar_ = false; }
+    void MouseDropped() override {
+        scrolling_ = false;
+        hold_.Drop();
+    }
 
   protected:
     void Selected(int position) override { ScrollIntoView(position); }
@@ -139,31 +122,7 @@ class ListBox final : public ListControl {
     bool HasScrollBar() const { return ListCount() > VisibleRows(); }
     int ScrollCol() const { return Width() - 1; }
 
-    // The thumb's row among the track rows (between the two arrows).
-    int ThumbRow(int trackRows) const {
-        if (trackRows <= 0) return -1;
-        int range = MaxTop();
-        if (range == 0) return 0;
-        return std::clamp((TopIndex() * (trackRows - 1) + range / 2) / range, 0, trackRows - 1);
-    }
-
-    void PaintScrollBar(const Painter& painter) const {
-        int rows = VisibleRows();
-        int top = Inset();
-        int col = ScrollCol();
-        int back = painter.attrs.Get(kAttrScrollBack);
-        int fore = painter.attrs.Get(kAttrScrollFore);
-        if (rows < 2) {
-            painter.Put(col, top, kArrowDown, fore, back);
-            return;
-        }
-        painter.Put(col, top, kArrowUp, fore, back);
-        painter.Put(col, top + rows - 1, kArrowDown, fore, back);
-        int trackRows = rows - 2;
-        int thumb = ThumbRow(trackRows);
-        for (int r = 0; r < trackRows; ++r)
-            painter.Put(col, top + 1 + r, r == thumb ? kThumb : kTrack, fore, back);
-    }
+    ScrollBar Bar() const { return ScrollBar(VisibleRows(), TopIndex(), MaxTop()); }
 
     void Select(int position) {
         if (ListCount() == 0) return;
@@ -172,7 +131,8 @@ class ListBox final : public ListControl {
         SetListIndex(position);
     }
 
-    bool onScrollBar_ = false;  // a press on the scroll bar holds it until the release
+    bool scrolling_ = false;  // the last press was on the scroll bar
+    ScrollHold hold_;
 };
 
 }  // namespace

@@ -36,7 +36,20 @@ void HeadlessBackend::Present(const ScreenBuffer& frame) {
     ++presents_;
 }
 
-InputEvent HeadlessBackend::WaitEvent() {
+InputEvent HeadlessBackend::WaitEvent(std::optional<Clock::time_point> deadline) {
+    if (deadline && now_ >= *deadline) return InputEvent::Of(InputEvent::kTimer);
+    while (!script_.empty()) {
+        auto* pause = std::get_if<Pause>(&script_.front());
+        if (pause == nullptr) break;
+        if (deadline && now_ + pause->left >= *deadline) {
+            pause->left -= *deadline - now_;
+            now_ = *deadline;
+            if (pause->left == Clock::duration::zero()) script_.pop_front();
+            return InputEvent::Of(InputEvent::kTimer);
+        }
+        now_ += pause->left;
+        script_.pop_front();
+    }
     if (script_.empty()) return InputEvent::Of(InputEvent::kClosed);
     Step step = std::move(script_.front());
     script_.pop_front();
@@ -44,6 +57,11 @@ InputEvent HeadlessBackend::WaitEvent() {
     std::get<std::function<void()>>(step)();
     // The loop looks again at what the step changed (a window it closed, a new frame).
     return InputEvent::Of(InputEvent::kRedraw);
+}
+
+HeadlessBackend& HeadlessBackend::Wait(Clock::duration time) {
+    script_.emplace_back(Pause{time});
+    return *this;
 }
 
 int HeadlessBackend::RunInteractive(const std::string& program) {

@@ -21,7 +21,10 @@ class HeadlessBackend : public Backend {
 
     int Rows() const override { return rows_; }
     void Present(const ScreenBuffer& frame) override;
-    InputEvent WaitEvent() override;
+    // A deadline is kept on the script's own clock: a Wait step passes the
+    // time, and a wait given a deadline within it returns kTimer there.
+    InputEvent WaitEvent(std::optional<Clock::time_point> deadline = std::nullopt) override;
+    Clock::time_point Now() const override { return now_; }
     void Beep() override { ++beeps_; }
     // Records the program instead of running it.
     int RunInteractive(const std::string& program) override;
@@ -40,6 +43,8 @@ class HeadlessBackend : public Backend {
     HeadlessBackend& Send(const InputEvent& event);
     // Runs when the loop asks for input here; the loop then sees a kRedraw event.
     HeadlessBackend& Then(std::function<void()> step);
+    // The user does nothing for this long: the script's clock moves on.
+    HeadlessBackend& Wait(Clock::duration time);
     // What the next interactive runs return: 0, or the errno of a start that failed.
     HeadlessBackend& InteractiveResult(int error);
     bool ScriptDone() const { return script_.empty(); }
@@ -61,7 +66,11 @@ class HeadlessBackend : public Backend {
     std::vector<int> TakePointerShapes() { return std::exchange(pointerShapes_, {}); }
 
   private:
-    using Step = std::variant<InputEvent, std::function<void()>>;
+    struct Pause {
+        Clock::duration left;
+    };
+    using Step = std::variant<InputEvent, std::function<void()>, Pause>;
+    Clock::time_point now_{};
     int rows_;
     ScreenBuffer screen_;
     std::deque<Step> script_;

@@ -218,7 +218,7 @@ void TerminalBackend::ReadInput() {
     }
 }
 
-InputEvent TerminalBackend::WaitEvent() {
+InputEvent TerminalBackend::WaitEvent(std::optional<Clock::time_point> deadline) {
     for (;;) {
         if (!queue_.empty()) {
             InputEvent event = queue_.front();
@@ -226,10 +226,13 @@ InputEvent TerminalBackend::WaitEvent() {
             return event;
         }
         if (closed_ || !started_) return InputEvent::Of(InputEvent::kClosed);
+        if (deadline && Clock::now() >= *deadline) return InputEvent::Of(InputEvent::kTimer);
 
-        std::optional<Clock::time_point> deadline = decoder_.Deadline();
+        // The sooner of the caller's deadline and the decoder's (a lone Esc).
+        std::optional<Clock::time_point> wake = decoder_.Deadline();
+        if (deadline && (!wake || *deadline < *wake)) wake = deadline;
         pollfd watched[2] = {{in_, POLLIN, 0}, {session::WakeFd(), POLLIN, 0}};
-        int ready = poll(watched, 2, deadline ? MillisecondsUntil(*deadline) : -1);
+        int ready = poll(watched, 2, wake ? MillisecondsUntil(*wake) : -1);
         if (ready < 0 && errno != EINTR) {
             closed_ = true;
             continue;

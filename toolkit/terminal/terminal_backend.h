@@ -27,7 +27,7 @@ class TerminalBackend final : public Backend {
 
     int Rows() const override { return rows_; }
     void Present(const ScreenBuffer& frame) override;
-    InputEvent WaitEvent() override;
+    InputEvent WaitEvent(std::optional<Clock::time_point> deadline = std::nullopt) override;
     void Beep() override;
     int RunInteractive(const std::string& program) override;
     void SetPointerShape(int shape) override;
