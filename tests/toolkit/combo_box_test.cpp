@@ -211,5 +211,90 @@ TEST_F(ComboBoxTest, AnEmptyListOpensAndClosesWithoutASelection) {
     EXPECT_TRUE(clicks.empty());
 }
 
+// A letter on the closed box selects the next item starting with it at once,
+// as Up/Down do: each change runs the click handler once.
+TEST_F(ComboBoxTest, ALetterOnTheClosedBoxSelectsTheNextItemStartingWithIt) {
+    Combo().AddItem("avocado");  // Alpha, Beta, Gamma, avocado
+    struct Step {
+        int keyCode, ch, shift;
+        int index;
+    };
+    const Step steps[] = {
+        {'B', 'b', kShiftNone, 1}, {'A', 'a', kShiftNone, 3}, {'A', 'A', kShift, 0},
+        {'A', 'a', kShiftNone, 3}, {'X', 'x', kShiftNone, 3}, {'G', 'g', kShiftNone, 2},
+        {'G', 'g', kShiftNone, 2}, {'7', '7', kShiftNone, 2},
+    };
+    for (const Step& s : steps) {
+        Key(s.keyCode, s.ch, s.shift);
+        EXPECT_EQ(Combo().ListIndex(), s.index) << static_cast<char>(s.ch);
+        EXPECT_FALSE(app.HasOverlay());
+    }
+    EXPECT_EQ(clicks, (std::vector<int>{1, 3, 0, 3, 2}));
+}
+
+// Opened upwards (no room below), the list's shadow falls beside the box, not on it.
+TEST_F(ComboBoxTest, TheShadowOfTheListNeverCoversItsOwnBox) {
+    app.SetAttr(kAttrShadow, -1);
+    constexpr std::uint8_t kShadow = MakeAttr(kGrey, kBlack);
+    for (int top : {0, 20}) {
+        form->Move(0, top);
+        int boxRow = kBoxRow + top;
+        const ScreenBuffer& closed = app.Compose();
+        std::vector<Cell> box;
+        for (int col = kBoxCol - 1; col <= kArrowCol + 1; ++col) box.push_back(closed.At(col, boxRow));
+        Key(kKeyF4);
+        const ScreenBuffer& open = app.Compose();
+        bool upwards = top != 0;
+        EXPECT_EQ(open.At(kBoxCol, upwards ? boxRow - 5 : boxRow + 1).ch, 218) << top;  // ┌
+        for (int col = kBoxCol - 1; col <= kArrowCol + 1; ++col)
+            EXPECT_EQ(open.At(col, boxRow), box[static_cast<std::size_t>(col - kBoxCol + 1)])
+                << "column " << col << ", window at " << top;
+        // The shadow is there all the same, right of the list.
+        EXPECT_EQ(open.At(kArrowCol + 1, upwards ? boxRow - 2 : boxRow + 3).attr, kShadow) << top;
+        Key(kKeyEscape);
+    }
+}
+
+// The open list scrolls as every list does: the wheel three rows, the track
+// a page of the rows shown, a held arrow repeats; none of it moves the highlight.
+TEST_F(ComboBoxTest, TheOpenListScrollsAsEveryListDoes) {
+    using std::chrono::milliseconds;
+    Combo().Clear();
+    for (int i = 0; i < 20; ++i) Combo().AddItem("Item " + std::to_string(i));
+    Key(kKeyF4);  // 8 rows shown: the first in view goes from 0 to 12
+    auto first = [&] { return Text(kItemCol, ItemRow(0), 7); };
+    app.Dispatch(InputEvent::Mouse(MouseEvent::kWheelDown, kItemCol, ItemRow(2)));
+    EXPECT_EQ(first(), "Item 3 ");
+    app.Dispatch(InputEvent::Mouse(MouseEvent::kWheelUp, kItemCol, ItemRow(2)));
+    EXPECT_EQ(first(), "Item 0 ");
+    int barCol = kArrowCol;  // the list is as wide as the box
+    Click(barCol, ItemRow(6));  // the track below the thumb
+    EXPECT_EQ(first(), "Item 8 ");
+    Click(barCol, ItemRow(6));
+    EXPECT_EQ(first(), "Item 12");  // no further than the last page
+    app.Dispatch(InputEvent::Mouse(MouseEvent::kWheelUp, kItemCol, ItemRow(2)));
+    EXPECT_EQ(first(), "Item 9 ");
+    backend.Send(InputEvent::Mouse(MouseEvent::kPress, barCol, ItemRow(0)));  // the up arrow
+    backend.Wait(milliseconds(499));  // 400 ms, then one step of 50
+    backend.Send(InputEvent::Mouse(MouseEvent::kRelease, barCol, ItemRow(0)));
+    backend.Wait(milliseconds(500));
+    while (!backend.ScriptDone()) app.Dispatch(backend.WaitEvent(app.Deadline()));
+    EXPECT_EQ(first(), "Item 6 ");
+    ASSERT_TRUE(app.HasOverlay());
+    Key(kKeyEnter);
+    EXPECT_EQ(Combo().ListIndex(), 0);  // the highlight stayed where it was
+}
+
+// A press outside the open list closes it and acts on what lies under the
+// pointer, in the same click.
+TEST_F(ComboBoxTest, AClickOutsideTheOpenListClosesItAndActsThere) {
+    Key(kKeyF4);
+    Control& other = (*form)("txtOther");
+    Click(other.ScreenCol() + 1, other.ScreenRow());
+    EXPECT_FALSE(app.HasOverlay());
+    EXPECT_EQ(form->ActiveControl(), &other);
+    EXPECT_TRUE(clicks.empty());
+}
+
 }  // namespace
 }  // namespace tk

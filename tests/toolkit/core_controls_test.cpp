@@ -196,6 +196,42 @@ TEST_F(CoreControls, CheckBoxToggles) {
     EXPECT_THROW(box.SetValue(2), RuntimeError);
 }
 
+// As a button, a check box acts when the mouse is released over it; a
+// release elsewhere cancels.
+TEST_F(CoreControls, ACheckBoxTogglesWhenTheMouseIsReleasedOverIt) {
+    WindowDescription description = TestWindow();
+    RecordAll(description, Event::kClick);
+    Show(description);
+    Control& box = (*form)("chkFlag");
+    int col = box.ScreenCol() + 5;
+    int row = box.ScreenRow();
+    struct Case {
+        const char* what;
+        int releaseCol, releaseRow;
+        int value;
+    };
+    const Case cases[] = {
+        {"released on the caption", col + 2, row, 1},
+        {"released on the mark", box.ScreenCol() + 1, row, 0},
+        {"released to the right", col + 30, row, 0},
+        {"released below", col, row + 1, 0},
+        {"released where pressed", col, row, 1},
+    };
+    for (const Case& c : cases) {
+        events.clear();
+        int before = box.Value();
+        backend.Send(InputEvent::Mouse(MouseEvent::kPress, col, row));
+        Pump();
+        EXPECT_EQ(box.Value(), before) << c.what << ": nothing on the press";
+        EXPECT_TRUE(box.HasFocus()) << c.what;
+        backend.Send(InputEvent::Mouse(MouseEvent::kDrag, c.releaseCol, c.releaseRow));
+        backend.Send(InputEvent::Mouse(MouseEvent::kRelease, c.releaseCol, c.releaseRow));
+        Pump();
+        EXPECT_EQ(box.Value(), c.value) << c.what;
+        EXPECT_EQ(events.size(), c.value != before ? 1u : 0u) << c.what;
+    }
+}
+
 TEST_F(CoreControls, AButtonIsClickedWhenTheMouseIsReleasedOverIt) {
     WindowDescription description = TestWindow();
     RecordAll(description, Event::kClick);

@@ -202,9 +202,9 @@ TEST_F(CoreWindow, ADraggedWindowKeepsItsWholeTitleLineOnTheScreen) {
         EXPECT_EQ(Text(form.Left(), form.Top(), 1), "╒") << c.edge;
         EXPECT_EQ(Text(form.Left() + 19, form.Top(), 1), "╕") << c.edge;
     }
-    // Dragged back by the title line it was left with.
-    backend.Send(InputEvent::Mouse(MouseEvent::kPress, 70, 24));
-    backend.Send(InputEvent::Mouse(MouseEvent::kRelease, 40, 5));
+    // Left in the top left corner, it is taken by its title line again.
+    backend.Send(InputEvent::Mouse(MouseEvent::kPress, 5, 0));
+    backend.Send(InputEvent::Mouse(MouseEvent::kRelease, 35, 5));
     Pump();
     EXPECT_EQ(form.Left(), 30);
     EXPECT_EQ(form.Top(), 5);

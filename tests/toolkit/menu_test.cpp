@@ -223,5 +223,74 @@ TEST_F(MenuTest, MenusAndItemsFollowTheirControls) {
     EXPECT_THROW((*form)("mnuFileSub", 0), RuntimeError);
 }
 
+// A menu is always whole on the screen: with its window low it opens upwards
+// above the bar, with its window past the right edge it moves left.
+TEST_F(MenuTest, AMenuOpensWholeWhereverItsWindowStands) {
+    struct Case {
+        const char* where;
+        int left, top;
+        int menuKey;
+        int boxCol, boxRow, boxWidth, boxHeight;
+    };
+    // File: 5 items shown, 12 x 7; Edit: 2 items, 9 x 4.
+    const Case cases[] = {
+        {"top left", 0, 0, 'F', 1, 2, 12, 7},
+        {"bar row 21", 0, 20, 'F', 1, 14, 12, 7},
+        {"bar row below the screen", 0, 24, 'F', 1, 18, 12, 7},
+        {"just fitting below", 0, 16, 'F', 1, 18, 12, 7},
+        {"past the right edge", 70, 3, 'E', 71, 5, 9, 4},
+        {"low and right", 70, 23, 'E', 71, 20, 9, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        form->Move(c.left, c.top);
+        Key(c.menuKey, 0, kAlt);
+        ASSERT_TRUE(app.HasOverlay());
+        int right = c.boxCol + c.boxWidth - 1, bottom = c.boxRow + c.boxHeight - 1;
+        EXPECT_EQ(Text(c.boxCol, c.boxRow, 1), "┌");
+        EXPECT_EQ(Text(right, c.boxRow, 1), "┐");
+        EXPECT_EQ(Text(c.boxCol, bottom, 1), "└");
+        EXPECT_EQ(Text(right, bottom, 1), "┘");
+        // End highlights the last item, where it can be seen.
+        Key(kKeyEnd);
+        EXPECT_EQ(At(right - 1, bottom - 1).attr,
+                  MakeAttr(app.GetAttr(kAttrMenuSelectedFore), app.GetAttr(kAttrMenuSelectedBack)));
+        Key(kKeyEscape);
+        EXPECT_FALSE(app.HasOverlay());
+    }
+    // The mouse chooses in a menu opened upwards as anywhere.
+    form->Move(0, 24);
+    Key('F', 0, kAlt);
+    Click(kItemCol + 1, 18 + 1);  // Open, the first row inside the box
+    EXPECT_EQ(chosen, std::vector<int>{1});
+}
+
+// A press outside an open menu closes it and acts on what lies under the
+// pointer in the same click; Esc closes the whole menu, the bar too.
+TEST_F(MenuTest, AClickOutsideAnOpenMenuClosesItAndActsThere) {
+    Control& name = (*form)("txtName");  // screen row 3, columns 2-11
+    name.SetText("abcdefgh");
+    Key('E', 0, kAlt);  // Edit's box covers columns 7-15
+    ASSERT_TRUE(app.HasOverlay());
+    Click(name.ScreenCol() + 3, name.ScreenRow());
+    EXPECT_FALSE(app.HasOverlay());
+    EXPECT_EQ(name.SelStart(), 3);
+    EXPECT_EQ(name.SelLength(), 0);
+
+    // Pressed on the title line, the same press drags the window.
+    Key('F', 0, kAlt);
+    app.Dispatch(InputEvent::Mouse(MouseEvent::kPress, 20, 0));
+    app.Dispatch(InputEvent::Mouse(MouseEvent::kRelease, 25, 2));
+    EXPECT_FALSE(app.HasOverlay());
+    EXPECT_EQ(form->Left(), 5);
+    EXPECT_EQ(form->Top(), 2);
+
+    Key('F', 0, kAlt);
+    Key(kKeyEscape);
+    EXPECT_FALSE(app.HasOverlay());
+    EXPECT_FALSE(form->Menus()->IsOpen());
+    EXPECT_TRUE(chosen.empty());
+}
+
 }  // namespace
 }  // namespace tk
