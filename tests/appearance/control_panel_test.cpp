@@ -329,5 +329,75 @@ TEST_F(ControlPanelTest, EachPaletteFillsItsFrameExactly) {
     }
 }
 
+// A plain letter on the closed wallpaper list picks the next wallpaper that
+// starts with it and never presses OK, Cancel, Default or a check box of the
+// panel, though their access keys are those letters; Alt+letter still does.
+TEST_F(ControlPanelTest, LettersOnTheClosedWallpaperListPickWallpapersNotButtons) {
+    LoadHidden();
+    AltKey('W');  // the label's access key: the focus goes to the list
+    struct Step {
+        char letter;
+        int wallpaper;
+    };
+    // Default, Shading 1, Shading 2, Faces, Dots, Logo, Bricks, Window.
+    const Step steps[] = {{'o', 0}, {'c', 0}, {'t', 0}, {'s', 1}, {'S', 2},
+                          {'d', 4}, {'d', 0}, {'o', 0}, {'f', 3}};
+    for (const Step& step : steps) {
+        Script().Type(std::string(1, step.letter));
+        Then([&, step] {
+            SCOPED_TRACE(std::string("letter ") + step.letter);
+            ASSERT_TRUE(PanelLoaded());
+            EXPECT_TRUE(Panel().Visible());
+            EXPECT_FALSE(App().HasOverlay());
+            EXPECT_EQ(Panel().ActiveControl(), &Panel()("cboWallpaper"));
+            EXPECT_EQ(Panel()("cboWallpaper").ListIndex(), step.wallpaper);
+            EXPECT_EQ(App().GetAttr(tk::kAttrDesktopChar),
+                      kWallpaperFillChars[static_cast<std::size_t>(step.wallpaper)]);
+            EXPECT_EQ(Panel()("chkThreeD").Value(), 1);
+            EXPECT_EQ(Panel()("chkShadow").Value(), 1);
+            EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
+        });
+    }
+    AltKey('S');
+    Then([&] { EXPECT_EQ(Panel()("chkShadow").Value(), 0); });
+    Script().Key(tk::kKeyEscape);  // changed: the save question
+    Script().Type("n");
+    ShowModal();
+    EXPECT_TRUE(Script().ScriptDone());
+    EXPECT_FALSE(PanelLoaded());
+    EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
+}
+
+// With a picture stored, choosing "Default" in the list and then pressing
+// Default shows the Default wallpaper's fill, as OK stores it (fill character
+// 0, wallpaper 0) and as the next start shows it: never the earlier picture.
+TEST_F(ControlPanelTest, DefaultAfterChoosingTheDefaultWallpaperKeepsItsFillOnScreen) {
+    tk::AttributeValues withPicture = kStoredScheme;
+    withPicture[tk::kAttrDesktopChar] = 0;
+    StoreSettings(withPicture, 5);  // Logo
+    LoadHidden();
+    AltKey('C');
+    ShowModal();  // the first opening, closed unchanged
+    EXPECT_EQ(testing::Glyphs(App().Compose(), 2, 20, 3), " ┌─");
+
+    Then([&] { Panel()("cboWallpaper").SetListIndex(0); });
+    AltKey('D');
+    Then([&] {
+        EXPECT_EQ(App().GetAttr(tk::kAttrDesktopChar), 0);
+        EXPECT_EQ(Panel()("cboWallpaper").ListIndex(), 0);
+        EXPECT_EQ(testing::Glyphs(App().Compose(), 2, 20, 3), "░░░");
+    });
+    AltKey('O');
+    App().Show("frmColors", tk::ShowMode::kModal);
+    EXPECT_FALSE(PanelLoaded());
+    EXPECT_EQ(ReadFile(SettingsFile()), FormatSettingsText(withPicture, 0));
+    std::string shownAfterOk = testing::Glyphs(App().Compose(), 2, 20, 3);
+
+    Start();  // the next start reads the file
+    LoadHidden();
+    EXPECT_EQ(testing::Glyphs(App().Compose(), 2, 20, 3), shownAfterOk);
+    EXPECT_EQ(shownAfterOk, "░░░");
+}
+
 }  // namespace
 }  // namespace vexlan

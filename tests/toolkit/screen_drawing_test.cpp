@@ -97,6 +97,25 @@ TEST_F(ScreenDrawingTest, AttributeSevenAtZeroKeepsThePictureAsTheDesktop) {
     EXPECT_EQ(At(4, 2).ch, 177);
 }
 
+// Fill character 0 keeps what the desktop shows at that moment: a fill
+// character on it stays, and a picture drawn before it is not brought back.
+TEST_F(ScreenDrawingTest, AttributeSevenAtZeroKeepsWhatTheDesktopShowsNow) {
+    app.LoadDescribed(FrontWindow()).Show();
+    DrawPicture();
+    app.SetAttr(kAttrDesktopChar, 0);
+    app.ShowAll();
+    app.SetAttr(kAttrDesktopChar, 2);
+    app.SetAttr(kAttrDesktopFore, kYellow);
+    EXPECT_EQ(At(4, 2), (Cell{2, MakeAttr(kYellow, kBlack)}));
+    app.SetAttr(kAttrDesktopChar, 0);
+    for (auto [col, row] : {std::pair{4, 2}, {0, 0}, {79, 24}})
+        EXPECT_EQ(At(col, row), (Cell{2, MakeAttr(kYellow, kBlack)})) << col << "," << row;
+    // Kept as it was shown: later desktop colours do not change it, nor a second 0.
+    app.SetAttr(kAttrDesktopFore, kGreen);
+    app.SetAttr(kAttrDesktopChar, 0);
+    EXPECT_EQ(At(4, 2), (Cell{2, MakeAttr(kYellow, kBlack)}));
+}
+
 TEST_F(ScreenDrawingTest, TheBareScreenStartsAsTheDesktop) {
     app.SetAttr(kAttrDesktopChar, 2);
     app.LoadDescribed(FrontWindow()).Show();
