@@ -161,6 +161,7 @@ const ScreenBuffer& App::Compose() {
     PaintDesktop(frame_);
     frame_.cursorVisible = false;
     frame_.activeArea = frame_.wantedArea = Rect{};
+    frame_.cursorCol = frame_.cursorRow = 0;  // where nothing has the focus
     if (allHidden_) return frame_;
     Form* active = ActiveForm();
     for (Form* form : zOrder_)
@@ -171,12 +172,13 @@ const ScreenBuffer& App::Compose() {
         frame_.wantedArea = attributes_.Get(kAttrShadow) != 0 ? ShadowedArea(window) : window;
     }
     if (!overlays_.empty()) {
-        // An open menu or list reaches wherever it painted.
+        // An open menu or list reaches wherever it painted, and puts the
+        // cursor on its highlighted item as it paints.
         ScreenBuffer below = frame_;
         for (const auto& overlay : overlays_) overlay->Paint(frame_, attributes_);
         frame_.wantedArea = frame_.wantedArea.Union(ChangedArea(below, frame_));
     }
-    if (active != nullptr && overlays_.empty()) PlaceCaret(*active, frame_);
+    if (active != nullptr && overlays_.empty()) PlaceCursor(*active, frame_);
     return frame_;
 }
 

@@ -191,7 +191,9 @@ void Control::Accessed() {
     if (CanTakeFocus()) parent_->Focus(this);
 }
 
-bool Control::Caret(int&, int&) const {
+bool Control::FocusCursor(int& col, int& row) const {
+    col = 0;
+    row = 0;
     return false;
 }
 

@@ -129,8 +129,11 @@ class Control {
     virtual bool TakesCharacters() const { return false; }
     // Its access key was pressed: focus moves to it, buttons press, check boxes toggle.
     virtual void Accessed();
-    // Where the terminal cursor stands while the control has the focus, or false.
-    virtual bool Caret(int& col, int& row) const;
+    // Where the terminal cursor stands while the control has the focus, from
+    // its top-left cell (the cell a screen reader or braille display follows:
+    // a text box's caret, a list's selected item, a button's caption), and
+    // whether it shows there: only a text box's caret does.
+    virtual bool FocusCursor(int& col, int& row) const;
 
   protected:
     void Repaint() const;

@@ -151,10 +151,13 @@ class MenuOverlay : public Overlay {
     }
 
     void Paint(ScreenBuffer& screen, const ScreenAttributes& attrs) const override {
-        if (bar_ == nullptr || !dropped_) return;
+        if (bar_ == nullptr) return;
         Form& form = bar_->form_;
         std::vector<Control*> menus = VisibleMenus(form);
         if (position_ >= static_cast<int>(menus.size())) return;
+        // The cursor on the highlighted title, then on the highlighted item.
+        PlaceHiddenCursor(screen, BarCol(form) + TitleCol(menus, position_) + 1, BarRow(form));
+        if (!dropped_) return;
         std::vector<Control*> items = VisibleItems(form, *menus[static_cast<size_t>(position_)]);
         Rect box = DropBox(form, menus, position_, items);
         Painter painter{screen, attrs, Rect{0, 0, screen.Columns(), screen.Rows()}, box.col,
@@ -178,6 +181,7 @@ class MenuOverlay : public Overlay {
             painter.Fill(1, row, inner, 1, ' ', itemFore, itemBack);
             if (item.Checked()) painter.Put(1, row, kCheckMark, itemFore, itemBack);
             painter.Caption(2, row, item.Caption(), itemFore, itemBack, item.Enabled(), inner - 1);
+            if (selected) PlaceHiddenCursor(screen, box.col + 2, box.row + row);
         }
         if (attrs.Get(kAttrShadow) != 0) PaintShadow(screen, box);
     }

@@ -91,6 +91,13 @@ std::string ShownCaption(std::string_view caption) {
     return shown;
 }
 
+void PlaceHiddenCursor(ScreenBuffer& screen, int col, int row) {
+    if (!screen.Inside(col, row)) return;
+    screen.cursorVisible = false;
+    screen.cursorCol = col;
+    screen.cursorRow = row;
+}
+
 void PaintShadow(ScreenBuffer& screen, const Rect& window, const Rect& spared) {
     constexpr std::uint8_t kShadowAttr = MakeAttr(kGrey, kBlack);
     auto darken = [&](int col, int row) {

@@ -38,6 +38,10 @@ char AccessKey(std::string_view caption);
 // The caption as shown: "&" markers removed ("&&" shows one "&").
 std::string ShownCaption(std::string_view caption);
 
+// Puts the terminal cursor at a screen cell without showing it: where a
+// screen reader or braille display should look.
+void PlaceHiddenCursor(ScreenBuffer& screen, int col, int row);
+
 // Darkens the cells of the window's shadow (right two columns and the row below),
 // keeping their characters; the cells of `spared` keep their colours too.
 void PaintShadow(ScreenBuffer& screen, const Rect& window, const Rect& spared = Rect{});

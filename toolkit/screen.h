@@ -64,8 +64,9 @@ constexpr int CentredStart(int outer, int inner) {
     return outer > inner ? (outer - inner) / 2 : 0;
 }
 
-// The 80 x R grid the toolkit draws into and a backend shows, with the
-// text cursor (the caret of a focused text box) when one is visible.
+// The 80 x R grid the toolkit draws into and a backend shows, with where the
+// terminal cursor stands (on the focused control) and whether it shows (as a
+// text box's caret).
 class ScreenBuffer {
   public:
     explicit ScreenBuffer(int rows = 25, int columns = kScreenColumns);

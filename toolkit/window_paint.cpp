@@ -112,16 +112,16 @@ void PaintWindow(const Form& form, ScreenBuffer& screen, const ScreenAttributes&
     if (attrs.Get(kAttrShadow) != 0) PaintShadow(screen, window);
 }
 
-void PlaceCaret(const Form& form, ScreenBuffer& screen) {
+void PlaceCursor(const Form& form, ScreenBuffer& screen) {
     const Control* focused = form.ActiveControl();
     if (focused == nullptr || !focused->Shown()) return;
     int col = 0;
     int row = 0;
-    if (!focused->Caret(col, row)) return;
+    bool shown = focused->FocusCursor(col, row);
     col += focused->ScreenCol();
     row += focused->ScreenRow();
     if (!ContainerClip(*focused).Contains(col, row) || !screen.Inside(col, row)) return;
-    screen.cursorVisible = true;
+    screen.cursorVisible = shown;
     screen.cursorCol = col;
     screen.cursorRow = row;
 }

@@ -13,8 +13,9 @@ namespace tk {
 void PaintWindow(const Form& form, ScreenBuffer& screen, const ScreenAttributes& attrs,
                  bool active);
 
-// Puts the terminal cursor where the focused control of the window wants it.
-void PlaceCaret(const Form& form, ScreenBuffer& screen);
+// Puts the terminal cursor on the focused control of the window, shown or
+// not as the control says.
+void PlaceCursor(const Form& form, ScreenBuffer& screen);
 
 // The window's controls in drawing order: each frame before what it holds.
 std::vector<Control*> PaintOrder(const Form& form);

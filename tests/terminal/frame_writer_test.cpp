@@ -181,10 +181,9 @@ TEST(FrameWriter, ManyIncrementalFramesStayExact) {
             terminal.Feed(writer.Render(frame, where));
             ExpectShows(terminal, frame, where, "step " + std::to_string(step), mode);
             EXPECT_EQ(terminal.CursorVisible(), frame.cursorVisible) << step;
-            if (frame.cursorVisible) {
-                EXPECT_EQ(terminal.CursorCol(), where.originCol + frame.cursorCol) << step;
-                EXPECT_EQ(terminal.CursorRow(), where.originRow + frame.cursorRow) << step;
-            }
+            // Shown or hidden, the cursor stands where the frame puts it.
+            EXPECT_EQ(terminal.CursorCol(), where.originCol + frame.cursorCol) << step;
+            EXPECT_EQ(terminal.CursorRow(), where.originRow + frame.cursorRow) << step;
             if (::testing::Test::HasFailure()) return;
         }
     }

@@ -296,5 +296,21 @@ TEST_F(ComboBoxTest, AClickOutsideTheOpenListClosesItAndActsThere) {
     EXPECT_TRUE(clicks.empty());
 }
 
+// The hidden terminal cursor stands on the closed box's text, and on the
+// highlighted item of the open list.
+TEST_F(ComboBoxTest, TheCursorStandsOnTheBoxOrTheHighlightedItem) {
+    auto cursor = [&] {
+        const ScreenBuffer& screen = app.Compose();
+        EXPECT_FALSE(screen.cursorVisible);
+        return std::pair{screen.cursorCol, screen.cursorRow};
+    };
+    EXPECT_EQ(cursor(), (std::pair{kBoxCol, kBoxRow}));
+    Key(kKeyF4);
+    EXPECT_EQ(cursor(), (std::pair{kItemCol, ItemRow(0)}));
+    Key(kKeyDown);
+    Key(kKeyDown);
+    EXPECT_EQ(cursor(), (std::pair{kItemCol, ItemRow(2)}));
+}
+
 }  // namespace
 }  // namespace tk

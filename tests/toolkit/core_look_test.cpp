@@ -223,17 +223,38 @@ TEST_F(CoreLook, LabelsWrapTheirCaptionAndABorderedOneCentresItInAFrame) {
     EXPECT_EQ(Text(0, 8, 9), "      end");
 }
 
-// The terminal cursor is a text box's caret and nothing else: other controls
-// show their focus by their own look.
-TEST_F(CoreTest, TheCursorShowsOnlyAsATextBoxCaret) {
+// The terminal cursor stands on the focused control, where a screen reader or
+// braille display should look, and shows only as a text box's caret: other
+// controls show their focus by their own look.
+TEST_F(CoreTest, TheCursorStandsOnTheFocusedControlAndShowsOnlyAsATextBoxCaret) {
     Form& form = ShowDescribed(TestWindow());
-    for (const char* name : {"chkFlag", "lstItems", "cmdOK"}) {
-        form(name).SetFocus();
-        EXPECT_FALSE(Screen().cursorVisible) << name;
-    }
+    Control& list = form("lstItems");
+    for (const char* item : {"one", "two", "three", "four", "five", "six"}) list.AddItem(item);
     form("picCell", 0).SetTabStop(true);
-    form("picCell", 0).SetFocus();
-    EXPECT_FALSE(Screen().cursorVisible);
+    struct Case {
+        const char* what;
+        const char* name;
+        int index;
+        int listIndex;  // of lstItems
+        int col, row;   // from the control's top-left cell
+    };
+    const Case cases[] = {
+        {"check box: its caption", "chkFlag", kNoIndex, -1, 4, 0},
+        {"list without a selection: its first row", "lstItems", kNoIndex, -1, 1, 1},
+        {"list: the selected item", "lstItems", kNoIndex, 2, 1, 3},
+        {"list: the selected item scrolled into view", "lstItems", kNoIndex, 5, 1, 4},
+        {"button: its caption", "cmdOK", kNoIndex, -1, 4, 1},
+        {"button: its caption", "cmdCancel", kNoIndex, -1, 2, 1},
+        {"picture box: its first cell", "picCell", 0, -1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        list.SetListIndex(c.listIndex);
+        Control& control = form(c.name, c.index);
+        control.SetFocus();
+        EXPECT_FALSE(Screen().cursorVisible) << c.what;
+        EXPECT_EQ(Screen().cursorCol, control.ScreenCol() + c.col) << c.what;
+        EXPECT_EQ(Screen().cursorRow, control.ScreenRow() + c.row) << c.what;
+    }
     Control& text = form("txtName");
     text.SetFocus();
     text.SetSelStart(2);

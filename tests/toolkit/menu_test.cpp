@@ -292,5 +292,26 @@ TEST_F(MenuTest, AClickOutsideAnOpenMenuClosesItAndActsThere) {
     EXPECT_TRUE(chosen.empty());
 }
 
+// The hidden terminal cursor follows the highlight: the title while only the
+// bar is highlighted, then the highlighted item.
+TEST_F(MenuTest, TheCursorStandsOnTheHighlightedTitleOrItem) {
+    auto cursor = [&] {
+        const ScreenBuffer& screen = app.Compose();
+        EXPECT_FALSE(screen.cursorVisible);
+        return std::pair{screen.cursorCol, screen.cursorRow};
+    };
+    Key(kKeyF10);
+    EXPECT_EQ(cursor(), (std::pair{kFileCol, kBarRow}));
+    Key(kKeyRight);
+    EXPECT_EQ(cursor(), (std::pair{kEditCol, kBarRow}));
+    Key(kKeyLeft);
+    Key(kKeyDown);
+    EXPECT_EQ(cursor(), (std::pair{kItemCol, ItemRow(0)}));  // Open
+    Key(kKeyDown);  // past the separator and the grey item
+    EXPECT_EQ(cursor(), (std::pair{kItemCol, ItemRow(3)}));  // Check
+    Key(kKeyEscape);
+    EXPECT_TRUE(app.Compose().cursorVisible);  // back on the text box, as its caret
+}
+
 }  // namespace
 }  // namespace tk

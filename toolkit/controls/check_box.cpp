@@ -59,6 +59,12 @@ class CheckBox final : public Control {
 
     void MouseDropped() override { held_ = false; }
 
+    bool FocusCursor(int& col, int& row) const override {
+        col = Width() > 4 ? 4 : 1;  // the caption, or the mark of a box without one
+        row = 0;
+        return false;
+    }
+
     void Accessed() override {
         Control::Accessed();
         if (Parent().IsLoaded()) Toggle();

@@ -92,6 +92,11 @@ class ComboListOverlay : public Overlay {
             painter.Fill(1, row + 1, inner, 1, ' ', itemFore, itemBack);
             painter.Text(1, row + 1, combo->List(position), itemFore, itemBack, inner);
         }
+        // The cursor stands on the highlighted item, hidden, for screen readers.
+        if (highlight_ >= top_ && highlight_ < top_ + rows)
+            PlaceHiddenCursor(screen, rect.col + 1, rect.row + 1 + highlight_ - top_);
+        else
+            PlaceHiddenCursor(screen, rect.col + 1, rect.row + 1);
         if (Scrolls(*combo)) Bar(*combo).Paint(painter.At(rect.width - 1, 1));
         // Opened upwards, the list's shadow would fall on its own box.
         Rect box{combo->ScreenCol() - 1, combo->ScreenRow(), combo->Width() + 2, 1};

@@ -44,8 +44,7 @@ class CommandButton final : public Control {
         painter.Fill(0, 0, width, height, ' ', fore, back);
 
         int inner = std::max(0, width - 2);
-        int shown = std::min(ShownWidth(Caption()), inner);
-        int col = 1 + CentredStart(inner, shown) + (pressed && shown < inner ? 1 : 0);
+        int col = CaptionCol();
         if (height >= 3) {
             int light = threeD && Enabled() ? kBrightWhite : lineFore;
             int dark = threeD ? kBlack : lineFore;
@@ -101,12 +100,25 @@ class CommandButton final : public Control {
 
     void MouseDropped() override { pressed_ = false; }
 
+    bool FocusCursor(int& col, int& row) const override {
+        col = CaptionCol();
+        row = Height() >= 3 ? Height() / 2 : 0;
+        return false;
+    }
+
     void Accessed() override {
         Control::Accessed();
         if (Parent().IsLoaded()) RaiseClick();
     }
 
   private:
+    // The caption's first cell, centred; one cell right while pressed.
+    int CaptionCol() const {
+        int inner = std::max(0, Width() - 2);
+        int shown = std::min(ShownWidth(Caption()), inner);
+        return 1 + CentredStart(inner, shown) + (pressed_ && shown < inner ? 1 : 0);
+    }
+
     bool pressed_ = false;  // held down with the mouse
 };
 

@@ -108,6 +108,14 @@ class ListBox final : public ListControl {
         if (item < ListCount()) SetListIndex(item);
     }
 
+    // On the selected item, or the first row shown when it is out of view.
+    bool FocusCursor(int& col, int& row) const override {
+        int line = ListIndex() - TopIndex();
+        col = Inset();
+        row = Inset() + (line >= 0 && line < VisibleRows() ? line : 0);
+        return false;
+    }
+
     void MouseDropped() override {
         scrolling_ = false;
         hold_.Drop();

@@ -88,7 +88,7 @@ class TextBox final : public Control {
         Changed();
     }
 
-    bool Caret(int& col, int& row) const override {
+    bool FocusCursor(int& col, int& row) const override {
         Field field = FieldOf();
         col = field.col + CaretAt() - scrollOffset_;
         row = field.row;

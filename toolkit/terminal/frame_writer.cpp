@@ -168,9 +168,11 @@ bool FrameWriter::Show(const ScreenBuffer& frame, const Placement& where, const 
             PutGlyph(cell, where);
         }
     }
-    bool caret = frame.cursorVisible && view.Contains(frame.cursorCol, frame.cursorRow);
-    if (caret) MoveTo(frame, where, frame.cursorCol, frame.cursorRow);
-    SetCursorVisible(caret);
+    // The cursor ends on the focused control, shown or not, so that screen
+    // readers and braille displays follow the focus.
+    bool placed = view.Contains(frame.cursorCol, frame.cursorRow);
+    if (placed) MoveTo(frame, where, frame.cursorCol, frame.cursorRow);
+    SetCursorVisible(placed && frame.cursorVisible);
     if (!send(std::exchange(out_, {}))) {
         Invalidate();
         return false;
