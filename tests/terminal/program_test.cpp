@@ -283,5 +283,56 @@ TEST_F(Program, RunsInsideTmuxWithKeysAndMouse) {
     EXPECT_NE(system(kill.c_str()), 0) << "no tmux server left behind";
 }
 
+// A plain letter on the closed wallpaper list of the Control Panel picks a
+// wallpaper; it never reaches the panel's OK ("o"), so no file is written.
+TEST_F(Program, ALetterOnTheClosedWallpaperListWritesNoFile) {
+    std::string stored;
+    for (int value : {15, 7, 0, -1, 0, 0, 7, 176, 8, 7, 0, 0, 7, 7, 0, -1, 0, 15, 0})
+        stored += std::to_string(value) + "\n";  // not as the panel writes it
+    std::filesystem::path settings = scratch_.Path() / "VXLN2.INI";
+    {
+        std::ofstream out(settings, std::ios::binary);
+        out << stored;
+    }
+    auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(scratch_.Path()))
+            names.push_back(entry.path().filename().string());
+        return names;
+    };
+    std::vector<std::string> before = listing();
+    auto child = Start(25);
+    child->Send(
+        "\x1b"
+        "a");
+    ASSERT_TRUE(child->WaitForText("Colors")) << child->Screen().Text();
+    child->Send("c");
+    ASSERT_TRUE(child->WaitForText("Wallpaper:")) << child->Screen().Text();
+    ASSERT_TRUE(child->WaitForQuiet());
+    child->Send(
+        "\x1b"
+        "w");  // the focus to the wallpaper list
+    ASSERT_TRUE(child->WaitForQuiet());
+    child->Send("o");
+    ASSERT_TRUE(child->WaitForQuiet());
+    EXPECT_NE(Find(child->Screen(), "Wallpaper:").first, -1) << "the panel is still open";
+    child->Send("d");
+    EXPECT_TRUE(child->WaitForText("Dots")) << child->Screen().Text();
+    EXPECT_EQ(vexlan::support::ReadFile(settings), stored);
+    EXPECT_EQ(listing(), before);
+    // Closed without saving, the file is still as it was.
+    child->Send("\x1b");
+    ASSERT_TRUE(child->WaitForText("Yes")) << child->Screen().Text();
+    child->Send("n");
+    ASSERT_TRUE(child->WaitForQuiet());
+    EXPECT_EQ(Find(child->Screen(), "Wallpaper:").first, -1);
+    child->Send(
+        "\x1b"
+        "fx");
+    ExpectRestoredAtEnd(*child);
+    EXPECT_EQ(vexlan::support::ReadFile(settings), stored);
+    EXPECT_EQ(listing(), before);
+}
+
 }  // namespace
 }  // namespace tk::terminal
