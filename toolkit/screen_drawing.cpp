@@ -80,9 +80,9 @@ void App::KeepDesktopAsPicture() {
     }
     if (desktopChar_ == 0) return;
     picture_ = ScreenBuffer(ScreenHeight(), kScreenColumns);
-    picture_.Fill(Cell{static_cast<std::uint8_t>(desktopChar_),
-                       MakeAttr(attributes_.Get(kAttrDesktopFore),
-                                attributes_.Get(kAttrDesktopBack))});
+    picture_.Fill(
+        Cell{static_cast<std::uint8_t>(desktopChar_),
+             MakeAttr(attributes_.Get(kAttrDesktopFore), attributes_.Get(kAttrDesktopBack))});
 }
 
 void App::HideAll() {

@@ -8,8 +8,8 @@ std::string KeyLine(int keyCode, int ch, int shift) {
 }
 
 std::string MouseLine(MouseEvent::Action action, int col, int row, int button, int shift) {
-    static const char* const kActions[] = {"press", "release", "drag", "wheel-up", "wheel-down",
-                                           "repeat"};
+    static const char* const kActions[] = {"press",    "release",    "drag",
+                                           "wheel-up", "wheel-down", "repeat"};
     return std::string("mouse ") + kActions[action] + " button " + std::to_string(button) + " at " +
            std::to_string(col) + "," + std::to_string(row) + " shift " + std::to_string(shift);
 }

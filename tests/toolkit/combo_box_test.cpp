@@ -241,7 +241,8 @@ TEST_F(ComboBoxTest, TheShadowOfTheListNeverCoversItsOwnBox) {
         int boxRow = kBoxRow + top;
         const ScreenBuffer& closed = app.Compose();
         std::vector<Cell> box;
-        for (int col = kBoxCol - 1; col <= kArrowCol + 1; ++col) box.push_back(closed.At(col, boxRow));
+        for (int col = kBoxCol - 1; col <= kArrowCol + 1; ++col)
+            box.push_back(closed.At(col, boxRow));
         Key(kKeyF4);
         const ScreenBuffer& open = app.Compose();
         bool upwards = top != 0;
@@ -267,7 +268,7 @@ TEST_F(ComboBoxTest, TheOpenListScrollsAsEveryListDoes) {
     EXPECT_EQ(first(), "Item 3 ");
     app.Dispatch(InputEvent::Mouse(MouseEvent::kWheelUp, kItemCol, ItemRow(2)));
     EXPECT_EQ(first(), "Item 0 ");
-    int barCol = kArrowCol;  // the list is as wide as the box
+    int barCol = kArrowCol;     // the list is as wide as the box
     Click(barCol, ItemRow(6));  // the track below the thumb
     EXPECT_EQ(first(), "Item 8 ");
     Click(barCol, ItemRow(6));

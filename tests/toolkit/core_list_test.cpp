@@ -195,8 +195,8 @@ TEST_F(CoreList, TheWheelAndTheTrackScrollByFixedSteps) {
     for (const Step& s : steps) {
         backend.Send(s.event);
         if (s.event.mouse.action == MouseEvent::kPress)
-            backend.Send(InputEvent::Mouse(MouseEvent::kRelease, s.event.mouse.col,
-                                           s.event.mouse.row));
+            backend.Send(
+                InputEvent::Mouse(MouseEvent::kRelease, s.event.mouse.col, s.event.mouse.row));
         Pump();
         EXPECT_EQ(list->TopIndex(), s.top) << s.what;
     }

@@ -172,7 +172,7 @@ TEST_F(CoreWindow, AWindowFollowsItsTitleLineDraggedWithTheMouse) {
     EXPECT_EQ(form.Left(), 17);
     EXPECT_EQ(form.Top(), 9);
     EXPECT_EQ(Text(17 + 4, 9 + 3, 5), "Close");  // the button moved along
-    Click(20, 11);  // a press below the title line moves nothing
+    Click(20, 11);                               // a press below the title line moves nothing
     EXPECT_EQ(form.Left(), 17);
     EXPECT_EQ(form.Top(), 9);
 }
@@ -187,9 +187,8 @@ TEST_F(CoreWindow, ADraggedWindowKeepsItsWholeTitleLineOnTheScreen) {
         int left, top;
     };
     const Case cases[] = {
-        {"right", 200, 10, 60, 10},      {"left", -200, 10, 0, 10},
-        {"top", 35, -50, 30, 0},         {"bottom", 35, 90, 30, 24},
-        {"bottom right", 90, 30, 60, 24}, {"top left", -5, -5, 0, 0},
+        {"right", 200, 10, 60, 10}, {"left", -200, 10, 0, 10},        {"top", 35, -50, 30, 0},
+        {"bottom", 35, 90, 30, 24}, {"bottom right", 90, 30, 60, 24}, {"top left", -5, -5, 0, 0},
     };
     for (const Case& c : cases) {
         form.Move(30, 10);

@@ -307,7 +307,7 @@ TEST_F(MenuTest, TheCursorStandsOnTheHighlightedTitleOrItem) {
     Key(kKeyLeft);
     Key(kKeyDown);
     EXPECT_EQ(cursor(), (std::pair{kItemCol, ItemRow(0)}));  // Open
-    Key(kKeyDown);  // past the separator and the grey item
+    Key(kKeyDown);                                           // past the separator and the grey item
     EXPECT_EQ(cursor(), (std::pair{kItemCol, ItemRow(3)}));  // Check
     Key(kKeyEscape);
     EXPECT_TRUE(app.Compose().cursorVisible);  // back on the text box, as its caret

@@ -168,8 +168,8 @@ class ComboListOverlay : public Overlay {
             return true;
         }
         int row = mouse.row - rect.row - 1;
-        bool onBar = Scrolls(*combo) && mouse.col == rect.col + rect.width - 1 && row >= 0 &&
-                     row < rows;
+        bool onBar =
+            Scrolls(*combo) && mouse.col == rect.col + rect.width - 1 && row >= 0 && row < rows;
         // A press on the scroll bar holds it until the release: what follows scrolls only.
         if (mouse.action == MouseEvent::kPress) scrolling_ = onBar;
         if (scrolling_) {
