@@ -3,6 +3,7 @@
 // live at every paint and every key.
 #include "toolkit/menu.h"
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <vector>
@@ -106,8 +107,10 @@ Rect DropBox(const Form& form, const std::vector<Control*>& menus, int position,
     box.row = BarRow(form) + 1;
     if (box.row + box.height > screenRows) {
         int above = BarRow(form) - box.height;
-        box.row = above >= 0 ? above : std::max(0, screenRows - box.height);
+        box.row = above >= 0 ? above : screenRows - box.height;
     }
+    // A bar below the screen (a window moved there) still gets its menu on it.
+    box.row = std::clamp(box.row, 0, std::max(0, screenRows - box.height));
     return box;
 }
 

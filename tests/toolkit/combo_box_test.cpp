@@ -313,5 +313,18 @@ TEST_F(ComboBoxTest, TheCursorStandsOnTheBoxOrTheHighlightedItem) {
     EXPECT_EQ(cursor(), (std::pair{kItemCol, ItemRow(2)}));
 }
 
+// A box below the screen (its window moved there) still opens its list whole on it.
+TEST_F(ComboBoxTest, TheListOfABoxBelowTheScreenOpensOnTheScreen) {
+    form->Move(0, 40);
+    Combo().SetFocus();
+    Key(kKeyF4);
+    ASSERT_TRUE(app.HasOverlay());
+    EXPECT_EQ(Text(kBoxCol, 20, 12), "┌──────────┐");  // 3 items: rows 20-24
+    EXPECT_EQ(Text(kItemCol, 21, 5), "Alpha");
+    EXPECT_EQ(Text(kBoxCol, 24, 12), "└──────────┘");
+    Click(kItemCol, 22);
+    EXPECT_EQ(Combo().ListIndex(), 1);
+}
+
 }  // namespace
 }  // namespace tk

@@ -240,6 +240,7 @@ TEST_F(MenuTest, AMenuOpensWholeWhereverItsWindowStands) {
         {"just fitting below", 0, 16, 'F', 1, 18, 12, 7},
         {"past the right edge", 70, 3, 'E', 71, 5, 9, 4},
         {"low and right", 70, 23, 'E', 71, 20, 9, 4},
+        {"moved below the screen", 0, 40, 'F', 1, 18, 12, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);

@@ -25,7 +25,7 @@ int ListRows(const Control& combo) {
 }
 
 // The opened list with its frame: below the box, or above it when the
-// screen has no room below.
+// screen has no room below; always on the screen, even for a box that is not.
 Rect ListRect(const Control& combo, int screenRows) {
     Rect rect;
     rect.width = std::max(combo.Width(), 4);
@@ -34,6 +34,7 @@ Rect ListRect(const Control& combo, int screenRows) {
     rect.row = combo.ScreenRow() + 1;
     if (rect.row + rect.height > screenRows && combo.ScreenRow() - rect.height >= 0)
         rect.row = combo.ScreenRow() - rect.height;
+    rect.row = std::clamp(rect.row, 0, std::max(0, screenRows - rect.height));
     return rect;
 }
 
