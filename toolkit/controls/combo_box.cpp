@@ -171,10 +171,7 @@ class ComboListOverlay : public Overlay {
         int row = mouse.row - rect.row - 1;
         bool onBar =
             Scrolls(*combo) && mouse.col == rect.col + rect.width - 1 && row >= 0 && row < rows;
-        // A press on the scroll bar holds it until the release: what follows scrolls only.
-        if (mouse.action == MouseEvent::kPress) scrolling_ = onBar;
-        if (scrolling_) {
-            if (mouse.action == MouseEvent::kRelease) scrolling_ = false;
+        if (hold_.Takes(mouse, onBar)) {
             ScrollTo(*combo, hold_.Follow(Bar(*combo), mouse, onBar, row, top_));
             return true;
         }
@@ -264,7 +261,6 @@ class ComboListOverlay : public Overlay {
     int index_;
     int highlight_;
     int top_ = 0;
-    bool scrolling_ = false;  // the last press was on the scroll bar
     ScrollHold hold_;
     bool released_ = false;
 };

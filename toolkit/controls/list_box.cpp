@@ -89,13 +89,9 @@ class ListBox final : public ListControl {
         int inset = Inset();
         int rows = VisibleRows();
         int line = row - inset;
-        // A press on the scroll bar holds it: what follows scrolls, never selects.
         bool onBar = HasScrollBar() && col == ScrollCol();
-        if (mouse.action == MouseEvent::kPress) scrolling_ = onBar;
-        if (scrolling_) {
-            if (mouse.action == MouseEvent::kRelease) scrolling_ = false;
+        if (hold_.Takes(mouse, onBar))
             return ScrollTo(hold_.Follow(Bar(), mouse, onBar, line, TopIndex()));
-        }
         if (mouse.action == MouseEvent::kRelease) return;
         // Dragging (or holding) past the top or bottom edge scrolls the selection along.
         bool dragged = mouse.action == MouseEvent::kDrag || mouse.action == MouseEvent::kRepeat;
@@ -116,10 +112,7 @@ class ListBox final : public ListControl {
         return false;
     }
 
-    void MouseDropped() override {
-        scrolling_ = false;
-        hold_.Drop();
-    }
+    void MouseDropped() override { hold_.Drop(); }
 
   protected:
     void Selected(int position) override { ScrollIntoView(position); }
@@ -139,7 +132,6 @@ class ListBox final : public ListControl {
         SetListIndex(position);
     }
 
-    bool scrolling_ = false;  // the last press was on the scroll bar
     ScrollHold hold_;
 };
 

@@ -84,7 +84,7 @@ int ScrollHold::Follow(const ScrollBar& bar, const MouseEvent& mouse, bool onBar
         case MouseEvent::kDrag:
             return part_ == Part::kThumb ? bar.DraggedTo(row) : top;
         case MouseEvent::kRelease:
-            part_ = Part::kNone;
+            Drop();
             return top;
         case MouseEvent::kWheelUp:
         case MouseEvent::kWheelDown:

@@ -39,18 +39,28 @@ class ScrollBar {
     int maxTop_;
 };
 
-// The hold of a list on its scroll bar from a press to the release: a held
-// arrow or track repeats as long as the pointer stays on that part.
+// The hold of a list on its scroll bar from a press on it to the release:
+// what follows the press scrolls and never selects, and a held arrow or
+// track repeats as long as the pointer stays on that part.
 class ScrollHold {
   public:
-    bool Held() const { return part_ != ScrollBar::Part::kNone; }
-    // A mouse event for a bar; `onBar` tells whether the pointer is on the
-    // bar's column and `row` its row there. Returns the new first item in
-    // view, or `top` when this event moves nothing.
+    // Whether the event is the bar's: a press on it (`onBar`: the pointer is
+    // on the bar's column), and what follows that press up to its release.
+    bool Takes(const MouseEvent& mouse, bool onBar) {
+        if (mouse.action == MouseEvent::kPress) holding_ = onBar;
+        return holding_;
+    }
+    // An event the bar takes, `row` being the pointer's row on the bar.
+    // Returns the new first item in view, or `top` when it moves nothing.
     int Follow(const ScrollBar& bar, const MouseEvent& mouse, bool onBar, int row, int top);
-    void Drop() { part_ = ScrollBar::Part::kNone; }
+    // The press went away before its release.
+    void Drop() {
+        holding_ = false;
+        part_ = ScrollBar::Part::kNone;
+    }
 
   private:
+    bool holding_ = false;
     ScrollBar::Part part_ = ScrollBar::Part::kNone;
 };
 
