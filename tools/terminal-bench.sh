@@ -1,19 +1,67 @@
 #!/usr/bin/env bash
-# Measures what the terminal layer sends: runs the terminal benchmark of a
-# Release build (first full frame, one Down key in a list, start to first
-# frame), then sends the same two main-window frames through curses and
-# prints both byte counts side by side.
-# Usage: tools/terminal-bench.sh   (BUILD=dir to choose the build directory)
+# Measures the Release build against what a player might run instead. First,
+# side by side from one run: start to first frame and peak memory of the
+# editor (a slot opened, a Down in the colony list, the Control Panel open),
+# of a floor program built here that only sets raw mode and prints a line,
+# and of hexedit on a saved game when it is installed, as ratios so a busy
+# machine does not mislead. Then the terminal benchmark (first full frame,
+# one Down key in a list), and the same two main-window frames through curses
+# with both byte counts side by side.
+# Usage: tools/terminal-bench.sh   (BUILD=dir chooses the build directory,
+# RUNS=n the interleaved runs per program and screen size, 30 unless told)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD:-build-bench}
+runs=${RUNS:-30}
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEXLAN_BENCH=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target bench_terminal_bench vexlan-editor >/dev/null
-"$build/bench/bench_terminal_bench"
+cmake --build "$build" -j8 --target bench_terminal_bench bench_start_and_memory \
+  vexlan-editor vexlan-sample-saves >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+cat >"$work/floor.c" <<'EOF'
+/* The least a terminal program does: raw mode, one line, then wait for q. */
+#include <termios.h>
+#include <unistd.h>
+
+int main(void) {
+    struct termios saved, raw;
+    if (tcgetattr(STDIN_FILENO, &saved) != 0) return 1;
+    raw = saved;
+    cfmakeraw(&raw);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+    static const char line[] = "\x1b[2Jraw and ready\r\n";
+    if (write(STDOUT_FILENO, line, sizeof line - 1) < 0) return 1;
+    for (char key; read(STDIN_FILENO, &key, 1) == 1 && key != 'q';) {
+    }
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    return 0;
+}
+EOF
+cc -O2 "$work/floor.c" -o "$work/floor"
+mkdir "$work/games"
+sample=$build/vexlan-sample-saves
+[ -x "$sample" ] || sample=$build/tools/vexlan-sample-saves
+"$sample" "$work/games" >/dev/null
+
+editor=$(pwd)/$build/vexlan-editor
+echo "vexlan-editor: $(ldd "$editor" 2>&1 | tr -s ' \t\n' ' ')"
+programs=(floor - "raw and ready" "$work/floor"
+  -- vexlan-editor '\ef,\r,\ec,\e[B,\ea,c' "Control Panel" "$editor")
+if command -v hexedit >/dev/null; then
+  programs+=(-- hexedit '\e[B,\e[B' SAVE1.GAM hexedit SAVE1.GAM)
+else
+  echo "(hexedit is not installed; with it, it is measured alongside)"
+fi
+for rows in 25 50; do
+  "$build/bench/bench_start_and_memory" "$rows" "$runs" "$work/games" "${programs[@]}"
+done
+echo
+
+"$build/bench/bench_terminal_bench"
+
 cat >"$work/compare.cpp" <<'EOF'
 // The same frames through our writer and through curses (newterm on a file).
 #define _XOPEN_SOURCE_EXTENDED 1
