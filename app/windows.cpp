@@ -4,10 +4,11 @@
 
 namespace vexlan {
 
+// Registered by name: a window is described only when it is first loaded.
 void RegisterWindows(tk::App& app, AppState& state) {
-    app.Register([&state] { return DescribeMainWindow(state.mainWindow); });
-    app.Register([&state] { return DescribeControlPanel(state.controlPanel); });
-    app.Register([] { return DescribeAboutBox(); });
+    app.Register("frmMain", [&state] { return DescribeMainWindow(state.mainWindow); });
+    app.Register("frmColors", [&state] { return DescribeControlPanel(state.controlPanel); });
+    app.Register("frmAbout", [] { return DescribeAboutBox(); });
 }
 
 }  // namespace vexlan

@@ -19,6 +19,10 @@ App::~App() {
 
 void App::Register(std::function<WindowDescription()> describe) {
     std::string name = describe().name;
+    Register(std::move(name), std::move(describe));
+}
+
+void App::Register(std::string name, std::function<WindowDescription()> describe) {
     if (registry_.count(name) != 0) throw RuntimeError("Window " + name + " is registered twice");
     registry_.emplace(std::move(name), std::move(describe));
 }
@@ -28,7 +32,11 @@ Form& App::Load(std::string_view name) {
     auto found = registry_.find(name);
     if (found == registry_.end())
         throw RuntimeError("There is no window named " + std::string(name));
-    return LoadDescribed(found->second());
+    WindowDescription description = found->second();
+    if (description.name != found->first)
+        throw RuntimeError("The window registered as " + found->first + " is described as " +
+                           description.name);
+    return LoadDescribed(std::move(description));
 }
 
 Form& App::LoadDescribed(WindowDescription description) {

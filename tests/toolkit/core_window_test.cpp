@@ -47,6 +47,27 @@ TEST_F(CoreWindow, AWindowLoadedAgainStartsFromItsDescription) {
     EXPECT_EQ(second.Left(), 2);
 }
 
+TEST_F(CoreWindow, AWindowRegisteredByNameIsDescribedOnlyWhenLoaded) {
+    int described = 0;
+    app.Register("frmA", [&described] {
+        ++described;
+        return Small("frmA");
+    });
+    app.Register("frmB", [] { return Small("frmOther"); });
+    EXPECT_TRUE(app.IsRegistered("frmA"));
+    EXPECT_EQ(described, 0);
+    app.Load("frmA");
+    EXPECT_EQ(described, 1);
+    EXPECT_THROW(app.Register("frmA", [] { return Small("frmA"); }), RuntimeError);
+    try {
+        app.Load("frmB");
+        FAIL() << "a window described under another name was loaded";
+    } catch (const RuntimeError& error) {
+        EXPECT_NE(std::string(error.what()).find("frmOther"), std::string::npos);
+    }
+    EXPECT_FALSE(app.IsLoaded("frmOther"));
+}
+
 TEST_F(CoreWindow, AMissingControlIsAnErrorThatNamesIt) {
     Form& form = ShowDescribed(TestWindow());
     try {
