@@ -46,7 +46,7 @@ sample=$build/vexlan-sample-saves
 [ -x "$sample" ] || sample=$build/tools/vexlan-sample-saves
 "$sample" "$work/games" >/dev/null
 
-editor=$(pwd)/$build/vexlan-editor
+editor=$(cd "$build" && pwd)/vexlan-editor
 echo "vexlan-editor: $(ldd "$editor" 2>&1 | tr -s ' \t\n' ' ')"
 programs=(floor - "raw and ready" "$work/floor"
   -- vexlan-editor '\ef,\r,\ec,\e[B,\ea,c' "Control Panel" "$editor")
