@@ -48,6 +48,8 @@ sample=$build/vexlan-sample-saves
 
 editor=$(cd "$build" && pwd)/vexlan-editor
 echo "vexlan-editor: $(ldd "$editor" 2>&1 | tr -s ' \t\n' ' ')"
+# Ratios hold up on a busy machine, differences in milliseconds less so.
+echo "load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) CPUs"
 programs=(floor - "raw and ready" "$work/floor"
   -- vexlan-editor '\ef,\r,\ec,\e[B,\ea,c' "Control Panel" "$editor")
 if command -v hexedit >/dev/null; then
