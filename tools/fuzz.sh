@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each one
 # for the given number of seconds (default 600).
-#   tools/fuzz.sh [seconds] [target ...]     targets: savegame_reading settings_reading
+#   tools/fuzz.sh [seconds] [target ...]
+#     targets: savegame_reading settings_reading input_decoder
 # New inputs go to build-fuzz/corpus/<target>/; the kept corpus in
 # tests/fuzz/corpus/<target>/ is read, never written. A finding is saved as
 # build-fuzz/findings/<target>/crash-* and ends the script with status 1.
@@ -10,15 +11,16 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(savegame_reading settings_reading)
+[ ${#targets[@]} -gt 0 ] || targets=(savegame_reading settings_reading input_decoder)
 tools/deps.sh fuzz
 build=${VEXLAN_FUZZ_BUILD:-build-fuzz}
 compiler=${CXX_FUZZ:-clang++-14}
 command -v "$compiler" >/dev/null || { echo "fuzz.sh: $compiler not found (apt-get install clang-14 libclang-rt-14-dev)" >&2; exit 1; }
 
-cmake -S tests/fuzz -B "$build" -DCMAKE_CXX_COMPILER="$compiler" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" >/dev/null
+# The project itself, with the fuzz targets on and only what they need built.
+cmake -S . -B "$build" -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVEXLAN_FUZZ=ON >/dev/null
+cmake --build "$build" --target fuzz -j"$(nproc)" >/dev/null
 
 # A memory file system keeps the per-input file writes cheap.
 if [ -z "${TMPDIR:-}" ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi

@@ -19,4 +19,7 @@ std::string CheckSaveGameReading(const std::uint8_t* data, std::size_t size);
 // VXLN2.INI: the input is the whole file.
 std::string CheckSettingsReading(const std::uint8_t* data, std::size_t size);
 
+// Terminal input: the first byte chooses where the rest is cut into reads.
+std::string CheckInputDecoding(const std::uint8_t* data, std::size_t size);
+
 }  // namespace vexlan::fuzz

@@ -42,5 +42,9 @@ TEST(FuzzCorpus, SettingsReadingHoldsForEveryKeptInput) {
     Replay("settings_reading", fuzz::CheckSettingsReading);
 }
 
+TEST(FuzzCorpus, InputDecodingHoldsForEveryKeptInput) {
+    Replay("input_decoder", fuzz::CheckInputDecoding);
+}
+
 }  // namespace
 }  // namespace vexlan

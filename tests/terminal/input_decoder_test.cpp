@@ -296,5 +296,26 @@ TEST(InputDecoder, NoiseWithoutAFinalByteIsDropped) {
                 ElementsAre(KeyLine(kKeyUp)));
 }
 
+TEST(InputDecoder, NoiseIsDroppedThroughItsFinalByteHoweverItIsRead) {
+    // Cut into reads or not, the overlong run is dropped with its final byte,
+    // and what follows is read as it is.
+    const std::vector<std::string> noises = {"\x1b[" + std::string(100, '1') + ";2A",
+                                             "\x1bO" + std::string(100, '0') + "P",
+                                             "\x1b[" + std::string(70, '!') + "~"};
+    for (const std::string& noise : noises) {
+        for (std::size_t read : {noise.size() + 2, std::size_t{1}, std::size_t{7}}) {
+            const std::string bytes = noise + "q\x1b[B";
+            InputDecoder decoder(DecoderOptions{kDelay, true});
+            Lines got;
+            for (std::size_t at = 0; at < bytes.size(); at += read) {
+                Lines step = testing::Describe(decoder.Feed(bytes.substr(at, read), kStart));
+                got.insert(got.end(), step.begin(), step.end());
+            }
+            EXPECT_THAT(got, ElementsAre(KeyLine('Q', 'q'), KeyLine(kKeyDown)))
+                << noise.substr(0, 3) << " read " << read << " bytes at a time";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tk::terminal

@@ -13,13 +13,16 @@ constexpr char kEsc = '\x1b';
 constexpr std::string_view kPasteEnd = "\x1b[201~";
 constexpr int kPasteStartNumber = 200;
 constexpr int kPasteEndNumber = 201;
-// Longer than any key or mouse report; a run this long without a final byte is noise.
+// Longer than any key or mouse report; a run this long without a final byte is
+// noise. It is cut at this length whether its end has arrived or not, and the
+// rest of it is dropped up to its final byte, so that how the bytes were split
+// into reads changes nothing.
 constexpr std::size_t kMaxSequence = 64;
 
 // One step of decoding: either more bytes are needed, or `used` bytes gave
 // at most one token.
 struct Step {
-    enum Token { kNothing, kEvent, kPasteStart, kPasteEnd };
+    enum Token { kNothing, kEvent, kPasteStart, kPasteEnd, kNoise };
     bool needMore = false;
     std::size_t used = 0;
     Token token = kNothing;
@@ -185,12 +188,14 @@ Step ParseCsi(std::string_view s) {
         return Emit(start + 4, MouseReport(bits, col, row, false, true));
     }
     std::size_t end = start;
-    while (end < s.size() && s[end] >= 0x30 && s[end] <= 0x3F) ++end;
+    while (end < s.size() && end < kMaxSequence && s[end] >= 0x30 && s[end] <= 0x3F) ++end;
+    if (end >= kMaxSequence) return Marker(end, Step::kNoise);
     // rxvt ends its shifted keys with '$', which is otherwise an intermediate byte.
     if (end < s.size() && s[end] == '$')
         return InterpretCsi(end + 1, s.substr(start, end - start), '$');
-    while (end < s.size() && s[end] >= 0x20 && s[end] <= 0x2F) ++end;
-    if (end >= s.size()) return end > kMaxSequence ? Skip(end) : NeedMore();
+    while (end < s.size() && end < kMaxSequence && s[end] >= 0x20 && s[end] <= 0x2F) ++end;
+    if (end >= kMaxSequence) return Marker(end, Step::kNoise);
+    if (end >= s.size()) return NeedMore();
     if (s[end] < 0x40 || s[end] > 0x7E) return Skip(end);
     return InterpretCsi(end + 1, s.substr(start, end - start), s[end]);
 }
@@ -199,8 +204,9 @@ Step ParseCsi(std::string_view s) {
 Step ParseSs3(std::string_view s) {
     constexpr std::size_t start = 2;
     std::size_t end = start;
-    while (end < s.size() && s[end] >= '0' && s[end] <= '9') ++end;
-    if (end >= s.size()) return end > kMaxSequence ? Skip(end) : NeedMore();
+    while (end < s.size() && end < kMaxSequence && s[end] >= '0' && s[end] <= '9') ++end;
+    if (end >= kMaxSequence) return Marker(end, Step::kNoise);
+    if (end >= s.size()) return NeedMore();
     auto numbers = Numbers(s.substr(start, end - start));
     int modifiers = numbers ? XtermModifiers(numbers->front()) : kShiftNone;
     std::optional<SequenceKey> key = Ss3Key(s[end]);
@@ -274,6 +280,16 @@ Step ParsePaste(std::string_view s, bool final, bool utf8) {
     return ParseCharacter(s, final, utf8, false);
 }
 
+// The rest of a sequence cut as noise: its parameter and intermediate bytes,
+// and its final byte. Sets `inNoise` false once the sequence has ended.
+std::size_t NoiseLength(std::string_view s, bool& inNoise) {
+    std::size_t end = 0;
+    while (end < s.size() && Byte(s, end) >= 0x20 && Byte(s, end) <= 0x3F) ++end;
+    if (end == s.size()) return end;
+    inNoise = false;
+    return Byte(s, end) >= 0x40 && Byte(s, end) <= 0x7E ? end + 1 : end;
+}
+
 }  // namespace
 
 InputDecoder::InputDecoder(DecoderOptions options) : options_(options) {}
@@ -301,6 +317,10 @@ std::vector<InputEvent> InputDecoder::Expire(Clock::time_point now) {
 void InputDecoder::Drain(bool final, std::vector<InputEvent>& out) {
     std::string_view rest = pending_;
     while (!rest.empty()) {
+        if (inNoise_) {
+            rest.remove_prefix(NoiseLength(rest, inNoise_));
+            continue;
+        }
         Step step = pasting_ ? ParsePaste(rest, final, options_.utf8)
                              : ParseKeys(rest, final, options_.utf8);
         if (step.needMore) break;
@@ -314,6 +334,9 @@ void InputDecoder::Drain(bool final, std::vector<InputEvent>& out) {
                 break;
             case Step::kPasteEnd:
                 pasting_ = false;
+                break;
+            case Step::kNoise:
+                inNoise_ = true;
                 break;
             case Step::kNothing:
                 break;

@@ -35,6 +35,8 @@ class InputDecoder {
     std::vector<InputEvent> Expire(Clock::time_point now);
     // Inside a bracketed paste.
     bool Pasting() const { return pasting_; }
+    // The bytes held back for the rest of a sequence.
+    std::string_view Held() const { return pending_; }
 
   private:
     void Drain(bool final, std::vector<InputEvent>& out);
@@ -43,6 +45,7 @@ class InputDecoder {
     std::string pending_;
     Clock::time_point lastInput_{};
     bool pasting_ = false;
+    bool inNoise_ = false;  // dropping the rest of an overlong sequence
 };
 
 }  // namespace tk::terminal
