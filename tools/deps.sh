@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks for what the build, the tests and the benchmarks need; installs what
 # is missing when run as root, otherwise prints the apt-get line and fails.
-# Usage: tools/deps.sh [build|test|fuzz|package]
+# Usage: tools/deps.sh [build|test|fuzz|package|lint]
 set -euo pipefail
 mode=${1:-test}
 
@@ -25,6 +25,14 @@ if [ "$mode" = package ]; then
     "man-db:cmd:man"
     "groff-base:cmd:groff"
     "binutils:cmd:readelf"
+  )
+fi
+# The format check uses the clang-format the tree is formatted with; clang-tidy
+# 16 is the first in Debian 12 with misc-const-correctness.
+if [ "$mode" = lint ]; then
+  required+=(
+    "clang-format-14:cmd:clang-format-14"
+    "clang-tidy-16:cmd:clang-tidy-16"
   )
 fi
 if [ "$mode" = test ]; then
