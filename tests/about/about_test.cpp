@@ -4,6 +4,7 @@
 
 #include "about/about_box.h"
 #include "editor/main_window.h"
+#include "support/user_input.h"
 #include "toolkit/app.h"
 #include "toolkit/form.h"
 #include "toolkit/headless/headless.h"
@@ -31,6 +32,7 @@ class AboutBox : public ::testing::TestWithParam<Placement> {
     // Chooses "&About" and checks the box while it is up; Ok closes it.
     void ShowAndClose(const char* closeWith) {
         bool seen = false;
+        support::QueueMenuChoice(backend, *main, "mnuAboutSub1", 3);
         backend.Then([&] {
             tk::Form* box = app.Find("frmAbout");
             ASSERT_NE(box, nullptr);
@@ -57,9 +59,7 @@ class AboutBox : public ::testing::TestWithParam<Placement> {
                 tk::Control& ok = (*app.Find("frmAbout"))("Command1");
                 backend.Click(ok.ScreenCol() + 4, ok.ScreenRow() + 1);
             });
-        tk::EventArgs args;
-        args.index = 3;
-        main->Raise(&(*main)("mnuAboutSub1", 3), tk::Event::kClick, args);
+        support::Pump(app, backend);
         EXPECT_TRUE(seen);
         EXPECT_EQ(app.Find("frmAbout"), nullptr);
         EXPECT_EQ(app.ActiveForm(), main);

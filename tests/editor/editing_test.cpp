@@ -16,10 +16,7 @@ class Editing : public EditorTest {
         Start();
         OpenSlot(3);
     }
-    void Write() {
-        tk::EventArgs args;
-        main->Raise(&Ctl("Command1"), tk::Event::kClick, args);
-    }
+    void Write() { Click("Command1"); }
     int Stored(std::int64_t field, std::int64_t record = kAlpha) {
         return WordAt(Save(3), record + field);
     }
@@ -199,6 +196,7 @@ TEST_F(Editing, UntouchedValuesAreWrittenBackAsShown) {
     save.Leader(0, "Ardan");
     save.Planet(7, {"Odd", 0, {-300, -2, 20, 7, 9, -5, -32768, -1}});
     save.WriteTo(dir / "SAVE1.GAM");
+    Start();  // again, so that slot 1 is listed
     OpenSlot(1);
     Write();
     const std::int64_t odd = 7 * 184;

@@ -13,6 +13,7 @@
 #include "editor/main_window.h"
 #include "editor/save_builder.h"
 #include "support/temp_dir.h"
+#include "support/user_input.h"
 #include "toolkit/app.h"
 #include "toolkit/form.h"
 #include "toolkit/headless/headless.h"
@@ -38,18 +39,22 @@ class EditorTest : public ::testing::Test {
 
     tk::Control& Ctl(const char* name, int index = tk::kNoIndex) { return (*main)(name, index); }
 
-    // Chooses a menu item as a click on it does.
+    // Chooses a menu item through the menu bar, as the user does with the keys.
     void Choose(const char* item, int index) {
-        tk::EventArgs args;
-        args.index = index;
-        main->Raise(&Ctl(item, index), tk::Event::kClick, args);
+        support::ChooseMenuItem(*app, backend, *main, item, index);
     }
     void OpenSlot(int slot) { Choose("mnuFileSub1", slot); }
+    // Queues the keys of that choice only, for input that must follow it.
+    void QueueChoice(const char* item, int index) {
+        support::QueueMenuChoice(backend, *main, item, index);
+    }
+    // Clicks the middle of a control with the mouse.
+    void Click(const char* name, int index = tk::kNoIndex) {
+        support::ClickControl(*app, backend, Ctl(name, index));
+    }
 
     // Feeds the scripted input to the windows, one event at a time.
-    void Pump() {
-        while (!backend.ScriptDone()) app->Dispatch(backend.WaitEvent());
-    }
+    void Pump() { support::Pump(*app, backend); }
     void Type(const std::string& keys) {
         backend.Type(keys);
         Pump();

@@ -58,6 +58,8 @@ TEST_F(Files, AReadOnlySaveIsShownButAFailedWriteIsReported) {
     Ctl("Text1", 0).SetText("1");
 
     bool reported = false;
+    const tk::Control& write = Ctl("Command1");
+    backend.Click(write.ScreenCol() + write.Width() / 2, write.ScreenRow() + write.Height() / 2);
     backend.Then([&] {
         tk::Form* box = app->ActiveForm();
         ASSERT_NE(box, nullptr);
@@ -68,8 +70,7 @@ TEST_F(Files, AReadOnlySaveIsShownButAFailedWriteIsReported) {
         reported = true;
     });
     backend.Key(tk::kKeyEnter);
-    tk::EventArgs args;
-    main->Raise(&Ctl("Command1"), tk::Event::kClick, args);
+    Pump();
     EXPECT_TRUE(reported);
     EXPECT_EQ(app->ActiveForm(), main);
     EXPECT_EQ(main->MousePointer(), tk::kPointerDefault);
@@ -85,6 +86,7 @@ TEST_F(Files, ASaveThatVanishedIsReportedAndNothingStaysShown) {
     std::filesystem::remove(dir / "SAVE3.GAM");
 
     bool reported = false;
+    QueueChoice("mnuFileSub1", 3);
     backend.Then([&] {
         ASSERT_NE(app->ActiveForm(), main);
         EXPECT_EQ(app->ActiveForm()->Caption(), "Vexlan Editor");
@@ -92,7 +94,7 @@ TEST_F(Files, ASaveThatVanishedIsReportedAndNothingStaysShown) {
         reported = true;
     });
     backend.Key(tk::kKeyEnter);
-    OpenSlot(3);
+    Pump();
     EXPECT_TRUE(reported);
     EXPECT_EQ(state.game, nullptr);
     EXPECT_EQ(Ctl("List1", 0).ListCount(), 0);

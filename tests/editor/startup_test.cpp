@@ -42,11 +42,10 @@ TEST(Startup, AllWindowsRegisteredLoadTheControlPanelHiddenAtStart) {
 
     // The first "&Colors" shows the window loaded at start; Esc leaves it.
     bool shown = false;
+    support::QueueMenuChoice(backend, main, "mnuAboutSub1", 0);
     backend.Then([&] { shown = app.Find("frmColors") == colors && colors->Visible(); });
     backend.Key(tk::kKeyEscape);
-    tk::EventArgs args;
-    args.index = 0;
-    main.Raise(&main("mnuAboutSub1", 0), tk::Event::kClick, args);
+    support::Pump(app, backend);
     EXPECT_TRUE(shown);
     EXPECT_EQ(app.ActiveForm(), &main);
 }

@@ -67,8 +67,10 @@ TEST(HostileSettings, TheSchemeFallsBackSilentlyAndTheFileStaysAsItWas) {
         EXPECT_EQ((*panel)("cboWallpaper").ListIndex(), 0);
 
         // Opening the Control Panel reads nothing new; leaving it writes nothing.
-        program.Backend().Key(tk::kKeyEscape);
-        const auto messages = program.Messages([&] { program.Choose("mnuAboutSub1", 0); });
+        const auto messages = program.Messages([&] {
+            program.QueueChoice("mnuAboutSub1", 0);
+            program.Backend().Key(tk::kKeyEscape);
+        });
         EXPECT_TRUE(messages.empty());
         EXPECT_FALSE(program.App().IsLoaded("frmColors"));
         EXPECT_EQ(program.App().Attributes().Values(), tk::kInitialAttributes);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "editor/savegame/savegame.h"
+#include "support/user_input.h"
 
 namespace vexlan::robust {
 
@@ -100,19 +101,19 @@ Program::Program(const fs::path& dir, int rows) : backend_(rows) {
 Program::~Program() = default;
 
 void Program::Pump() {
-    while (!backend_.ScriptDone()) app_->Dispatch(backend_.WaitEvent());
+    support::Pump(*app_, backend_);
 }
 
 void Program::Choose(const char* item, int index) {
-    tk::EventArgs args;
-    args.index = index;
-    main_->Raise(&Ctl(item, index), tk::Event::kClick, args);
+    support::ChooseMenuItem(*app_, backend_, *main_, item, index);
+}
+
+void Program::QueueChoice(const char* item, int index) {
+    support::QueueMenuChoice(backend_, *main_, item, index);
 }
 
 void Program::Click(const char* name, int index) {
-    tk::EventArgs args;
-    args.index = index;
-    main_->Raise(&Ctl(name, index), tk::Event::kClick, args);
+    support::ClickControl(*app_, backend_, Ctl(name, index));
 }
 
 std::vector<Program::Message> Program::Messages(const std::function<void()>& action,

@@ -86,8 +86,11 @@ class Program {
 
     // Feeds the queued input to the windows, one event at a time.
     void Pump();
-    // Chooses a File-menu or About-menu item as a click on it does.
+    // Chooses a menu item through the menu bar, as the user does with the keys.
     void Choose(const char* item, int index);
+    // Queues the keys of that choice only, for input that must follow it.
+    void QueueChoice(const char* item, int index);
+    // Clicks the middle of a control with the mouse.
     void Click(const char* name, int index = tk::kNoIndex);
 
     // The message boxes that `action` showed, each answered with the next

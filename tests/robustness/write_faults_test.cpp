@@ -152,11 +152,14 @@ TEST(WriteFaults, AFailedSettingsWriteIsReportedThenTheQuestionAsked) {
         tk::Form& panel = *program.App().Find("frmColors");
         tk::Control& threeD = panel("chkThreeD");
         tk::Control& ok = panel("cmdOK");
-        program.Backend()
-            .Click(threeD.ScreenCol(), threeD.ScreenRow())
-            .Click(ok.ScreenCol() + 1, ok.ScreenRow() + 1);
-        const auto messages =
-            program.Messages([&] { program.Choose("mnuAboutSub1", 0); }, {tk::kKeyEnter, 'N'});
+        const auto messages = program.Messages(
+            [&] {
+                program.QueueChoice("mnuAboutSub1", 0);
+                program.Backend()
+                    .Click(threeD.ScreenCol(), threeD.ScreenRow())
+                    .Click(ok.ScreenCol() + 1, ok.ScreenRow() + 1);
+            },
+            {tk::kKeyEnter, 'N'});
         ASSERT_EQ(messages.size(), 2u);
         EXPECT_EQ(messages[0].title, "Control Panel");
         EXPECT_EQ(messages[0].text,
