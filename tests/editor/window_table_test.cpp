@@ -1,128 +1,214 @@
-// frmMain's description, control by control and item by item, as the window
-// is meant to be: the handlers and the users' habits rely on every cell.
+// Every window as the user sees it, checked against dumps kept as text in
+// golden/ (glyphs, colours and the focus order), at 25, 43 and 50 rows; and
+// every window's controls inside their client area with no two overlapping.
+// A wrong entry in a window's table shows up in one of them.
+//
+// After an intended change of a window, write the dumps afresh and read the
+// difference before committing it:
+//   VEXLAN_UPDATE_GOLDEN=1 build-test/tests/test_editor --gtest_filter='WindowTable*'
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "editor/editor_fixture.h"
+#include "app/windows.h"
+#include "editor/save_builder.h"
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
+#include "support/user_input.h"
+#include "toolkit/app.h"
+#include "toolkit/form.h"
+#include "toolkit/headless/headless.h"
 
 namespace vexlan::test {
 namespace {
 
-using tk::ControlKind;
-using WindowTable = EditorTest;
+namespace fs = std::filesystem;
+using support::TempDir;
 
-struct ControlRow {
-    ControlKind kind;
-    const char* name;
-    int index;
-    const char* caption;
-    int top, left, width, height;
+// The whole program over a directory holding one saved game (SAVE3.GAM).
+struct Program {
+    explicit Program(int rows) : backend(rows) {
+        SampleGame().WriteTo(dir / "SAVE3.GAM");
+        state.mainWindow.directory = dir.Path();
+        state.controlPanel.settingsDir = dir.Path();
+        app = std::make_unique<tk::App>(backend);
+        RegisterWindows(*app, state);
+        app->Load("frmMain");
+        app->Show("frmMain");
+        main = app->Find("frmMain");
+        Pump();
+    }
+    void Pump() { support::Pump(*app, backend); }
+
+    TempDir dir;
+    tk::HeadlessBackend backend;
+    AppState state;  // outlives the windows that use it
+    std::unique_ptr<tk::App> app;
+    tk::Form* main = nullptr;
 };
 
-constexpr ControlKind L = ControlKind::kLabel, Li = ControlKind::kListBox,
-                      T = ControlKind::kTextBox, B = ControlKind::kCommandButton;
-
-TEST_F(WindowTable, EveryControlInTabOrderWithItsCellsAndColours) {
-    Start();
-    const ControlRow rows[] = {
-        {L, "Label1", 0, "&Leader", 0, 1, 14, 1},
-        {Li, "List1", 0, "", 1, 1, 17, 6},
-        {L, "Label1", 1, "&Colonies", 0, 19, 14, 1},
-        {Li, "List1", 1, "", 1, 19, 41, 6},
-        {L, "Label1", 2, "&Planets' Maximum Population", 7, 1, 29, 1},
-        {T, "Text1", 0, "", 7, 30, 7, 1},
-        {L, "Label1", 3, "Poll&ution", 7, 40, 12, 1},
-        {T, "Text1", 1, "", 7, 53, 7, 1},
-        {L, "Label1", 5, "&Type", 8, 1, 9, 1},
-        {Li, "List1", 2, "", 9, 1, 17, 6},
-        {L, "Label1", 6, "&Enviroment", 8, 20, 10, 1},
-        {Li, "List1", 3, "", 9, 20, 17, 6},
-        {L, "Label1", 7, "&Special", 8, 38, 9, 1},
-        {Li, "List1", 4, "", 9, 38, 22, 6},
-        {L, "Label1", 8, "C&olonists", 15, 1, 9, 1},
-        {T, "Text1", 3, "", 15, 13, 7, 1},
-        {L, "Label1", 9, "Fac&tories", 15, 21, 9, 1},
-        {T, "Text1", 4, "", 15, 33, 7, 1},
-        {L, "Label1", 10, "&Bases", 15, 41, 9, 1},
-        {T, "Text1", 5, "", 15, 53, 7, 1},
-        {B, "Command1", tk::kNoIndex, "&Write Changes", 16, 1, 59, 3},
-    };
-    const auto& controls = main->Controls();
-    ASSERT_GE(controls.size(), std::size(rows));
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        const ControlRow& row = rows[i];
-        const tk::Control& c = *controls[i];
-        SCOPED_TRACE(std::string(row.name) + "(" + std::to_string(row.index) + ")");
-        EXPECT_EQ(c.Kind(), row.kind);
-        EXPECT_EQ(c.Name(), row.name);
-        EXPECT_EQ(c.Index(), row.index);
-        EXPECT_EQ(c.Caption(), row.caption);
-        EXPECT_EQ(c.Top(), row.top);
-        EXPECT_EQ(c.Left(), row.left);
-        EXPECT_EQ(c.Width(), row.width);
-        EXPECT_EQ(c.Height(), row.height);
-        EXPECT_EQ(c.BackColor(), 7);
-        if (row.kind != B) {
-            EXPECT_EQ(c.ForeColor(), 0);
-        }
-        EXPECT_TRUE(c.Visible());
-        EXPECT_FALSE(c.Description().isDefault || c.Description().isCancel);
-        if (row.kind != L) {
-            EXPECT_TRUE(c.TabStop());
-        }
-        if (row.kind == T) {
-            EXPECT_TRUE(c.Description().border);
-        }
-        // Only the button starts disabled: the load handler turns it off.
-        EXPECT_EQ(c.Enabled(), row.kind != B);
-    }
-    EXPECT_EQ(main->Caption(), "Vexlan Editor");
-    EXPECT_EQ(main->Width(), 63);
-    EXPECT_EQ(main->Height(), 22);
-    EXPECT_EQ(main->Description().frameKind, 5);
-    EXPECT_EQ(main->BackColor(), 7);
-    EXPECT_EQ(main->ForeColor(), 7);
+std::string ControlName(const tk::Control& control) {
+    return control.Index() == tk::kNoIndex
+               ? control.Name()
+               : control.Name() + "(" + std::to_string(control.Index()) + ")";
 }
 
-TEST_F(WindowTable, TheMenuTreeWithItsItemsInOrder) {
-    Start();
-    struct Item {
-        const char* name;
-        int index;
-        const char* caption;
-    };
-    const Item items[] = {
-        {"mnuFile", tk::kNoIndex, "&File"},
-        {"mnuFileSub1", 1, "Save &1"},
-        {"mnuFileSub1", 2, "Save &2"},
-        {"mnuFileSub1", 3, "Save &3"},
-        {"mnuFileSub1", 4, "Save &4"},
-        {"mnuFileSub1", 5, "Save &5"},
-        {"mnuFileSub1", 6, "Save &6"},
-        {"mnuFileSub1", 7, "&Last"},
-        {"mnuFileSub1", 8, "-"},
-        {"mnuFileSub1", 9, "Shell to &Dos"},
-        {"mnuFileSub1", 10, "-"},
-        {"mnuFileSub1", 11, "E&xit"},
-        {"mnuAbout", tk::kNoIndex, "&About"},
-        {"mnuAboutSub1", 0, "&Colors"},
-        {"mnuAboutSub1", 2, "-"},
-        {"mnuAboutSub1", 3, "&About"},
-    };
-    std::vector<const tk::Control*> menus;
-    for (const auto& c : main->Controls())
-        if (c->Kind() == ControlKind::kMenu || c->Kind() == ControlKind::kMenuItem)
-            menus.push_back(c.get());
-    ASSERT_EQ(menus.size(), std::size(items));
-    for (std::size_t i = 0; i < std::size(items); ++i) {
-        SCOPED_TRACE(std::string(items[i].name) + "(" + std::to_string(items[i].index) + ")");
-        EXPECT_EQ(menus[i]->Name(), items[i].name);
-        EXPECT_EQ(menus[i]->Index(), items[i].index);
-        EXPECT_EQ(menus[i]->Caption(), items[i].caption);
-        EXPECT_FALSE(menus[i]->Checked());
-        EXPECT_TRUE(menus[i]->Visible());
+// The screen's glyphs, then each cell's colours as two hex digits (back, fore).
+std::string ScreenDump(const tk::HeadlessBackend& backend) {
+    std::string dump = backend.Dump() + "\n\n";
+    const tk::ScreenBuffer& screen = backend.Screen();
+    for (int row = 0; row < screen.Rows(); ++row) {
+        for (int col = 0; col < screen.Columns(); ++col) {
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02x", screen.At(col, row).attr);
+            dump += hex;
+        }
+        dump += '\n';
+    }
+    return dump;
+}
+
+// The controls the focus visits from the active one, as Tab moves it, once round.
+std::string FocusOrder(tk::Form& form) {
+    std::string order = "focus:";
+    const tk::Control* first = form.ActiveControl();
+    const tk::Control* at = first;
+    for (std::size_t i = 0; at != nullptr && i <= form.Controls().size(); ++i) {
+        order += " " + ControlName(*at);
+        form.FocusNext();
+        at = form.ActiveControl();
+        if (at == first) break;
+    }
+    return order + "\n";
+}
+
+struct Scene {
+    const char* name;
+    bool window;  // a window is active, not a menu: its focus order is kept too
+    // Brings the scene up, then calls `capture` while it is on the screen.
+    void (*show)(Program&, const std::function<void()>& capture);
+};
+
+const Scene kScenes[] = {
+    {"main", true,
+     [](Program& p, const std::function<void()>& capture) {
+         support::ChooseMenuItem(*p.app, p.backend, *p.main, "mnuFileSub1", 3);
+         capture();
+     }},
+    {"main-file-menu", false,
+     [](Program& p, const std::function<void()>& capture) {
+         p.backend.Key('F', tk::kAlt).Then(capture).Key(tk::kKeyEscape);
+         p.Pump();
+     }},
+    {"main-about-menu", false,
+     [](Program& p, const std::function<void()>& capture) {
+         p.backend.Key('A', tk::kAlt).Then(capture).Key(tk::kKeyEscape);
+         p.Pump();
+     }},
+    {"control-panel", true,
+     [](Program& p, const std::function<void()>& capture) {
+         support::QueueMenuChoice(p.backend, *p.main, "mnuAboutSub1", 0);
+         p.backend.Then(capture).Key(tk::kKeyEscape);
+         p.Pump();
+     }},
+    {"about-box", true,
+     [](Program& p, const std::function<void()>& capture) {
+         support::QueueMenuChoice(p.backend, *p.main, "mnuAboutSub1", 3);
+         p.backend.Then(capture).Key('O', tk::kAlt);
+         p.Pump();
+     }},
+};
+
+class WindowTable : public ::testing::TestWithParam<int> {};
+
+TEST_P(WindowTable, EveryWindowLooksAsItsDump) {
+    const int rows = GetParam();
+    const bool update = std::getenv("VEXLAN_UPDATE_GOLDEN") != nullptr;
+    for (const Scene& scene : kScenes) {
+        SCOPED_TRACE(scene.name);
+        Program program(rows);
+        std::string seen;
+        bool captured = false;
+        scene.show(program, [&] {
+            seen = ScreenDump(program.backend);
+            if (scene.window) seen += FocusOrder(*program.app->ActiveForm());
+            captured = true;
+        });
+        ASSERT_TRUE(captured) << "the scene never came up";
+        const fs::path golden = fs::path(VEXLAN_SOURCE_DIR) / "tests/editor/golden" /
+                                (std::string(scene.name) + "-" + std::to_string(rows) + ".txt");
+        if (update) {
+            fs::create_directories(golden.parent_path());
+            support::WriteFile(golden, seen);
+            continue;
+        }
+        ASSERT_TRUE(fs::exists(golden))
+            << golden << " is missing (VEXLAN_UPDATE_GOLDEN=1 writes it)";
+        EXPECT_EQ(seen, support::ReadFile(golden)) << "differs from " << golden;
     }
 }
+
+struct Area {
+    int col, row, width, height;
+    bool Holds(const Area& inner) const {
+        return inner.col >= col && inner.row >= row && inner.col + inner.width <= col + width &&
+               inner.row + inner.height <= row + height;
+    }
+    bool Overlaps(const Area& other) const {
+        return col < other.col + other.width && other.col < col + width &&
+               row < other.row + other.height && other.row < row + height;
+    }
+};
+
+Area AreaOf(const tk::Control& control) {
+    return {control.ScreenCol(), control.ScreenRow(), control.Width(), control.Height()};
+}
+
+// Where a control may lie: inside its frame's border, or the window's client area.
+Area RoomFor(const tk::Form& form, const tk::Control& control) {
+    if (const tk::Control* frame = control.Container()) {
+        const Area outer = AreaOf(*frame);
+        return {outer.col + 1, outer.row + 1, outer.width - 2, outer.height - 2};
+    }
+    const int border = form.Description().frameKind != 0 ? 1 : 0;
+    return {form.ClientCol(), form.ClientRow(),
+            form.Left() + form.Width() - border - form.ClientCol(),
+            form.Top() + form.Height() - border - form.ClientRow()};
+}
+
+TEST_P(WindowTable, EveryControlLiesInItsClientAreaAndOverlapsNoOther) {
+    Program program(GetParam());
+    program.app->Load("frmAbout");
+    for (const char* name : {"frmMain", "frmColors", "frmAbout"}) {
+        const tk::Form* form = program.app->Find(name);
+        ASSERT_NE(form, nullptr) << name;
+        std::vector<const tk::Control*> controls;
+        for (const auto& control : form->Controls()) {
+            if (control->Kind() == tk::ControlKind::kMenu ||
+                control->Kind() == tk::ControlKind::kMenuItem)
+                continue;
+            controls.push_back(control.get());
+        }
+        ASSERT_FALSE(controls.empty()) << name;
+        for (const tk::Control* control : controls) {
+            EXPECT_TRUE(RoomFor(*form, *control).Holds(AreaOf(*control)))
+                << name << ": " << ControlName(*control) << " reaches out of its area";
+            for (const tk::Control* other : controls) {
+                if (other <= control || other->Container() != control->Container()) continue;
+                EXPECT_FALSE(AreaOf(*control).Overlaps(AreaOf(*other)))
+                    << name << ": " << ControlName(*control) << " overlaps " << ControlName(*other);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TextModes, WindowTable, ::testing::Values(25, 43, 50),
+                         [](const auto& info) { return std::to_string(info.param) + "Rows"; });
 
 }  // namespace
 }  // namespace vexlan::test
