@@ -134,6 +134,7 @@ TEST_F(Editing, WriteChangesStoresTheElevenWordsAndNothingElse) {
 
 TEST_F(Editing, AGameOfTheRelease13GetsTheSameElevenWords) {
     Release13Game().WriteTo(dir / "SAVE2.GAM");
+    Start();  // again, so that slot 2 is listed
     OpenSlot(2);
     Ctl("List1", 1).SetListIndex(1);  // Castor, whose slider is 100
     const std::string before = Save(2);
