@@ -126,7 +126,7 @@ BENCHMARK(BM_ComposeFullFrame)->Unit(benchmark::kMicrosecond);
 // at either end it turns round.
 void BM_KeyDownInList(benchmark::State& state) {
     Scene scene;
-    tk::Control& list = (*scene.front)("List1", 1);
+    tk::Control const& list = (*scene.front)("List1", 1);
     int direction = tk::kKeyDown;
     long eventsBefore = 0;
     long blocksBefore = 0;

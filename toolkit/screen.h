@@ -77,10 +77,8 @@ class ScreenBuffer {
         return col >= 0 && col < columns_ && row >= 0 && row < rows_;
     }
 
-    Cell& At(int col, int row) { return cells_[static_cast<std::size_t>(row * columns_ + col)]; }
-    const Cell& At(int col, int row) const {
-        return cells_[static_cast<std::size_t>(row * columns_ + col)];
-    }
+    Cell& At(int col, int row) { return cells_[Index(col, row)]; }
+    const Cell& At(int col, int row) const { return cells_[Index(col, row)]; }
     // Writes a cell when it lies on the screen; does nothing otherwise.
     void Put(int col, int row, Cell cell) {
         if (Inside(col, row)) At(col, row) = cell;
@@ -101,6 +99,11 @@ class ScreenBuffer {
     friend bool operator==(const ScreenBuffer&, const ScreenBuffer&) = default;
 
   private:
+    std::size_t Index(int col, int row) const {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+               static_cast<std::size_t>(col);
+    }
+
     int columns_;
     int rows_;
     std::vector<Cell> cells_;

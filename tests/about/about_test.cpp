@@ -56,7 +56,7 @@ class AboutBox : public ::testing::TestWithParam<Placement> {
             backend.Key('O', tk::kAlt);
         else
             backend.Then([&] {
-                tk::Control& ok = (*app.Find("frmAbout"))("Command1");
+                tk::Control const& ok = (*app.Find("frmAbout"))("Command1");
                 backend.Click(ok.ScreenCol() + 4, ok.ScreenRow() + 1);
             });
         support::Pump(app, backend);

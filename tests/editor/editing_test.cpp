@@ -7,7 +7,7 @@
 namespace vexlan::test {
 namespace {
 
-constexpr std::int64_t kAlpha = 3 * 184;  // Ardan's first colony
+constexpr std::int64_t kAlpha = 3 * kPlanetRecordSize;  // Ardan's first colony
 
 class Editing : public EditorTest {
   protected:
@@ -52,7 +52,7 @@ TEST_F(Editing, OnlyDigitsAndBackspaceReachABox) {
 TEST_F(Editing, EnteringABoxSelectsItsTextSoADigitReplacesIt) {
     Ctl("List1", 1).SetFocus();
     Key(tk::kKeyTab);  // into the maximum population
-    tk::Control& box = Ctl("Text1", 0);
+    tk::Control const& box = Ctl("Text1", 0);
     ASSERT_TRUE(box.HasFocus());
     EXPECT_EQ(box.SelStart(), 0);
     EXPECT_EQ(box.SelLength(), 3);
@@ -140,7 +140,7 @@ TEST_F(Editing, AGameOfTheRelease13GetsTheSameElevenWords) {
     const std::string before = Save(2);
     Ctl("Text1", 3).SetText("33");
     Write();
-    const std::int64_t castor = 8 * 184;
+    const std::int64_t castor = 8 * kPlanetRecordSize;
     std::string expected = before;
     const std::pair<std::int64_t, int> words[] = {
         {PlanetRecord::pollution, 7},
@@ -200,7 +200,7 @@ TEST_F(Editing, UntouchedValuesAreWrittenBackAsShown) {
     Start();  // again, so that slot 1 is listed
     OpenSlot(1);
     Write();
-    const std::int64_t odd = 7 * 184;
+    const std::int64_t odd = 7 * kPlanetRecordSize;
     EXPECT_EQ(WordAt(Save(1), odd + PlanetRecord::maxPopulation), -300);
     EXPECT_EQ(WordAt(Save(1), odd + PlanetRecord::pollution), -2);
     EXPECT_EQ(WordAt(Save(1), odd + PlanetRecord::colonists), -5);

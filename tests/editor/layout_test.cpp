@@ -91,8 +91,8 @@ TEST_F(Layout, TheKeyboardAloneEditsAColony) {
     Type("77");
     Key('W', tk::kAlt);
     std::string save = Save(3);
-    EXPECT_EQ(WordAt(save, 20 * 184 + PlanetRecord::colonists), 77);
-    EXPECT_EQ(WordAt(save, 20 * 184 + PlanetRecord::colonistsMinusOne), 76);
+    EXPECT_EQ(WordAt(save, 20 * kPlanetRecordSize + PlanetRecord::colonists), 77);
+    EXPECT_EQ(WordAt(save, 20 * kPlanetRecordSize + PlanetRecord::colonistsMinusOne), 76);
     EXPECT_EQ(main->ActiveControl(), &Ctl("List1", 1));
 }
 
@@ -119,7 +119,7 @@ TEST_F(Layout, TheMouseAloneEditsAColony) {
     ASSERT_EQ(Ctl("List1", 0).ListCount(), 4);
 
     auto clickItem = [&](const char* name, int index, int item) {
-        tk::Control& list = Ctl(name, index);
+        tk::Control const& list = Ctl(name, index);
         int shownRow = item - list.TopIndex();  // inside the list's border
         ASSERT_TRUE(shownRow >= 0 && shownRow < list.Height() - 2) << name << "(" << index << ")";
         backend.Click(list.ScreenCol() + 2, list.ScreenRow() + 1 + shownRow);
@@ -130,13 +130,13 @@ TEST_F(Layout, TheMouseAloneEditsAColony) {
     clickItem("List1", 1, 1);
     clickItem("List1", 4, 4);  // Rich
     clickItem("List1", 3, 2);  // Fertile
-    tk::Control& button = Ctl("Command1");
+    tk::Control const& button = Ctl("Command1");
     backend.Click(button.ScreenCol() + 5, button.ScreenRow() + 1);
     Pump();
     std::string save = Save(3);
-    EXPECT_EQ(WordAt(save, 20 * 184 + PlanetRecord::special), 4);
-    EXPECT_EQ(WordAt(save, 20 * 184 + PlanetRecord::environment), 1);
-    EXPECT_EQ(WordAt(save, 20 * 184 + PlanetRecord::maxPopulation), 50);
+    EXPECT_EQ(WordAt(save, 20 * kPlanetRecordSize + PlanetRecord::special), 4);
+    EXPECT_EQ(WordAt(save, 20 * kPlanetRecordSize + PlanetRecord::environment), 1);
+    EXPECT_EQ(WordAt(save, 20 * kPlanetRecordSize + PlanetRecord::maxPopulation), 50);
 }
 
 }  // namespace

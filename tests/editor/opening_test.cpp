@@ -56,7 +56,8 @@ TEST_F(Opening, ASlotShowsLeaderZeroItsColoniesAndTheFirstColony) {
     EXPECT_EQ(Items(Ctl("List1", 0)), (std::vector<std::string>{"Ardan", "Bel", "Corvus", "Dax"}));
     EXPECT_EQ(Ctl("List1", 0).ListIndex(), 0);
     EXPECT_EQ(Items(Ctl("List1", 1)), (std::vector<std::string>{"Alpha", "Castor", "Echo"}));
-    EXPECT_EQ(state.colonyOffsets, (ColonyOffsets{3 * 184, 17 * 184, 90 * 184}));
+    EXPECT_EQ(state.colonyOffsets, (ColonyOffsets{3 * kPlanetRecordSize, 17 * kPlanetRecordSize,
+                                                  90 * kPlanetRecordSize}));
     EXPECT_EQ(Ctl("List1", 1).ListIndex(), 0);
     EXPECT_EQ(Ctl("Text1", 0).Text(), "300");
     EXPECT_EQ(Ctl("Text1", 1).Text(), "12");
@@ -91,7 +92,7 @@ TEST_F(Opening, AnotherLeaderRebuildsTheColonyList) {
     OpenSlot(3);
     Ctl("List1", 0).SetListIndex(2);
     EXPECT_EQ(Items(Ctl("List1", 1)), (std::vector<std::string>{"Bravo", "Delta"}));
-    EXPECT_EQ(state.colonyOffsets, (ColonyOffsets{5 * 184, 20 * 184}));
+    EXPECT_EQ(state.colonyOffsets, (ColonyOffsets{5 * kPlanetRecordSize, 20 * kPlanetRecordSize}));
     EXPECT_EQ(Ctl("List1", 1).ListIndex(), 0);
     EXPECT_EQ(Ctl("Text1", 0).Text(), "120");
     EXPECT_EQ(Ctl("List1", 2).ListIndex(), 5);
@@ -160,7 +161,8 @@ TEST_F(Opening, AGameOfTheRelease13ListsItsLeadersAndEveryColony) {
     OpenSlot(2);
     EXPECT_EQ(Items(Ctl("List1", 0)), (std::vector<std::string>{"Ardan", "Bel", "Corvus"}));
     EXPECT_EQ(Items(Ctl("List1", 1)), (std::vector<std::string>{"Alpha", "Castor", "Echo"}));
-    EXPECT_EQ(state.colonyOffsets, (ColonyOffsets{2 * 184, 8 * 184, 29 * 184}));
+    EXPECT_EQ(state.colonyOffsets, (ColonyOffsets{2 * kPlanetRecordSize, 8 * kPlanetRecordSize,
+                                                  29 * kPlanetRecordSize}));
     EXPECT_EQ(Ctl("Text1", 0).Text(), "300");
     EXPECT_TRUE(Ctl("Command1").Enabled());
     Ctl("List1", 1).SetListIndex(2);
@@ -172,7 +174,8 @@ TEST_F(Opening, AGameOfTheRelease13ListsItsLeadersAndEveryColony) {
     OpenSlot(3);
     EXPECT_EQ(Items(Ctl("List1", 0)), (std::vector<std::string>{"Ardan", "Bel", "Corvus", "Dax"}));
     EXPECT_EQ(Items(Ctl("List1", 1)), (std::vector<std::string>{"Alpha", "Castor", "Echo"}));
-    EXPECT_EQ(state.colonyOffsets, (ColonyOffsets{3 * 184, 17 * 184, 90 * 184}));
+    EXPECT_EQ(state.colonyOffsets, (ColonyOffsets{3 * kPlanetRecordSize, 17 * kPlanetRecordSize,
+                                                  90 * kPlanetRecordSize}));
 }
 
 struct ShownCodes {

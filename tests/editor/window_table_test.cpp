@@ -65,7 +65,7 @@ std::string ScreenDump(const tk::HeadlessBackend& backend) {
     for (int row = 0; row < screen.Rows(); ++row) {
         for (int col = 0; col < screen.Columns(); ++col) {
             char hex[3];
-            std::snprintf(hex, sizeof hex, "%02x", screen.At(col, row).attr);
+            (void)std::snprintf(hex, sizeof hex, "%02x", screen.At(col, row).attr);
             dump += hex;
         }
         dump += '\n';

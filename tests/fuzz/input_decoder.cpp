@@ -74,7 +74,8 @@ Decoded Decode(const std::vector<std::string_view>& reads, const DecoderOptions&
             return {{}, "holds back " + std::to_string(held.size()) + " bytes"};
         if (decoder.Deadline().has_value() != !held.empty())
             return {{}, held.empty() ? "a deadline with nothing held" : "bytes held, no deadline"};
-        if (decoder.Deadline() && *decoder.Deadline() != now + options.escDelay)
+        const auto deadline = decoder.Deadline();
+        if (deadline && *deadline != now + options.escDelay)
             return {{}, "deadline is not the read's time plus the Esc delay"};
     }
     if (const auto deadline = decoder.Deadline()) {

@@ -68,7 +68,7 @@ struct SaveGame {
         const int records = release ? Word(58070) : 108;
         std::vector<Colony> found;
         for (int k = 0; k < records; ++k) {
-            const std::int64_t r = 184 * k;
+            const std::int64_t r = std::int64_t{184} * k;
             if (!release && Word(r + 88) == 100) break;
             if (Word(r + 54) == leader) found.push_back({Name(r, 9), r});
         }

@@ -109,7 +109,7 @@ TEST(HostileSaves, AShortFileListsWhatItHoldsAndStaysAsItWas) {
         if (c.holdsGame) {
             const auto messages = program.Messages([&] { program.Choose("mnuFileSub1", 1); });
             EXPECT_TRUE(messages.empty());
-            tk::Control& leaders = program.Ctl("List1", 0);
+            tk::Control const& leaders = program.Ctl("List1", 0);
             ASSERT_EQ(leaders.ListCount(), static_cast<int>(c.leaders.size()));
             for (int i = 0; i < leaders.ListCount(); ++i)
                 EXPECT_EQ(leaders.List(i), c.leaders[static_cast<std::size_t>(i)]);

@@ -387,7 +387,7 @@ std::string RandomGame(std::mt19937& random) {
     }
     const int stopAt = Around(random, 0, 4) == 0 ? Around(random, 0, 107) : 108;
     for (int k = 0; k < 108; ++k) {
-        const std::int64_t r = 184 * k;
+        const std::int64_t r = std::int64_t{184} * k;
         if (k >= stars) {
             // No planet of the game: zero, so its owner reads as leader 0.
             bytes.replace(static_cast<std::size_t>(r), 184, 184, '\0');

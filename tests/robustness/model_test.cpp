@@ -144,7 +144,7 @@ class ModelRun {
         for (int slot = 1; slot <= 7; ++slot)
             if (startSlots_[slot]) slots.push_back(slot);
         const int slot = slots[static_cast<std::size_t>(R(0, static_cast<int>(slots.size()) - 1))];
-        tk::Form& main = program_->Main();
+        tk::Form const& main = program_->Main();
         if (Chance(50)) {
             Input().Key('F', tk::kAlt).Type(slot == 7 ? "l" : std::to_string(slot));
             Log("open slot " + std::to_string(slot) + " with keys");
@@ -160,7 +160,7 @@ class ModelRun {
     // Keys from the list's access key, or a click on a shown item.
     void PickInList(int ctl) {
         static constexpr char kAccess[] = {'L', 'C', 0, 0, 'T', 'E', 'S'};
-        tk::Control& list = Ctl(ctl);
+        tk::Control const& list = Ctl(ctl);
         const int count = model_.ListCount(ctl);
         const bool typeByKey = ctl != model::kType ||
                                (model_.focus < model::kType || model_.focus >= model::kFactories);
@@ -287,7 +287,7 @@ class ModelRun {
     }
 
     void OpenControlPanel() {
-        tk::Form& main = program_->Main();
+        tk::Form const& main = program_->Main();
         if (Chance(50)) {
             Input().Key('A', tk::kAlt).Type("c");
         } else {

@@ -144,7 +144,7 @@ TEST(WriteFaults, AFailedSettingsWriteIsReportedThenTheQuestionAsked) {
             std::cout << "[ SKIPPED  ] " << fault.what << ": cannot be made here\n";
             continue;
         }
-        const fs::path dir = *made;
+        const fs::path& dir = *made;
         const auto before = Snapshot(dir);
 
         Program program(dir);

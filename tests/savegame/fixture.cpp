@@ -38,7 +38,7 @@ namespace fs = std::filesystem;
 std::string FullSizeImage() {
     std::string image(static_cast<std::size_t>(samples::kSaveFileSize), '\0');
     for (std::size_t i = 0; i < image.size(); ++i)
-        image[i] = static_cast<char>(samples::FillerByte(i));
+        image[i] = static_cast<char>(samples::FillerByte(static_cast<std::int64_t>(i)));
     return image;
 }
 
@@ -92,7 +92,7 @@ FileSizeLimit::~FileSizeLimit() {
     ::getrlimit(RLIMIT_FSIZE, &limit);
     limit.rlim_cur = static_cast<rlim_t>(oldSoft_);
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    ::signal(SIGXFSZ, oldHandler_);
+    (void)::signal(SIGXFSZ, oldHandler_);
 }
 
 }  // namespace vexlan::testing

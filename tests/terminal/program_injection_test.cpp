@@ -62,7 +62,7 @@ std::string Printable(std::string_view bytes) {
             text += c;
         } else {
             char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+            (void)std::snprintf(hex, sizeof hex, "\\x%02x", byte);
             text += hex;
         }
     }

@@ -153,7 +153,7 @@ TEST_F(ProgramRestore, ASignalIgnoredByWhoStartedItStaysIgnored) {
     for (int sig : {SIGHUP, SIGUSR1}) {
         SCOPED_TRACE(strsignal(sig));
         PtyProcess child(InScratch(), [sig] {
-            signal(sig, SIG_IGN);
+            (void)signal(sig, SIG_IGN);
             std::string binary = testing::EditorBinary();
             char* argv[] = {binary.data(), nullptr};
             execv(argv[0], argv);

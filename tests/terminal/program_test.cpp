@@ -42,7 +42,7 @@ class Program : public ::testing::Test {
     }
 
     std::unique_ptr<PtyProcess> Start(int rows, int columns = 80,
-                                      std::map<std::string, std::string> env = {}) {
+                                      const std::map<std::string, std::string>& env = {}) {
         PtyProcess::Options options;
         options.rows = rows;
         options.columns = columns;
@@ -145,7 +145,9 @@ TEST_F(Program, MenuOpensByAltFByF10AndByAClick) {
             auto [col, row] = Find(child->Screen(), "File");
             ASSERT_GE(row, 0);
             std::string at = std::to_string(col + 2) + ";" + std::to_string(row + 1);
-            child->Send("\x1b[<0;" + at + "M\x1b[<0;" + at + "m");
+            std::string press = "\x1b[<0;";
+            press.append(at).append("M\x1b[<0;").append(at).append("m");
+            child->Send(press);
         } else {
             child->Send(keys);
         }

@@ -37,7 +37,7 @@ void WriteAll(int fd, std::string_view bytes) {
 // found, and continues the job on SIGUSR1.
 [[noreturn]] void RunUnderJobControl(const std::function<int()>& body,
                                      const struct termios& modesAtStart) {
-    signal(SIGTTOU, SIG_IGN);
+    (void)signal(SIGTTOU, SIG_IGN);
     sigset_t usr1;
     sigemptyset(&usr1);
     sigaddset(&usr1, SIGUSR1);
@@ -50,7 +50,7 @@ void WriteAll(int fd, std::string_view bytes) {
         char ready;
         while (read(go[0], &ready, 1) < 0 && errno == EINTR) {
         }
-        signal(SIGTTOU, SIG_DFL);
+        (void)signal(SIGTTOU, SIG_DFL);
         sigprocmask(SIG_UNBLOCK, &usr1, nullptr);
         _exit(body());
     }
@@ -95,11 +95,11 @@ void PtyProcess::Report(std::string_view line) {
     WriteAll(g_reportFd, text);
 }
 
-PtyProcess::PtyProcess(Options options, std::function<int()> body) {
+PtyProcess::PtyProcess(const Options& options, const std::function<int()>& body) {
     Start(options, body);
 }
 
-PtyProcess::PtyProcess(Options options, std::vector<std::string> argv) {
+PtyProcess::PtyProcess(const Options& options, const std::vector<std::string>& argv) {
     Start(options, [argv] {
         std::vector<char*> args;
         for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));

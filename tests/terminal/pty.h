@@ -34,9 +34,9 @@ class PtyProcess {
     };
 
     // Runs `body` in the child; its return value is the exit status.
-    PtyProcess(Options options, std::function<int()> body);
+    PtyProcess(const Options& options, const std::function<int()>& body);
     // Runs a program.
-    PtyProcess(Options options, std::vector<std::string> argv);
+    PtyProcess(const Options& options, const std::vector<std::string>& argv);
     ~PtyProcess();
     PtyProcess(const PtyProcess&) = delete;
     PtyProcess& operator=(const PtyProcess&) = delete;

@@ -46,8 +46,8 @@ inline WindowDescription TestWindow() {
     c[1].border = true;
     c[1].text = "abc";
     for (int i = 0; i < 3; ++i) {
-        c[static_cast<std::size_t>(6 + i)].backColor = i == 0 ? 1 : i == 1 ? 2 : 4;
-        c[static_cast<std::size_t>(6 + i)].tabStop = i == 1;
+        c[6 + static_cast<std::size_t>(i)].backColor = i == 0 ? 1 : i == 1 ? 2 : 4;
+        c[6 + static_cast<std::size_t>(i)].tabStop = i == 1;
     }
     c[9].isDefault = true;
     c[10].isCancel = true;

@@ -78,7 +78,7 @@ TEST_F(CoreLook, TheActiveWindowShowsTitleAndBorderColoursTheOthersStepBack) {
     WindowDescription otherDescription = Tiny();
     otherDescription.name = "frmOther";
     otherDescription.left = 40;
-    Form& other = ShowDescribed(otherDescription);
+    Form const& other = ShowDescribed(otherDescription);
     app.SetAttr(kAttrTitleBack, kBlue);
     app.SetAttr(kAttrTitleFore, kYellow);
     app.SetAttr(kAttrBorderBack, kCyan);
@@ -115,7 +115,7 @@ TEST_F(CoreLook, TheShadowDarkensTheCellsRightAndBelowAndKeepsTheirCharacters) {
 
 TEST_F(CoreLook, ThreeDimensionalLookOnAndOff) {
     Form& form = ShowDescribed(Tiny());
-    Control& go = form("cmdGo");
+    Control const& go = form("cmdGo");
     int col = go.ScreenCol();
     int row = go.ScreenRow();
     // Raised: light top and left edges, dark bottom and right edges.
@@ -123,7 +123,7 @@ TEST_F(CoreLook, ThreeDimensionalLookOnAndOff) {
     EXPECT_EQ(At(col, row + 1).Fore(), kBrightWhite);
     EXPECT_EQ(At(col + 7, row + 1).Fore(), kBlack);
     EXPECT_EQ(At(col + 3, row + 2).Fore(), kBlack);
-    Control& box = form("txtName");
+    Control const& box = form("txtName");
     EXPECT_EQ(At(box.ScreenCol() - 1, box.ScreenRow()), (Cell{'[', MakeAttr(kGrey, kWhite)}));
     EXPECT_EQ(At(box.ScreenCol() + 6, box.ScreenRow()),
               (Cell{']', MakeAttr(kBrightWhite, kWhite)}));
@@ -155,7 +155,7 @@ TEST_F(CoreLook, DisabledControlsAndAccessKeysFollowTheirAttributes) {
     app.SetAttr(kAttrDisabledFore, kMagenta);
     EXPECT_EQ(At(col, row).Fore(), kMagenta);
     EXPECT_EQ(At(col + 1, row).Fore(), kMagenta);
-    Control& go = form("cmdGo");
+    Control const& go = form("cmdGo");
     EXPECT_EQ(At(go.ScreenCol() + 3, go.ScreenRow() + 1), (Cell{'G', MakeAttr(kMagenta, kWhite)}));
     EXPECT_EQ(app.GetAttr(kAttrButtonFore), kBlack);
     form("cmdGo").SetEnabled(true);
@@ -185,7 +185,7 @@ TEST_F(CoreLook, TheFocusIsAlwaysVisible) {
     // Unfocused: a grey bar on the selection; focused: a black one and a double frame.
     EXPECT_EQ(At(col + 1, row + 2), (Cell{'t', MakeAttr(kBrightWhite, kGrey)}));
     EXPECT_EQ(Text(col, row, 2), "┌─");
-    Control& box = form("txtName");
+    Control const& box = form("txtName");
     EXPECT_TRUE(Screen().cursorVisible);  // the caret of the text box
     EXPECT_EQ(Screen().cursorCol, box.ScreenCol());
     list.SetFocus();

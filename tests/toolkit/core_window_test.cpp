@@ -27,7 +27,7 @@ TEST_F(CoreWindow, LoadRunsTheLoadHandlerAndLeavesTheWindowHidden) {
         Record(description, "frmA", Event::kLoad);
         return description;
     });
-    Form& form = app.Load("frmA");
+    Form const& form = app.Load("frmA");
     EXPECT_EQ(events, (std::vector<std::string>{"frmA load"}));
     EXPECT_FALSE(form.Visible());
     EXPECT_EQ(&app.Load("frmA"), &form);  // loaded once
@@ -176,8 +176,8 @@ TEST_F(CoreWindow, APushedModalWindowHoldsTheInputUntilItIsPopped) {
 }
 
 TEST_F(CoreWindow, ClickingAnInactiveWindowBringsItForward) {
-    Form& left = ShowDescribed(Small("frmLeft", 2, 2));
-    Form& right = ShowDescribed(Small("frmRight", 12, 4));
+    Form const& left = ShowDescribed(Small("frmLeft", 2, 2));
+    Form const& right = ShowDescribed(Small("frmRight", 12, 4));
     EXPECT_EQ(app.ActiveForm(), &right);
     Click(left.Left() + 1, left.Top() + 1);  // a cell of frmLeft that frmRight leaves free
     EXPECT_EQ(app.ActiveForm(), &left);
@@ -185,7 +185,7 @@ TEST_F(CoreWindow, ClickingAnInactiveWindowBringsItForward) {
 }
 
 TEST_F(CoreWindow, AWindowFollowsItsTitleLineDraggedWithTheMouse) {
-    Form& form = ShowDescribed(Small("frmA", 10, 5));
+    Form const& form = ShowDescribed(Small("frmA", 10, 5));
     backend.Send(InputEvent::Mouse(MouseEvent::kPress, 15, 5));
     backend.Send(InputEvent::Mouse(MouseEvent::kDrag, 20, 8));
     backend.Send(InputEvent::Mouse(MouseEvent::kRelease, 22, 9));
@@ -267,7 +267,7 @@ TEST_F(CoreWindow, AHandlerMayUnloadItsWindowInTheMiddleOfAnEvent) {
 
 TEST_F(CoreWindow, TheLoopEndsWhenNoWindowIsLoadedOrTheInputCloses) {
     Form& form = ShowDescribed(Small("frmA"));
-    Form& hidden = app.LoadDescribed(Small("frmHidden"));
+    Form const& hidden = app.LoadDescribed(Small("frmHidden"));
     (void)hidden;
     backend.Then([&] { form.Unload(); });
     backend.Then(

@@ -27,7 +27,8 @@ char32_t IconvGlyph(iconv_t converter, std::uint8_t code) {
 
 TEST(Cp437, PrintableBytesShowWhatGlibcsConverterMakesOfThem) {
     iconv_t converter = iconv_open("UTF-32LE", "CP437");
-    ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1)) << "glibc has no CP437 converter here";
+    ASSERT_NE(reinterpret_cast<std::intptr_t>(converter), -1)
+        << "glibc has no CP437 converter here";
     for (int code = 32; code < 255; ++code) {
         if (code == 127) continue;
         const auto byte = static_cast<std::uint8_t>(code);

@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -28,7 +29,7 @@ constexpr int kOtherEndingSignals[] = {SIGALRM,   SIGUSR1, SIGUSR2, SIGPIPE, SIG
 constexpr int kSignalSlots = 65;
 constexpr std::size_t kMaxRestoreBytes = 256;
 // Room for the handlers when a stack overflow is what went wrong.
-constexpr std::size_t kAlternateStackBytes = 64 * 1024;
+constexpr std::size_t kAlternateStackBytes = std::size_t{64} * 1024;
 
 struct termios g_saved;
 struct termios g_raw;
@@ -61,7 +62,7 @@ void OnTermination(int sig) {
     Restore();
     // The signal is blocked while this runs: it arrives again, to the previous action, on return.
     Reinstall(sig);
-    raise(sig);
+    (void)raise(sig);
     errno = savedErrno;
 }
 
@@ -70,7 +71,7 @@ void OnCrash(int sig, siginfo_t* info, void*) {
     Reinstall(sig);
     // A fault happens again when the instruction is retried, now to the previous
     // action with its own details; a signal that was sent has to be sent again.
-    if (info == nullptr || info->si_code <= 0) raise(sig);
+    if (info == nullptr || info->si_code <= 0) (void)raise(sig);
 }
 
 void StopNow() {
@@ -84,7 +85,7 @@ void StopNow() {
     sigemptyset(&stop);
     sigaddset(&stop, SIGTSTP);
     sigprocmask(SIG_UNBLOCK, &stop, &before);
-    raise(SIGTSTP);
+    (void)raise(SIGTSTP);
     sigprocmask(SIG_SETMASK, &before, nullptr);
     sigaction(SIGTSTP, &ours, nullptr);
 }
@@ -225,7 +226,7 @@ bool Take(int inFd, int outFd, const Sequences& sequences, std::string& whyNot) 
     g_raw = RawModes(g_saved);
     g_in = inFd;
     g_out = outFd;
-    std::memcpy(g_restore, sequences.restore.data(), sequences.restore.size());
+    std::copy_n(sequences.restore.data(), sequences.restore.size(), g_restore);
     g_restoreLength = sequences.restore.size();
     g_setup = sequences.setup;
     g_taken = true;
