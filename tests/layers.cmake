@@ -7,8 +7,11 @@ set(probes
   savegame editor/savegame/savegame.h yes
   savegame toolkit/app.h no
   savegame editor/main_window.h no
+  savegame platform/write_all.h yes
+  toolkit platform/write_all.h no
+  toolkit_terminal platform/write_all.h yes
   toolkit toolkit/app.h yes
-  toolkit toolkit/controls/list_box.h yes
+  toolkit toolkit/controls/kinds.h yes
   toolkit toolkit/terminal/input_decoder.h no
   toolkit toolkit/headless/headless.h no
   toolkit editor/savegame/savegame.h no
@@ -23,7 +26,7 @@ set(probes
   about about/about_box.h yes
   about editor/savegame/savegame.h no
   vexlan_app app/windows.h yes
-  vexlan_app toolkit/terminal/terminal.h no)
+  vexlan_app toolkit/headless/headless.h no)
 
 file(MAKE_DIRECTORY ${WORK})
 set(failures "")
