@@ -90,7 +90,7 @@ std::string PrintableName(std::string_view name) {
             shown.push_back(c);
         } else {
             char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            (void)std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
             shown += escaped;
         }
     }

@@ -24,7 +24,7 @@ constexpr const char* kColorsVariable = "VEXLAN_COLORS";
 // Ends the run with the terminal given back first, so the message stays readable.
 int Fail(const char* what) {
     tk::terminal::Restore();
-    std::fprintf(stderr, "vexlan-editor: %s\n", what);
+    (void)std::fprintf(stderr, "vexlan-editor: %s\n", what);
     return 1;
 }
 
@@ -33,7 +33,7 @@ int RunEditor() {
     std::unique_ptr<tk::Backend> backend =
         tk::terminal::Open(whyNot, kEscDelayVariable, kColorsVariable);
     if (!backend) {
-        std::fprintf(stderr, "vexlan-editor: %s\n", whyNot.c_str());
+        (void)std::fprintf(stderr, "vexlan-editor: %s\n", whyNot.c_str());
         return 1;
     }
     try {
@@ -79,15 +79,17 @@ int main(int argc, char** argv) {
     std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     vexlan::CommandLine line = vexlan::ParseCommandLine(arguments);
     switch (line.command) {
+        // What was asked for and could not be written is a failure.
         case vexlan::Command::kHelp:
-            std::fputs(vexlan::kUsageText, stdout);
-            return 0;
+            return std::fputs(vexlan::kUsageText, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
         case vexlan::Command::kVersion:
-            std::printf("vexlan-editor %s\n", vexlan::kVersion);
-            return 0;
+            return std::printf("vexlan-editor %s\n", vexlan::kVersion) >= 0 &&
+                           std::fflush(stdout) == 0
+                       ? 0
+                       : 1;
         case vexlan::Command::kBadUsage:
-            std::fprintf(stderr, "vexlan-editor: %s\n%s", line.usageError.c_str(),
-                         vexlan::kUsageText);
+            (void)std::fprintf(stderr, "vexlan-editor: %s\n%s", line.usageError.c_str(),
+                               vexlan::kUsageText);
             return 2;
         case vexlan::Command::kEdit:
         case vexlan::Command::kList:
@@ -95,7 +97,7 @@ int main(int argc, char** argv) {
     }
     if (!line.directory.empty()) {
         if (std::optional<std::string> whyNot = vexlan::EnterDirectory(line.directory)) {
-            std::fprintf(stderr, "vexlan-editor: %s\n", whyNot->c_str());
+            (void)std::fprintf(stderr, "vexlan-editor: %s\n", whyNot->c_str());
             return 2;
         }
     }

@@ -100,7 +100,7 @@ void AppendJsonString(std::string& out, std::string_view text) {
             out += c;
         } else if (byte < 0x20) {
             char escaped[7];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            (void)std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
             out += escaped;
         } else {
             out += c;

@@ -29,7 +29,7 @@ void Unmark(tk::Control& cell) {
 }
 
 void SetCheckBoxesFromAttributes(tk::Form& form) {
-    tk::App& app = form.Application();
+    tk::App const& app = form.Application();
     form("chkThreeD").SetValue(-app.GetAttr(tk::kAttrThreeD));
     form("chkShadow").SetValue(-app.GetAttr(tk::kAttrShadow));
 }
@@ -127,7 +127,7 @@ void ControlPanelUnloading(ControlPanelState& state, tk::Form& form, int& cancel
 void RefreshElement(ControlPanelState& state, tk::Form& form) {
     int element = form("lstColorElement").ListIndex();
     if (element < 0 || element >= kElementCount) return;
-    tk::App& app = form.Application();
+    tk::App const& app = form.Application();
     int fore = ElementForeAttr[static_cast<std::size_t>(element)];
     tk::Control& sample = form("lblSample");
     int back = 0;

@@ -120,6 +120,8 @@ void Control::SetCaption(std::string caption) {
 const std::string& Control::Text() const {
     NotOfThisKind("Text");
 }
+// By value, as the kinds that have a text keep it.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void Control::SetText(std::string) {
     NotOfThisKind("Text");
 }
@@ -156,6 +158,8 @@ int Control::ListCount() const {
 const std::string& Control::List(int) const {
     NotOfThisKind("List");
 }
+// By value, as the kinds that have a list keep it.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void Control::AddItem(std::string, int) {
     NotOfThisKind("AddItem");
 }

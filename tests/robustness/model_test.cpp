@@ -188,7 +188,7 @@ class ModelRun {
         static constexpr char kAccess[] = {'P', 'U', 'O', 'T', 'B'};
         const int which = R(0, 4);
         const int ctl = kBoxes[which];
-        tk::Control& box = Ctl(ctl);
+        tk::Control const& box = Ctl(ctl);
         const bool keyReaches = ctl != model::kFactories ||
                                 (model_.focus >= model::kType && model_.focus < model::kFactories);
         std::ostringstream log;

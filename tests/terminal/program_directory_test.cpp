@@ -37,7 +37,7 @@ class ProgramDirectory : public ::testing::Test {
 
 TEST_F(ProgramDirectory, ANonDirectoryIsOneLineAndStatusTwoWithTheTerminalUntouched) {
     vexlan::support::WriteFile(game_ / "file", "x");
-    for (std::string dir : {(game_ / "file").string(), (game_ / "nowhere").string()}) {
+    for (const std::string& dir : {(game_ / "file").string(), (game_ / "nowhere").string()}) {
         SCOPED_TRACE(dir);
         auto child = Start({dir});
         ASSERT_TRUE(child->WaitForExit());

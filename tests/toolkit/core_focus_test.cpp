@@ -102,8 +102,8 @@ TEST_F(CoreFocus, AControlIsReachableOnlyThroughAVisibleEnabledFrame) {
         events.clear();
         if (form != nullptr) form->Unload();
         form = &ShowDescribed(description);
-        Control& button = (*form)("cmdInside");
-        Control& cell = (*form)("picCell", 1);
+        Control const& button = (*form)("cmdInside");
+        Control const& cell = (*form)("picCell", 1);
         c.change(*form);
         EXPECT_EQ(button.Reachable(), c.reachable);
         EXPECT_EQ(button.CanTakeFocus(), c.reachable);

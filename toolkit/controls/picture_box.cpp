@@ -24,7 +24,9 @@ class PictureBox final : public Control {
         // What falls outside the drawing area is dropped, as on paper.
         for (unsigned char ch : text) {
             if (printRow_ < Height() && printCol_ < Width()) {
-                auto& cell = cells_[static_cast<std::size_t>(printRow_ * Width() + printCol_)];
+                auto& cell =
+                    cells_[static_cast<std::size_t>(printRow_) * static_cast<std::size_t>(Width()) +
+                           static_cast<std::size_t>(printCol_)];
                 cell = Cell{ch, ForeColor(), BackColor(), true};
             }
             ++printCol_;
@@ -38,7 +40,9 @@ class PictureBox final : public Control {
         int width = Width();
         for (int row = 0; row < Height(); ++row) {
             for (int col = 0; col < width; ++col) {
-                const Cell& cell = cells_[static_cast<std::size_t>(row * width + col)];
+                const Cell& cell =
+                    cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+                           static_cast<std::size_t>(col)];
                 if (cell.printed)
                     painter.Put(col, row, cell.ch, cell.fore, cell.back);
                 else

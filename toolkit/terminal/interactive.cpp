@@ -26,7 +26,8 @@ std::string FindProgram(const std::string& name, int& error) {
         std::size_t end = dirs.find(':', at);
         if (end == std::string::npos) end = dirs.size();
         std::string dir = end > at ? dirs.substr(at, end - at) : ".";
-        std::string candidate = dir + "/" + name;
+        std::string candidate = dir;
+        candidate.append("/").append(name);
         if (::access(candidate.c_str(), X_OK) == 0) return candidate;
         if (errno == EACCES) error = EACCES;
         at = end + 1;
