@@ -28,7 +28,7 @@ class ProgramView : public ::testing::Test {
     }
 
     std::unique_ptr<PtyProcess> Start(int rows, int columns,
-                                      std::map<std::string, std::string> env = {},
+                                      const std::map<std::string, std::string>& env = {},
                                       bool alternateScreen = true) {
         PtyProcess::Options options;
         options.rows = rows;
@@ -209,7 +209,7 @@ TEST_F(ProgramView, ColoursAsTheTerminalShowsThem) {
 
 TEST_F(ProgramView, AMonochromeTerminalShowsTheHighlightByReverseVideo) {
     auto child = Start(25, 80, {{"TERM", "vt220"}});
-    Emulator& screen = child->Screen();
+    Emulator const& screen = child->Screen();
     child->Send(
         "\x1b"
         "f");
