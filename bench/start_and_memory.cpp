@@ -104,6 +104,7 @@ void RunOnce(Program& program, int rows, const std::string& dir) {
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = 80;
     std::vector<char*> argv;
+    argv.reserve(program.argv.size() + 1);
     for (std::string& arg : program.argv) argv.push_back(arg.data());
     argv.push_back(nullptr);
     int master = -1;
@@ -156,9 +157,9 @@ T Median(std::vector<T> values) {
 
 int main(int argc, char** argv) {
     if (argc < 8) {
-        std::fprintf(stderr,
-                     "Usage: %s ROWS RUNS DIR NAME KEYS SHOWN PROGRAM [ARG...] [-- NAME ...]\n",
-                     argv[0]);
+        (void)std::fprintf(
+            stderr, "Usage: %s ROWS RUNS DIR NAME KEYS SHOWN PROGRAM [ARG...] [-- NAME ...]\n",
+            argv[0]);
         return 2;
     }
     int rows = std::atoi(argv[1]);
@@ -167,7 +168,7 @@ int main(int argc, char** argv) {
     std::vector<Program> programs;
     for (int i = 4; i < argc;) {
         if (argc - i < 4) {
-            std::fprintf(stderr, "each program needs NAME KEYS SHOWN PROGRAM\n");
+            (void)std::fprintf(stderr, "each program needs NAME KEYS SHOWN PROGRAM\n");
             return 2;
         }
         Program program;
@@ -179,7 +180,7 @@ int main(int argc, char** argv) {
         if (i < argc) ++i;
         programs.push_back(std::move(program));
     }
-    signal(SIGPIPE, SIG_IGN);
+    (void)signal(SIGPIPE, SIG_IGN);
     for (int round = 0; round < runs; ++round)
         for (Program& program : programs)
             if (program.failure.empty()) RunOnce(program, rows, dir);
@@ -192,11 +193,11 @@ int main(int argc, char** argv) {
     std::printf("  %-16s %8s %10s %12s %10s %10s\n", "", "ms", times.c_str(), plus.c_str(), "MiB",
                 times.c_str());
     if (!base.failure.empty()) {
-        std::fprintf(stderr, "%s: %s\n", base.name.c_str(), base.failure.c_str());
+        (void)std::fprintf(stderr, "%s: %s\n", base.name.c_str(), base.failure.c_str());
         return 1;
     }
     double baseMs = Median(base.startMs);
-    double baseMiB = Median(base.peakKiB) / 1024.0;
+    double baseMiB = static_cast<double>(Median(base.peakKiB)) / 1024.0;
     int status = 0;
     for (Program& program : programs) {
         if (!program.failure.empty()) {
@@ -205,7 +206,7 @@ int main(int argc, char** argv) {
             continue;
         }
         program.msMedian = Median(program.startMs);
-        program.mibMedian = Median(program.peakKiB) / 1024.0;
+        program.mibMedian = static_cast<double>(Median(program.peakKiB)) / 1024.0;
         std::printf("  %-16s %8.2f %10.2f %+12.2f %10.2f %10.2f\n", program.name.c_str(),
                     program.msMedian, program.msMedian / baseMs, program.msMedian - baseMs,
                     program.mibMedian, program.mibMedian / baseMiB);

@@ -290,7 +290,7 @@ TEST_F(ComboBoxTest, TheOpenListScrollsAsEveryListDoes) {
 // pointer, in the same click.
 TEST_F(ComboBoxTest, AClickOutsideTheOpenListClosesItAndActsThere) {
     Key(kKeyF4);
-    Control& other = (*form)("txtOther");
+    Control const& other = (*form)("txtOther");
     Click(other.ScreenCol() + 1, other.ScreenRow());
     EXPECT_FALSE(app.HasOverlay());
     EXPECT_EQ(form->ActiveControl(), &other);

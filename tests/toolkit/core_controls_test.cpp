@@ -202,7 +202,7 @@ TEST_F(CoreControls, ACheckBoxTogglesWhenTheMouseIsReleasedOverIt) {
     WindowDescription description = TestWindow();
     RecordAll(description, Event::kClick);
     Show(description);
-    Control& box = (*form)("chkFlag");
+    Control const& box = (*form)("chkFlag");
     int col = box.ScreenCol() + 5;
     int row = box.ScreenRow();
     struct Case {
