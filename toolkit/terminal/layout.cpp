@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "toolkit/screen.h"
+
 namespace tk::terminal {
 namespace {
 
@@ -24,7 +26,7 @@ Span PlaceSpan(int terminal, int grid, int activeStart, int activeEnd, int wante
     span.needed = activeEnd > activeStart ? activeEnd - activeStart : grid;
     if (terminal >= grid) {
         span.length = grid;
-        span.origin = (terminal - grid) / 2;
+        span.origin = CentredStart(terminal, grid);
         return span;
     }
     span.length = std::max(terminal, 0);

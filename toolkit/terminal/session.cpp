@@ -46,7 +46,6 @@ alignas(16) char g_alternateStack[kAlternateStackBytes];
 
 std::atomic<bool> g_taken{false};
 std::atomic<bool> g_active{false};
-std::atomic<bool> g_shellRunning{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
 void Reinstall(int sig) {
@@ -55,10 +54,6 @@ void Reinstall(int sig) {
 
 void OnTermination(int sig) {
     int savedErrno = errno;
-    if ((sig == SIGINT || sig == SIGQUIT) && g_shellRunning.load()) {
-        errno = savedErrno;
-        return;
-    }
     Restore();
     // The signal is blocked while this runs: it arrives again, to the previous action, on return.
     Reinstall(sig);
@@ -243,7 +238,6 @@ void Release() {
         if (fd >= 0) close(fd);
         fd = -1;
     }
-    g_shellRunning = false;
     g_taken = false;
 }
 
@@ -268,10 +262,6 @@ int WakeFd() {
 
 void StopProcess() {
     StopNow();
-}
-
-void SetShellRunning(bool running) {
-    g_shellRunning = running;
 }
 
 }  // namespace tk::terminal::session

@@ -32,7 +32,5 @@ int WakeFd();
 // Stops the process as a suspend key does, returning once it is continued.
 // The caller gives the terminal back first.
 void StopProcess();
-// While the command interpreter runs, interrupt and quit belong to it.
-void SetShellRunning(bool running);
 
 }  // namespace tk::terminal::session

@@ -116,7 +116,6 @@ void TerminalBackend::SetPointerShape(int shape) {
 
 void TerminalBackend::Suspend() {
     if (suspended_ || !started_) return;
-    session::SetShellRunning(true);
     session::Restore();
     suspended_ = true;
 }
@@ -124,7 +123,6 @@ void TerminalBackend::Suspend() {
 void TerminalBackend::Resume() {
     if (!suspended_) return;
     suspended_ = false;
-    session::SetShellRunning(false);
     ReturnToTerminal();
 }
 
