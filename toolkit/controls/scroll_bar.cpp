@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::uint8_t kArrowUp = 24;    // ↑
 constexpr std::uint8_t kArrowDown = 25;  // ↓
-constexpr std::uint8_t kTrack = 176;     // ░
+constexpr std::uint8_t kTrack = 177;     // ▒, apart from the default desktop even in ASCII
 constexpr std::uint8_t kThumb = 254;     // ■
 
 }  // namespace
