@@ -3,6 +3,8 @@
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -118,11 +120,23 @@ TEST_F(EnterDirectoryTest, WhatIsNoDirectoryIsNamedWithTheReasonAndNothingChange
 }
 
 TEST_F(EnterDirectoryTest, ADirectoryThatCannotBeEnteredIsRefused) {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser enters any directory";
     std::filesystem::create_directory(dir_ / "closed");
     std::filesystem::permissions(dir_ / "closed", std::filesystem::perms::owner_read);
+    ASSERT_EQ(::chmod(dir_.Path().c_str(), 0755), 0);
     const std::string closed = (dir_ / "closed").string();
-    EXPECT_EQ(EnterDirectory(closed), closed + ": Permission denied");
+    // The superuser enters any directory, so the child tries as nobody then.
+    constexpr uid_t kNobody = 65534;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(2);
+        ::_exit(EnterDirectory(closed) == closed + ": Permission denied" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: could not become an ordinary user";
+    EXPECT_EQ(std::filesystem::current_path(), start_);
     std::filesystem::permissions(dir_ / "closed", std::filesystem::perms::owner_all);
 }
 
