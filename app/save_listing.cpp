@@ -194,19 +194,20 @@ void AppendJsonSlot(std::string& out, const ListedSlot& slot) {
     out += '}';
 }
 
-// The game's leaders with their colonies and values; the first read that fails.
+// The game's leaders with their colonies and values, read until the first
+// read that fails, which is returned (the caller then drops what was read).
 ReadError ReadLeaders(const SavedGame& game, std::vector<ListedLeader>& leaders) {
     ReadError error;
-    std::vector<std::string> names = game.ReadLeaderNames(&error);
+    const std::vector<std::string> names = game.ReadLeaderNames(&error);
     for (int index = 0; index < static_cast<int>(names.size()) && !error; ++index) {
-        ListedLeader leader{index, names[static_cast<std::size_t>(index)], {}};
-        for (const Colony& colony : game.ScanColonies(index, &error)) {
-            const ColonyValues values = game.ReadColonyValues(colony.offset, &error);
-            if (error) break;
-            leader.colonies.push_back(
-                {static_cast<int>(colony.offset / kPlanetRecordSize), colony.name, values});
+        ListedLeader& leader =
+            leaders.emplace_back(ListedLeader{index, names[static_cast<std::size_t>(index)], {}});
+        const std::vector<Colony> colonies = game.ScanColonies(index, &error);
+        for (std::size_t i = 0; i < colonies.size() && !error; ++i) {
+            const ColonyValues values = game.ReadColonyValues(colonies[i].offset, &error);
+            leader.colonies.push_back({static_cast<int>(colonies[i].offset / kPlanetRecordSize),
+                                       colonies[i].name, values});
         }
-        leaders.push_back(std::move(leader));
     }
     return error;
 }
