@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "toolkit/app.h"
+#include "toolkit/application.h"
 #include "toolkit/form.h"
 #include "vexlan/version.h"
 

@@ -2,7 +2,7 @@
 
 #include "appearance/control_panel.h"
 #include "editor/main_window.h"
-#include "toolkit/app.h"
+#include "toolkit/application.h"
 
 namespace vexlan {
 

@@ -1,7 +1,7 @@
 #include "appearance/color_scheme.h"
 
 #include "appearance/settings_file.h"
-#include "toolkit/app.h"
+#include "toolkit/application.h"
 #include "toolkit/error.h"
 
 namespace vexlan {

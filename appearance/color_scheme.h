@@ -6,7 +6,7 @@
 #include <array>
 
 #include "appearance/control_panel.h"
-#include "toolkit/app.h"
+#include "toolkit/application.h"
 #include "toolkit/form.h"
 
 namespace vexlan {

@@ -2,7 +2,7 @@
 
 #include "appearance/color_scheme.h"
 #include "appearance/wallpaper.h"
-#include "toolkit/app.h"
+#include "toolkit/application.h"
 #include "toolkit/input.h"
 
 namespace vexlan {

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "toolkit/app.h"
+#include "toolkit/application.h"
 
 namespace vexlan {
 

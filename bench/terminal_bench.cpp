@@ -14,7 +14,7 @@
 #include <string>
 
 #include "app/windows.h"
-#include "toolkit/app.h"
+#include "toolkit/application.h"
 #include "toolkit/headless/headless.h"
 #include "toolkit/terminal/frame_writer.h"
 #include "toolkit/terminal/layout.h"

@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "toolkit/app.h"
+#include "toolkit/application.h"
 #include "toolkit/headless/headless.h"
 
 namespace {

@@ -3,7 +3,7 @@
 # A header of a layer the target does not depend on is then not found at all
 # (editor/savegame/ cannot include a toolkit header), instead of compiling and
 # failing at link time or not at all. The #include lines stay as they are:
-# "toolkit/app.h" resolves through the root exactly as through the project root.
+# "toolkit/application.h" resolves through the root exactly as through the project root.
 #
 # The roots are made once every layer is known (vexlan_make_include_roots at
 # the end of the top-level CMakeLists.txt): a folder that holds another layer's

@@ -2,7 +2,7 @@
 
 #include "editor/main_window_handlers.h"
 #include "editor/value_text.h"
-#include "toolkit/app.h"
+#include "toolkit/application.h"
 #include "toolkit/input.h"
 
 namespace vexlan {

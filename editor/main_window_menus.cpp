@@ -1,5 +1,5 @@
 #include "editor/main_window_handlers.h"
-#include "toolkit/app.h"
+#include "toolkit/application.h"
 
 namespace vexlan {
 namespace {

@@ -5,7 +5,7 @@
 #include "editor/busy_pointer.h"
 #include "editor/main_window_handlers.h"
 #include "editor/value_text.h"
-#include "toolkit/app.h"
+#include "toolkit/application.h"
 
 namespace vexlan {
 namespace {

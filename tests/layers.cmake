@@ -5,12 +5,12 @@
 # target, header, whether it must be found
 set(probes
   savegame editor/savegame/savegame.h yes
-  savegame toolkit/app.h no
+  savegame toolkit/application.h no
   savegame editor/main_window.h no
   savegame platform/write_all.h yes
   toolkit platform/write_all.h no
   toolkit_terminal platform/write_all.h yes
-  toolkit toolkit/app.h yes
+  toolkit toolkit/application.h yes
   toolkit toolkit/controls/kinds.h yes
   toolkit toolkit/terminal/input_decoder.h no
   toolkit toolkit/headless/headless.h no

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "toolkit/app.h"
+#include "toolkit/application.h"
 #include "toolkit/cp437.h"
 #include "toolkit/error.h"
 #include "toolkit/form.h"

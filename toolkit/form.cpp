@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "toolkit/app.h"
+#include "toolkit/application.h"
 #include "toolkit/controls/kinds.h"
 #include "toolkit/cp437.h"
 #include "toolkit/error.h"

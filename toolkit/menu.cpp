@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "toolkit/app.h"
+#include "toolkit/application.h"
 #include "toolkit/controls/kinds.h"
 #include "toolkit/controls/look.h"
 #include "toolkit/form.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/app.h"
+#include "toolkit/application.h"
 #include "toolkit/controls/look.h"
 #include "toolkit/cp437.h"
 #include "toolkit/error.h"

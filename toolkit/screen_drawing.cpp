@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "toolkit/app.h"
+#include "toolkit/application.h"
 #include "toolkit/error.h"
 
 namespace tk {

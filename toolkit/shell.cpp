@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "toolkit/app.h"
+#include "toolkit/application.h"
 #include "toolkit/cp437.h"
 
 namespace tk {

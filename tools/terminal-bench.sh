@@ -74,7 +74,7 @@ cat >"$work/compare.cpp" <<'EOF'
 #include <string>
 
 #include "app/windows.h"
-#include "toolkit/app.h"
+#include "toolkit/application.h"
 #include "toolkit/cp437.h"
 #include "toolkit/headless/headless.h"
 #include "toolkit/terminal/frame_writer.h"

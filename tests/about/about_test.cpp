@@ -5,7 +5,7 @@
 #include "about/about_box.h"
 #include "editor/main_window.h"
 #include "support/user_input.h"
-#include "toolkit/app.h"
+#include "toolkit/application.h"
 #include "toolkit/form.h"
 #include "toolkit/headless/headless.h"
 #include "vexlan/version.h"

@@ -12,7 +12,7 @@
 #include "appearance/settings_file.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
-#include "toolkit/app.h"
+#include "toolkit/application.h"
 #include "toolkit/form.h"
 #include "toolkit/headless/headless.h"
 

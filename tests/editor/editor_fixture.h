@@ -14,7 +14,7 @@
 #include "editor/save_builder.h"
 #include "support/temp_dir.h"
 #include "support/user_input.h"
-#include "toolkit/app.h"
+#include "toolkit/application.h"
 #include "toolkit/form.h"
 #include "toolkit/headless/headless.h"
 

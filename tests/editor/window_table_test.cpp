@@ -20,7 +20,7 @@
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 #include "support/user_input.h"
-#include "toolkit/app.h"
+#include "toolkit/application.h"
 #include "toolkit/form.h"
 #include "toolkit/headless/headless.h"
 

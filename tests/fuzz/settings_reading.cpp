@@ -14,7 +14,7 @@
 #include "appearance/settings_file.h"
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/scratch.h"
-#include "toolkit/app.h"
+#include "toolkit/application.h"
 #include "toolkit/headless/headless.h"
 
 namespace vexlan::fuzz {

@@ -22,7 +22,7 @@
 #include "support/save_file_builder.h"
 #include "support/temp_dir.h"
 #include "support/unwritable_file.h"
-#include "toolkit/app.h"
+#include "toolkit/application.h"
 #include "toolkit/form.h"
 #include "toolkit/headless/headless.h"
 

@@ -10,7 +10,7 @@
 #include <cctype>
 #include <string>
 
-#include "toolkit/app.h"
+#include "toolkit/application.h"
 #include "toolkit/control.h"
 #include "toolkit/form.h"
 #include "toolkit/headless/headless.h"

@@ -3,7 +3,7 @@
 // small to show the whole screen.
 #include <gtest/gtest.h>
 
-#include "toolkit/app.h"
+#include "toolkit/application.h"
 #include "toolkit/attributes.h"
 #include "toolkit/form.h"
 #include "toolkit/headless/headless.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/app.h"
+#include "toolkit/application.h"
 #include "toolkit/cp437.h"
 #include "toolkit/error.h"
 #include "toolkit/headless/headless.h"

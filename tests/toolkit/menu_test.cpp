@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/app.h"
+#include "toolkit/application.h"
 #include "toolkit/cp437.h"
 #include "toolkit/error.h"
 #include "toolkit/form.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/app.h"
+#include "toolkit/application.h"
 #include "toolkit/error.h"
 #include "toolkit/form.h"
 #include "toolkit/headless/headless.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "toolkit/app.h"
+#include "toolkit/application.h"
 #include "toolkit/form.h"
 #include "toolkit/headless/headless.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "toolkit/app.h"
+#include "toolkit/application.h"
 #include "toolkit/controls/kinds.h"
 #include "toolkit/controls/list_control.h"
 #include "toolkit/controls/look.h"

@@ -1,4 +1,4 @@
-#include "toolkit/app.h"
+#include "toolkit/application.h"
 
 #include <algorithm>
 

@@ -121,7 +121,7 @@ class App {
     void OnAttributeChanged(int index);
     void KeepDesktopAsPicture();
 
-    // Input routing (app_input.cpp).
+    // Input routing (application_input.cpp).
     void DispatchKey(const KeyEvent& key);
     void DispatchMouse(const MouseEvent& mouse);
     // The steps of a mouse event, in order; each says whether it took the event.

@@ -1,7 +1,7 @@
 // Where keys and mouse events go: open overlays first, then the active window.
 #include <algorithm>
 
-#include "toolkit/app.h"
+#include "toolkit/application.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/menu.h"
 #include "toolkit/window_paint.h"
