@@ -75,7 +75,7 @@ if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 else
-  echo "Missing packages. Install them with:" >&2
-  echo "  sudo apt-get install ${missing[*]}" >&2
+  echo "Missing packages. Install them (as root, or with sudo) with:" >&2
+  echo "  apt-get install ${missing[*]}" >&2
   exit 1
 fi
