@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <utility>
 
-#include "appearance/color_scheme.h"
 #include "appearance/wallpaper.h"
 #include "control_panel_fixture.h"
 #include "screen_text.h"
@@ -19,6 +19,25 @@ using support::WriteFile;
 using testing::ControlPanelTest;
 using testing::kStartScheme;
 using testing::kStoredScheme;
+
+// The nine elements in list order and the attributes each one sets, written
+// out as numbers so that a change to the panel's own table shows here.
+struct ElementRow {
+    const char* name;
+    int fore;
+    int back;  // -1: the element has a foreground only
+};
+constexpr ElementRow kElementRows[] = {
+    {"AccessKey", 0, -1},
+    {"Active Border", 2, 1},
+    {"Command Button", 4, -1},
+    {"Desktop", 6, 5},
+    {"Disabled Items", 8, -1},
+    {"Menus", 10, 9},
+    {"Menu Selected Items", 12, 11},
+    {"Scrollbars", 14, 13},
+    {"Title Bar", 17, 16},
+};
 
 TEST_F(ControlPanelTest, LoadsCentredWithTheStartSchemeWhenThereIsNoFile) {
     for (auto [rows, top] : {std::pair{25, 4}, std::pair{43, 13}, std::pair{50, 16}}) {
@@ -35,7 +54,7 @@ TEST_F(ControlPanelTest, LoadsCentredWithTheStartSchemeWhenThereIsNoFile) {
         EXPECT_EQ(panel("cboWallpaper").ListIndex(), 0);
         EXPECT_EQ(panel("cboWallpaper").ListCount(), kWallpaperCount);
         EXPECT_EQ(panel("lstColorElement").ListIndex(), 0);
-        EXPECT_EQ(panel("lstColorElement").ListCount(), kElementCount);
+        EXPECT_EQ(panel("lstColorElement").ListCount(), int(std::size(kElementRows)));
         EXPECT_FALSE(state_.SettingsChanged);
         EXPECT_FALSE(state_.Loading);
         EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
@@ -108,15 +127,43 @@ TEST_F(ControlPanelTest, AStoredWallpaperOfMinusOneSelectsNothingAndKeepsTheSche
     EXPECT_EQ(state_.LoadedWallpaper, -1);
 }
 
+// Choosing an element in the list and then a cell of each palette sets that
+// element's attributes and no other; a foreground-only element's hidden
+// background palette takes no click.
+TEST_F(ControlPanelTest, EachElementsPaletteCellsSetItsOwnAttributes) {
+    constexpr int kFore = 12, kBack = 3;  // in no attribute of the start scheme
+    for (int position = 0; position < int(std::size(kElementRows)); ++position) {
+        const ElementRow& row = kElementRows[position];
+        SCOPED_TRACE(row.name);
+        Start();
+        LoadHidden();
+        for (int i = 0; i < position; ++i) Script().Key(tk::kKeyDown);  // the list has the focus
+        ClickOn(Cell(true, kFore));
+        ClickOn(Cell(false, kBack));
+        Then([&] {
+            EXPECT_EQ(Panel()("lstColorElement").ListIndex(), position);
+            EXPECT_EQ(Panel()("lstColorElement").List(position), row.name);
+            EXPECT_EQ(Panel()("fraBC").Visible(), row.back >= 0);
+            tk::AttributeValues expected = kStartScheme;
+            expected[std::size_t(row.fore)] = kFore;
+            if (row.back >= 0) expected[std::size_t(row.back)] = kBack;
+            EXPECT_EQ(Attrs(), expected);
+        });
+        ShowModal();
+        EXPECT_TRUE(Script().ScriptDone());
+    }
+}
+
 TEST_F(ControlPanelTest, EachElementShowsItsColoursInTheSampleAndTheMarks) {
     StoreSettings(kStoredScheme, 1);  // Shading 1 keeps the stored fill character
     tk::Form& panel = LoadHidden();
-    for (int element = 0; element < kElementCount; ++element) {
-        SCOPED_TRACE(kElementNames[std::size_t(element)]);
+    for (int element = 0; element < int(std::size(kElementRows)); ++element) {
+        const ElementRow& row = kElementRows[element];
+        SCOPED_TRACE(row.name);
         panel("lstColorElement").SetListIndex(element);
-        int fore = ElementForeAttr[std::size_t(element)];
-        bool hasBack = element != 0 && element != 2 && element != 4;
-        int back = hasBack ? kStoredScheme[std::size_t(fore - 1)] : 0;
+        int fore = row.fore;
+        bool hasBack = row.back >= 0;
+        int back = hasBack ? kStoredScheme[std::size_t(row.back)] : 0;
         EXPECT_EQ(panel("fraBC").Visible(), hasBack);
         EXPECT_EQ(panel("lblSample").ForeColor(), kStoredScheme[std::size_t(fore)]);
         EXPECT_EQ(panel("lblSample").BackColor(), hasBack ? back : 7);
