@@ -1,9 +1,9 @@
 #pragma once
 
-#include <chrono>
 #include <optional>
 #include <string>
 
+#include "toolkit/clock.h"
 #include "toolkit/input.h"
 #include "toolkit/screen.h"
 
@@ -19,12 +19,10 @@ namespace tk {
 // - Ctrl+Z stops the program as in any terminal program; once continued, the
 //   toolkit gets a kRedraw.
 // - Ctrl+L paints the whole terminal again from the last frame.
-// - While the terminal is too small for the grid, only a notice is on
-//   screen: keys and clicks are dropped, since nobody sees the windows they
-//   would act on.
+// - While the terminal is too small for the active window, only a notice is
+//   on screen: keys and clicks are dropped, since nobody sees the windows
+//   they would act on.
 // The headless backend keeps none: a test gets exactly what it scripts.
-using Clock = std::chrono::steady_clock;
-
 class Backend {
   public:
     virtual ~Backend() = default;

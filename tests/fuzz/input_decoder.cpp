@@ -20,7 +20,7 @@ namespace vexlan::fuzz {
 namespace {
 
 using tk::InputEvent;
-using tk::terminal::Clock;
+using tk::Clock;
 using tk::terminal::DecoderOptions;
 using tk::terminal::InputDecoder;
 

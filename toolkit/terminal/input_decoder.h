@@ -6,11 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/clock.h"
 #include "toolkit/input.h"
 
 namespace tk::terminal {
-
-using Clock = std::chrono::steady_clock;
 
 struct DecoderOptions {
     // How long a lone Esc waits for the rest of a sequence before it counts as the Esc key.
