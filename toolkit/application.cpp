@@ -17,11 +17,6 @@ App::~App() {
     ReleaseAll();
 }
 
-void App::Register(std::function<WindowDescription()> describe) {
-    std::string name = describe().name;
-    Register(std::move(name), std::move(describe));
-}
-
 void App::Register(std::string name, std::function<WindowDescription()> describe) {
     if (registry_.count(name) != 0) throw RuntimeError("Window " + name + " is registered twice");
     registry_.emplace(std::move(name), std::move(describe));

@@ -31,11 +31,10 @@ class App {
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    // Windows are registered by name with the function that describes them.
-    void Register(std::function<WindowDescription()> describe);
-    // The same without describing the window until it is first loaded, so a
-    // window that is not opened costs nothing at start. Loading it checks that
-    // the description carries this name.
+    // Windows are registered by name with the function that describes them,
+    // which runs only when the window is first loaded, so a window that is not
+    // opened costs nothing at start. Loading it checks that the description
+    // carries this name.
     void Register(std::string name, std::function<WindowDescription()> describe);
     bool IsRegistered(std::string_view name) const { return registry_.count(name) != 0; }
 

@@ -22,8 +22,8 @@ class AboutBox : public ::testing::TestWithParam<Placement> {
   protected:
     void SetUp() override {
         state.directory = "/nonexistent-vexlan-dir";  // no saved games needed
-        app.Register([this] { return DescribeMainWindow(state); });
-        app.Register([] { return DescribeAboutBox(); });
+        app.Register("frmMain", [this] { return DescribeMainWindow(state); });
+        app.Register("frmAbout", [] { return DescribeAboutBox(); });
         app.Load("frmMain");
         app.Show("frmMain");
         main = app.Find("frmMain");

@@ -34,7 +34,7 @@ class ControlPanelTest : public ::testing::Test {
         state_.settingsDir = dir_.Path();
         backend_ = std::make_unique<tk::HeadlessBackend>(rows);
         app_ = std::make_unique<tk::App>(*backend_);
-        app_->Register([this] { return DescribeControlPanel(state_); });
+        app_->Register("frmColors", [this] { return DescribeControlPanel(state_); });
     }
     void SetUp() override { Start(); }
 

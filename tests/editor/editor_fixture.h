@@ -28,8 +28,8 @@ class EditorTest : public ::testing::Test {
     void Start() {
         state.directory = dir.Path();
         app = std::make_unique<tk::App>(backend);
-        app->Register([this] { return DescribeMainWindow(state); });
-        app->Register([] { return DescribeAboutBox(); });
+        app->Register("frmMain", [this] { return DescribeMainWindow(state); });
+        app->Register("frmAbout", [] { return DescribeAboutBox(); });
         app->Load("frmMain");
         app->Show("frmMain");
         main = app->Find("frmMain");

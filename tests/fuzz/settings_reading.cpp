@@ -32,7 +32,7 @@ struct Panel {
     tk::App app{backend};
     Panel() {
         state.settingsDir = ScratchDir();
-        app.Register([this] { return DescribeControlPanel(state); });
+        app.Register("frmColors", [this] { return DescribeControlPanel(state); });
     }
 };
 

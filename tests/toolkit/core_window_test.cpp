@@ -22,7 +22,7 @@ WindowDescription Small(const std::string& name, int left = 2, int top = 2) {
 class CoreWindow : public CoreTest {};
 
 TEST_F(CoreWindow, LoadRunsTheLoadHandlerAndLeavesTheWindowHidden) {
-    app.Register([this] {
+    app.Register("frmA", [this] {
         WindowDescription description = Small("frmA");
         Record(description, "frmA", Event::kLoad);
         return description;
@@ -36,7 +36,7 @@ TEST_F(CoreWindow, LoadRunsTheLoadHandlerAndLeavesTheWindowHidden) {
 }
 
 TEST_F(CoreWindow, AWindowLoadedAgainStartsFromItsDescription) {
-    app.Register([] { return Small("frmA"); });
+    app.Register("frmA", [] { return Small("frmA"); });
     Form& first = app.Load("frmA");
     first("txtNote").SetText("changed");
     first.Move(30, 10);

@@ -155,7 +155,7 @@ TEST_F(MessageBoxTest, BoxesNestWithinBoxes) {
 
 // The save question of a window that is about to be unloaded.
 TEST_F(MessageBoxTest, AnUnloadHandlerCanAskAndCancel) {
-    app.Register([] {
+    app.Register("frmAsk", [] {
         WindowDescription description;
         description.name = "frmAsk";
         description.width = 30;

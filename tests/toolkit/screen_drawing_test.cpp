@@ -184,7 +184,7 @@ TEST_F(ScreenDrawingTest, OutOfRangeDrawingIsARunTimeError) {
 // Drawing from inside a modal window, as a wallpaper is drawn from the
 // Control Panel: the window comes back and can take the focus.
 TEST_F(ScreenDrawingTest, AModalWindowComesBackAfterTheDrawing) {
-    app.Register(FrontWindow);
+    app.Register("frmFront", FrontWindow);
     backend.Then([this] {
         int presents = backend.Presents();
         app.HideAll();
