@@ -3,6 +3,29 @@
 #include <algorithm>
 
 namespace tk {
+namespace {
+
+// The one reading of a caption's "&" markers: `visit(ch, isKey)` gets each
+// character as shown, in order, until it returns false. "&x" shows x, the
+// first such x is the access key, "&&" shows one "&", and a lone marker at
+// the end shows nothing.
+template <typename Visit>
+void ForEachShownChar(std::string_view caption, Visit visit) {
+    bool keySeen = false;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        char ch = caption[i];
+        bool isKey = false;
+        if (ch == '&') {
+            if (i + 1 >= caption.size()) return;
+            ch = caption[++i];
+            isKey = ch != '&' && !keySeen;
+            keySeen = keySeen || isKey;
+        }
+        if (!visit(ch, isKey)) return;
+    }
+}
+
+}  // namespace
 
 Painter Painter::At(int col, int row) const {
     Painter moved = *this;
@@ -45,49 +68,33 @@ int Painter::Caption(int col, int row, std::string_view caption, int fore, int b
                      int width) const {
     int textFore = enabled ? fore : attrs.Get(kAttrDisabledFore);
     int keyFore = enabled ? attrs.Get(kAttrAccessKeyFore) : textFore;
-    bool keyShown = false;
     int used = 0;
-    for (std::size_t i = 0; i < caption.size(); ++i) {
-        if (width >= 0 && used >= width) break;
-        char ch = caption[i];
-        bool isKey = false;
-        if (ch == '&' && i + 1 < caption.size()) {
-            ch = caption[++i];
-            isKey = ch != '&' && !keyShown;
-            keyShown = keyShown || isKey;
-        } else if (ch == '&') {
-            continue;  // a lone marker at the end shows nothing
-        }
+    ForEachShownChar(caption, [&](char ch, bool isKey) {
+        if (width >= 0 && used >= width) return false;
         Put(col + used, row, static_cast<std::uint8_t>(ch), isKey ? keyFore : textFore, back);
         ++used;
-    }
+        return true;
+    });
     return used;
 }
 
 char AccessKey(std::string_view caption) {
-    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != '&') continue;
-        char next = caption[i + 1];
-        if (next == '&') {
-            ++i;
-            continue;
-        }
-        if (next >= 'a' && next <= 'z') return static_cast<char>(next - 'a' + 'A');
-        return next;
-    }
-    return 0;
+    char key = 0;
+    ForEachShownChar(caption, [&](char ch, bool isKey) {
+        if (!isKey) return true;
+        key = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+        return false;
+    });
+    return key;
 }
 
 std::string ShownCaption(std::string_view caption) {
     std::string shown;
     shown.reserve(caption.size());
-    for (std::size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&') {
-            if (i + 1 >= caption.size()) break;
-            ++i;
-        }
-        shown.push_back(caption[i]);
-    }
+    ForEachShownChar(caption, [&](char ch, bool) {
+        shown.push_back(ch);
+        return true;
+    });
     return shown;
 }
 
