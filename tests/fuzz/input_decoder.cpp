@@ -19,8 +19,8 @@
 namespace vexlan::fuzz {
 namespace {
 
-using tk::InputEvent;
 using tk::Clock;
+using tk::InputEvent;
 using tk::terminal::DecoderOptions;
 using tk::terminal::InputDecoder;
 
