@@ -26,9 +26,7 @@ if [ -z "$dir" ]; then
     # Written aside and moved in, so an interrupted first run is redone.
     rm -rf "$dir.new"
     mkdir -p "$dir.new"
-    tool=build/vexlan-sample-saves
-    [ -x "$tool" ] || tool=build/tools/vexlan-sample-saves
-    "$tool" "$dir.new" >/dev/null
+    build/tools/vexlan-sample-saves "$dir.new" >/dev/null
     mv "$dir.new" "$dir"
     echo "Sample saved games written to build/demo"
   fi

@@ -17,10 +17,6 @@ build=${VEXLAN_FUZZ_BUILD:-build-fuzz}
 compiler=${CXX_FUZZ:-clang++-14}
 command -v "$compiler" >/dev/null || { echo "fuzz.sh: $compiler not found (apt-get install clang-14 libclang-rt-14-dev)" >&2; exit 1; }
 
-# A build directory of the fuzz targets' former project of their own is started afresh.
-if grep -qs '^CMAKE_HOME_DIRECTORY:INTERNAL=.*/tests/fuzz$' "$build/CMakeCache.txt"; then
-  rm -rf "$build"
-fi
 # The project itself, with the fuzz targets on and only what they need built.
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVEXLAN_FUZZ=ON >/dev/null

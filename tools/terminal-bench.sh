@@ -42,9 +42,7 @@ int main(void) {
 EOF
 cc -O2 "$work/floor.c" -o "$work/floor"
 mkdir "$work/games"
-sample=$build/vexlan-sample-saves
-[ -x "$sample" ] || sample=$build/tools/vexlan-sample-saves
-"$sample" "$work/games" >/dev/null
+"$build/tools/vexlan-sample-saves" "$work/games" >/dev/null
 
 editor=$(cd "$build" && pwd)/vexlan-editor
 echo "vexlan-editor: $(ldd "$editor" 2>&1 | tr -s ' \t\n' ' ')"
