@@ -77,7 +77,7 @@ void DownKeyInAList(benchmark::State& state) {
     window.Press(tk::kKeyDown);
     tk::ScreenBuffer after = window.Frame();
     auto where = PlaceGrid(80, rows, rows);
-    FrameWriter writer(tk::terminal::WriterOptions{true, colors});
+    FrameWriter writer(tk::terminal::WriterOptions{true, colors, {}});
     (void)writer.Render(before, where);
     int changed = ChangedCells(before, after);
     std::size_t bytes = 0;

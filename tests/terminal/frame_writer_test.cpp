@@ -161,7 +161,7 @@ TEST(FrameWriter, ManyIncrementalFramesStayExact) {
                      std::to_string(static_cast<int>(mode)));
         Placement where = PlaceGrid(columns, 26, 25);
         ScreenBuffer frame = Sampler(25);
-        FrameWriter writer(WriterOptions{true, mode});
+        FrameWriter writer(WriterOptions{true, mode, {}});
         Emulator terminal(26, columns);
         terminal.Feed(writer.Render(frame, where));
         for (int step = 0; step < 300; ++step) {
@@ -206,23 +206,42 @@ TEST(FrameWriter, CaretShowsTheTerminalCursorThere) {
     EXPECT_FALSE(terminal.CursorVisible());
 }
 
-TEST(FrameWriter, LinuxConsoleUsesBoldAndBlinkForBrightColours) {
-    ScreenBuffer frame(25);
-    for (int fore = 0; fore < 16; ++fore)
-        for (int back = 0; back < 16; ++back)
-            frame.At(fore * 5 + back % 5, back) = Cell{'#', MakeAttr(fore, back)};
-    FrameWriter writer(WriterOptions{true, ColorMode::kLinuxConsole});
-    Emulator terminal(25, 80);
-    terminal.Feed(writer.Render(frame, PlaceGrid(80, 25, 25)));
-    for (int row = 0; row < 25; ++row)
-        for (int col = 0; col < 80; ++col) {
-            const Cell& cell = frame.At(col, row);
-            Emulator::Shown shown = terminal.At(col, row);
-            ASSERT_EQ(shown.fore, AnsiIndex(cell.Fore() & 7)) << col << "," << row;
-            ASSERT_EQ(shown.back, AnsiIndex(cell.Back() & 7)) << col << "," << row;
-            ASSERT_EQ(shown.bold, (cell.Fore() & 8) != 0) << col << "," << row;
-            ASSERT_EQ(shown.blink, (cell.Back() & 8) != 0) << col << "," << row;
+// Each quirk takes the bright half of its own side only; the other side keeps
+// its sixteen colours. Random frames after the first prove the changes between
+// pens too.
+TEST(FrameWriter, QuirksShowBrightColoursByBoldAndBlink) {
+    for (TerminalQuirks quirks :
+         {TerminalQuirks{true, true}, TerminalQuirks{true, false}, TerminalQuirks{false, true}}) {
+        SCOPED_TRACE(std::string("bold ") + (quirks.boldForBright ? "on" : "off") + ", blink " +
+                     (quirks.blinkForBrightBackground ? "on" : "off"));
+        ScreenBuffer frame(25);
+        for (int fore = 0; fore < 16; ++fore)
+            for (int back = 0; back < 16; ++back)
+                frame.At(fore * 5 + back % 5, back) = Cell{'#', MakeAttr(fore, back)};
+        FrameWriter writer(WriterOptions{true, ColorMode::kSixteen, quirks});
+        Emulator terminal(25, 80);
+        std::mt19937 random(7);
+        for (int step = 0; step < 20; ++step) {
+            terminal.Feed(writer.Render(frame, PlaceGrid(80, 25, 25)));
+            for (int row = 0; row < 25; ++row)
+                for (int col = 0; col < 80; ++col) {
+                    const Cell& cell = frame.At(col, row);
+                    Emulator::Shown shown = terminal.At(col, row);
+                    int fore = quirks.boldForBright ? cell.Fore() & 7 : cell.Fore();
+                    int back = quirks.blinkForBrightBackground ? cell.Back() & 7 : cell.Back();
+                    ASSERT_EQ(shown.fore, AnsiIndex(fore)) << col << "," << row;
+                    ASSERT_EQ(shown.back, AnsiIndex(back)) << col << "," << row;
+                    ASSERT_EQ(shown.bold, quirks.boldForBright && (cell.Fore() & 8) != 0)
+                        << col << "," << row;
+                    ASSERT_EQ(shown.blink, quirks.blinkForBrightBackground && (cell.Back() & 8))
+                        << col << "," << row;
+                    ASSERT_FALSE(shown.reverse) << col << "," << row;
+                }
+            for (int i = 0; i < 60; ++i)
+                frame.At(static_cast<int>(random() % 80), static_cast<int>(random() % 25)) =
+                    Cell{'*', static_cast<std::uint8_t>(random() % 256)};
         }
+    }
 }
 
 TEST(FrameWriter, AsciiTableKeepsTheScreenReadable) {
@@ -256,7 +275,7 @@ TEST(FrameWriter, AsciiTableKeepsTheScreenReadable) {
 
     ScreenBuffer frame(25);
     frame.Fill(Cell{0xCD, 0x1F});
-    FrameWriter writer(WriterOptions{false, ColorMode::kSixteen});
+    FrameWriter writer(WriterOptions{false, ColorMode::kSixteen, {}});
     std::string bytes = writer.Render(frame, PlaceGrid(80, 25, 25));
     for (char byte : bytes) ASSERT_LT(static_cast<unsigned char>(byte), 0x80);
 }
@@ -318,7 +337,7 @@ TEST(FrameWriter, VgaColoursWhereTheTerminalShowsThem) {
     ScreenBuffer frame = Sampler(25);
     Placement where = PlaceGrid(80, 25, 25);
     for (ColorMode mode : {ColorMode::kIndexed256, ColorMode::kTrueColor}) {
-        FrameWriter writer(WriterOptions{true, mode});
+        FrameWriter writer(WriterOptions{true, mode, {}});
         Emulator terminal(25, 80);
         std::string bytes = writer.Render(frame, where);
         terminal.Feed(bytes);
@@ -357,7 +376,7 @@ TEST(FrameWriter, MonochromeShowsTheDistinctionsByReverseBoldAndUnderline) {
     ScreenBuffer frame(25);
     for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
         frame.Fill(Rect{0, i, 10, 1}, Cell{'x', MakeAttr(cases[i].fore, cases[i].back)});
-    FrameWriter writer(WriterOptions{true, ColorMode::kMonochrome});
+    FrameWriter writer(WriterOptions{true, ColorMode::kMonochrome, {}});
     Emulator terminal(25, 80);
     std::string bytes = writer.Render(frame, PlaceGrid(80, 25, 25));
     terminal.Feed(bytes);

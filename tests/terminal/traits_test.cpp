@@ -33,7 +33,9 @@ TEST(Traits, ColoursAndGlyphsFollowTermAndLocale) {
         int terminfoColors;
         ColorMode colors;
         bool utf8;
+        TerminalQuirks quirks = {};
     };
+    constexpr TerminalQuirks kBoldAndBlink{true, true};
     const Case cases[] = {
         {{{"TERM", "xterm-256color"}, {"LANG", "en_US.UTF-8"}}, 256, ColorMode::kIndexed256, true},
         {{{"TERM", "tmux-256color"}, {"LC_ALL", "C.utf8"}}, -1, ColorMode::kIndexed256, true},
@@ -49,9 +51,14 @@ TEST(Traits, ColoursAndGlyphsFollowTermAndLocale) {
          false},
         {{{"TERM", "linux"}, {"LC_CTYPE", "en_GB.UTF-8"}, {"LANG", "C"}},
          8,
-         ColorMode::kLinuxConsole,
-         true},
-        {{{"TERM", "linux"}, {"COLORTERM", "truecolor"}}, 8, ColorMode::kLinuxConsole, false},
+         ColorMode::kSixteen,
+         true,
+         kBoldAndBlink},
+        {{{"TERM", "linux"}, {"COLORTERM", "truecolor"}},
+         8,
+         ColorMode::kSixteen,
+         false,
+         kBoldAndBlink},
         {{{"TERM", "xterm"}, {"LANG", "fr_FR.ISO-8859-1"}}, 8, ColorMode::kSixteen, false},
         // xterm as it ships calls itself "xterm" (8 colours in terminfo) and shows 256.
         {{{"TERM", "xterm"}, {"XTERM_VERSION", "XTerm(379)"}}, 8, ColorMode::kIndexed256, false},
@@ -77,6 +84,7 @@ TEST(Traits, ColoursAndGlyphsFollowTermAndLocale) {
         std::string context = c.env.at("TERM") + " " + std::to_string(c.terminfoColors);
         EXPECT_EQ(traits.writer.colors, c.colors) << context;
         EXPECT_EQ(traits.writer.utf8, c.utf8) << context;
+        EXPECT_EQ(traits.writer.quirks, c.quirks) << context;
     }
 }
 

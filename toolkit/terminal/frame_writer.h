@@ -7,27 +7,17 @@
 #include <string_view>
 
 #include "toolkit/screen.h"
+#include "toolkit/terminal/color_tables.h"
 #include "toolkit/terminal/glyphs.h"
 #include "toolkit/terminal/layout.h"
 
 namespace tk::terminal {
 
-enum class ColorMode {
-    kSixteen,       // SGR 30-37/90-97 and 40-47/100-107: the terminal's own palette
-    kLinuxConsole,  // eight colours; bold for a bright foreground, blink for a bright background
-    kIndexed256,    // the nearest entries of the 256-colour cube and grey ramp
-    kTrueColor,     // the PC's own RGB values
-    kMonochrome,    // no colours: reverse video, bold and underline carry the distinctions
-};
-
 struct WriterOptions {
     bool utf8 = true;
     ColorMode colors = ColorMode::kSixteen;
+    TerminalQuirks quirks;
 };
-
-// The 256-colour palette entry nearest to a PC colour, and its RGB value (0xRRGGBB).
-int Nearest256(int pcColor);
-std::uint32_t PcRgb(int pcColor);
 
 // Turns frames into the bytes that show them, sending only what differs from
 // what the terminal already shows: changed cells, the SGR where the attribute
@@ -56,7 +46,8 @@ class FrameWriter {
                     std::size_t budget);
     void PutGlyph(const Cell& cell, const Placement& where);
     void SetAttr(std::uint8_t attr);
-    void AddColor(std::string& params, int pcColor, bool foreground) const;
+    void SetMonochromeLook(std::uint8_t attr);
+    void SetPen(std::uint8_t attr);
     void SetCursorVisible(bool visible);
 
     WriterOptions options_;
@@ -71,10 +62,22 @@ class FrameWriter {
     int cursorRow_ = kUnknown;
     bool pendingWrap_ = false;  // the last column was just written: only CR or CUP are safe
     int attr_ = kUnknown;       // the attribute the cells written next show
-    // The colours set and whether reverse video swaps them (attr_ is what they show).
-    int penFore_ = kUnknown;
-    int penBack_ = kUnknown;
-    bool reverse_ = false;
+    // The SGR state that shows attr_: the colours set (entries of the colour
+    // table), whether reverse video swaps them, and the quirks' bold and blink.
+    struct Pen {
+        int fore = kUnknown;
+        int back = kUnknown;
+        bool reverse = false;
+        bool bold = false;
+        bool blink = false;
+    };
+    Pen pen_;
+    // The pen that shows an attribute, the quirks' bold and blink taking the bright halves.
+    Pen PenFor(std::uint8_t attr) const;
+    // The SGR parameters that take the terminal from pen `from` to pen `to`,
+    // after `params` (the reset, when it is sent).
+    static std::string PenChange(std::string params, const Pen& from, const Pen& to,
+                                 const ColorTable& table);
     int cursorVisible_ = kUnknown;
 };
 

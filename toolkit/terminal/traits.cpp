@@ -79,7 +79,8 @@ bool KnownMonochrome(std::string_view term) {
     return term.ends_with("-mono") || term.ends_with("-m");
 }
 
-ColorMode DetectColors(const Environment& env, const char* colorsVariable, int terminfoColors) {
+ColorMode DetectColors(const Environment& env, const char* colorsVariable, int terminfoColors,
+                       TerminalQuirks& quirks) {
     std::string_view chosen = colorsVariable != nullptr ? Get(env, colorsVariable) : "";
     if (chosen == "16") return ColorMode::kSixteen;
     if (chosen == "256") return ColorMode::kIndexed256;
@@ -87,7 +88,11 @@ ColorMode DetectColors(const Environment& env, const char* colorsVariable, int t
     if (chosen == "mono") return ColorMode::kMonochrome;
 
     std::string_view term = Get(env, "TERM");
-    if (LinuxConsole(term)) return ColorMode::kLinuxConsole;
+    if (LinuxConsole(term)) {
+        // Eight colours, and the bright halves through bold and blink.
+        quirks = TerminalQuirks{true, true};
+        return ColorMode::kSixteen;
+    }
     if (KnownMonochrome(term) || (terminfoColors >= 0 && terminfoColors < 8))
         return ColorMode::kMonochrome;
     std::string_view colorTerm = Get(env, "COLORTERM");
@@ -112,7 +117,7 @@ TerminalTraits DetectTraits(const Environment& env, const char* escDelayVariable
                             const char* colorsVariable, int terminfoColors) {
     TerminalTraits traits;
     std::string_view term = Get(env, "TERM");
-    traits.writer.colors = DetectColors(env, colorsVariable, terminfoColors);
+    traits.writer.colors = DetectColors(env, colorsVariable, terminfoColors, traits.writer.quirks);
     // The console takes no such mode; everyone else ignores what they do not know.
     traits.metaSendsEscape = !LinuxConsole(term);
     traits.writer.utf8 = Utf8Locale(env);
