@@ -16,16 +16,28 @@ std::string Shown(std::string_view bytes, const tk::terminal::GlyphTable& glyphs
 }
 
 // The list's text for a stored code, or null for a code the list has no item for.
-template <std::size_t N>
-const char* CodeText(std::int16_t code, const std::array<const char*, N>& texts) {
-    return code >= 0 && static_cast<std::size_t>(code) < N ? texts[static_cast<std::size_t>(code)]
-                                                           : nullptr;
+const char* CodeText(std::int16_t code, const ColonyField& field) {
+    return code >= 0 && static_cast<std::size_t>(code) < field.codes.size()
+               ? field.codes[static_cast<std::size_t>(code)]
+               : nullptr;
 }
 
-template <std::size_t N>
-std::string CodeCell(std::int16_t code, const std::array<const char*, N>& texts) {
-    const char* text = CodeText(code, texts);
-    return std::to_string(code) + (text ? std::string(" ") + text : std::string());
+// The columns after the record: the coded fields, then the numbers, each in
+// the order the record holds them.
+constexpr auto kListedFields = [] {
+    std::array<const ColonyField*, std::size(kColonyFields)> fields{};
+    for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = &kColonyFields[i];
+    std::sort(fields.begin(), fields.end(), [](const ColonyField* a, const ColonyField* b) {
+        if (a->Coded() != b->Coded()) return a->Coded();
+        return a->offset < b->offset;
+    });
+    return fields;
+}();
+
+std::string FieldCell(const ColonyField& field, const ColonyValues& values) {
+    const std::int16_t value = values.*field.value;
+    const char* text = field.Coded() ? CodeText(value, field) : nullptr;
+    return std::to_string(value) + (text ? std::string(" ") + text : std::string());
 }
 
 // As the text names it, and as JSON does.
@@ -50,31 +62,32 @@ const char* ContentName(SlotContent content) {
     return "";
 }
 
-// The colony table: the first two columns are left-aligned, the numbers right.
-constexpr std::size_t kColumnCount = 10;
-constexpr std::array<const char*, kColumnCount> kHeadings = {
-    "Colony",         "Record",    "Planet type", "Environment", "Special",
-    "Max population", "Pollution", "Colonists",   "Factories",   "Bases"};
-constexpr std::array<bool, kColumnCount> kRightAligned = {false, true, false, false, false,
-                                                          true,  true, true,  true,  true};
+// The colony table: the colony, its record, then a column for each field;
+// names and codes are left-aligned, the numbers right.
+constexpr std::size_t kColumnCount = 2 + kListedFields.size();
 using Row = std::array<std::string, kColumnCount>;
 // Every cell counts one column per byte: names are shown one glyph per byte,
 // and the rest is ASCII. Glyphs take several bytes in UTF-8, so widths are
 // counted before the conversion.
 using Widths = std::array<std::size_t, kColumnCount>;
 
+Row Headings() {
+    Row row{"Colony", "Record"};
+    for (std::size_t i = 0; i < kListedFields.size(); ++i)
+        row[2 + i] = std::string(kListedFields[i]->heading);
+    return row;
+}
+
+bool RightAligned(std::size_t column) {
+    if (column < 2) return column == 1;
+    return !kListedFields[column - 2]->Coded();
+}
+
 Row ColonyRow(const ListedColony& colony) {
-    const ColonyValues& v = colony.values;
-    return {colony.name,
-            std::to_string(colony.record),
-            CodeCell(v.planetType, kPlanetTypeNames),
-            CodeCell(v.environment, kEnvironmentNames),
-            CodeCell(v.special, kSpecialNames),
-            std::to_string(v.maxPopulation),
-            std::to_string(v.pollution),
-            std::to_string(v.colonists),
-            std::to_string(v.factories),
-            std::to_string(v.bases)};
+    Row row{colony.name, std::to_string(colony.record)};
+    for (std::size_t i = 0; i < kListedFields.size(); ++i)
+        row[2 + i] = FieldCell(*kListedFields[i], colony.values);
+    return row;
 }
 
 void AppendRow(std::string& out, const Row& row, const Widths& widths,
@@ -85,7 +98,7 @@ void AppendRow(std::string& out, const Row& row, const Widths& widths,
         std::string padding(widths[column] - std::min(widths[column], cell.size()), ' ');
         std::string text = column == 0 && isColony ? Shown(cell, glyphs) : cell;
         if (column > 0) line += "  ";
-        line += kRightAligned[column] ? padding + text : text + padding;
+        line += RightAligned(column) ? padding + text : text + padding;
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();
     out += line + "\n";
@@ -109,26 +122,26 @@ void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
 }
 
-void AppendJsonName(std::string& out, const char* key, std::string_view value) {
+void AppendJsonName(std::string& out, std::string_view key, std::string_view value) {
     out += '"';
     out += key;
     out += "\":";
     AppendJsonString(out, value);
 }
 
-void AppendJsonNumber(std::string& out, const char* key, long long value) {
+void AppendJsonNumber(std::string& out, std::string_view key, long long value) {
     out += '"';
     out += key;
     out += "\":" + std::to_string(value);
 }
 
-template <std::size_t N>
-void AppendJsonCode(std::string& out, const char* key, std::int16_t code,
-                    const std::array<const char*, N>& texts) {
-    AppendJsonNumber(out, key, code);
-    out += ",\"" + std::string(key) + "Text\":";
-    const char* text = CodeText(code, texts);
-    if (text) {
+// A coded field carries its list's text beside the code: null when the list has none.
+void AppendJsonField(std::string& out, const ColonyField& field, const ColonyValues& values) {
+    const std::int16_t value = values.*field.value;
+    AppendJsonNumber(out, field.name, value);
+    if (!field.Coded()) return;
+    out += ",\"" + std::string(field.name) + "Text\":";
+    if (const char* text = CodeText(value, field)) {
         AppendJsonString(out, text);
     } else {
         out += "null";
@@ -137,24 +150,13 @@ void AppendJsonCode(std::string& out, const char* key, std::int16_t code,
 
 void AppendJsonColony(std::string& out, const ListedColony& colony) {
     const tk::terminal::GlyphTable& glyphs = tk::terminal::GlyphTable::Utf8();
-    const ColonyValues& v = colony.values;
     out += '{';
     AppendJsonNumber(out, "record", colony.record);
     out += ',';
     AppendJsonName(out, "name", Shown(colony.name, glyphs));
-    out += ',';
-    AppendJsonCode(out, "planetType", v.planetType, kPlanetTypeNames);
-    out += ',';
-    AppendJsonCode(out, "environment", v.environment, kEnvironmentNames);
-    out += ',';
-    AppendJsonCode(out, "special", v.special, kSpecialNames);
-    for (auto [key, value] : {std::pair{"maxPopulation", v.maxPopulation},
-                              {"pollution", v.pollution},
-                              {"colonists", v.colonists},
-                              {"factories", v.factories},
-                              {"bases", v.bases}}) {
+    for (const ColonyField* field : kListedFields) {
         out += ',';
-        AppendJsonNumber(out, key, value);
+        AppendJsonField(out, *field, colony.values);
     }
     out += '}';
 }
@@ -256,11 +258,9 @@ std::string ListingText(const std::vector<ListedSlot>& slots,
                         const tk::terminal::GlyphTable& glyphs) {
     // One set of column widths for the whole listing, so slots line up for comparing.
     Widths widths{};
-    Row headings;
-    for (std::size_t column = 0; column < kColumnCount; ++column) {
-        headings[column] = kHeadings[column];
+    const Row headings = Headings();
+    for (std::size_t column = 0; column < kColumnCount; ++column)
         widths[column] = headings[column].size();
-    }
     for (const ListedSlot& slot : slots)
         for (const ListedLeader& leader : slot.leaders)
             for (const ListedColony& colony : leader.colonies) {

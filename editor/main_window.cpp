@@ -60,6 +60,20 @@ std::vector<ControlDescription> Controls() {
     };
 }
 
+constexpr int kPlanetTerran = 13;
+
+// The boxes and lists above, by the field each shows.
+constexpr ValueControl kValueControls[] = {
+    {&FieldOf(&ColonyValues::maxPopulation), 0},
+    {&FieldOf(&ColonyValues::pollution), 1},
+    {&FieldOf(&ColonyValues::planetType), 2, kPlanetTerran},
+    {&FieldOf(&ColonyValues::environment), 3, kEnvironmentFriendly},
+    {&FieldOf(&ColonyValues::special), 4, kSpecialNormal},
+    {&FieldOf(&ColonyValues::colonists), 3},
+    {&FieldOf(&ColonyValues::factories), 4},
+    {&FieldOf(&ColonyValues::bases), 5},
+};
+
 std::vector<tk::MenuDescription> Menus() {
     return {
         {"mnuFile",
@@ -115,6 +129,14 @@ std::vector<tk::Binding> Bindings(MainWindowState& state) {
 }
 
 }  // namespace
+
+std::span<const ValueControl> ValueControls() {
+    return kValueControls;
+}
+
+tk::Control& ValueControlOf(tk::Form& form, const ValueControl& shown) {
+    return form(shown.field->Coded() ? "List1" : "Text1", shown.index);
+}
 
 tk::WindowDescription DescribeMainWindow(MainWindowState& state) {
     return tk::WindowDescription{

@@ -9,10 +9,12 @@ namespace vexlan {
 
 constexpr const char* kMainWindowTitle = "Vexlan Editor";
 
-// Codes the handlers single out.
-constexpr int kPlanetTerran = 13;
+// Codes the environment rule singles out.
 constexpr int kEnvironmentFriendly = 1;
 constexpr int kSpecialNormal = 2;
+
+// The box or list of the window that shows a colony field.
+tk::Control& ValueControlOf(tk::Form& form, const ValueControl& shown);
 
 // Reading: start-up, slots, leaders, colonies.
 void MainWindowLoaded(MainWindowState& state, tk::Form& form);

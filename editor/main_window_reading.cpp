@@ -1,6 +1,6 @@
 #include <algorithm>
-#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "editor/busy_pointer.h"
@@ -11,17 +11,13 @@
 namespace vexlan {
 namespace {
 
-constexpr int kValueBoxes[] = {0, 1, 3, 4, 5};
-constexpr int kCodeLists[] = {2, 3, 4};
-
-template <std::size_t N>
-void FillList(tk::Control& list, const std::array<const char*, N>& texts) {
-    for (const char* text : texts) list.AddItem(text);
-}
-
 void ClearValues(tk::Form& form) {
-    for (int box : kValueBoxes) form("Text1", box).SetText("");
-    for (int list : kCodeLists) form("List1", list).SetListIndex(-1);
+    for (const ValueControl& shown : ValueControls()) {
+        if (shown.field->Coded())
+            ValueControlOf(form, shown).SetListIndex(-1);
+        else
+            ValueControlOf(form, shown).SetText("");
+    }
 }
 
 // No values of another colony or saved game may stay on screen.
@@ -42,39 +38,34 @@ void ReportReadFailure(tk::Form& form, const FileError& error, const char* conse
 
 // A code the list cannot show: above the range it stands for its replacement,
 // below -1 for no selection.
-int ShownCode(int code, std::size_t count, int replacement) {
-    if (code >= static_cast<int>(count)) return replacement;
+int ShownCode(int code, const ValueControl& shown) {
+    if (code >= static_cast<int>(shown.field->codes.size())) return shown.shownAbove;
     return std::max(code, -1);
 }
 
 void ShowValues(tk::Form& form, const ColonyValues& values) {
-    form("Text1", 0).SetText(ValueText(values.maxPopulation));
-    form("Text1", 1).SetText(ValueText(values.pollution));
-    form("List1", 2)
-        .SetListIndex(ShownCode(values.planetType, kPlanetTypeNames.size(), kPlanetTerran));
-    form("List1", 3)
-        .SetListIndex(
-            ShownCode(values.environment, kEnvironmentNames.size(), kEnvironmentFriendly));
-    form("List1", 4).SetListIndex(ShownCode(values.special, kSpecialNames.size(), kSpecialNormal));
-    form("Text1", 3).SetText(ValueText(values.colonists));
-    form("Text1", 4).SetText(ValueText(values.factories));
-    form("Text1", 5).SetText(ValueText(values.bases));
+    for (const ValueControl& shown : ValueControls()) {
+        const std::int16_t value = values.*shown.field->value;
+        if (shown.field->Coded())
+            ValueControlOf(form, shown).SetListIndex(ShownCode(value, shown));
+        else
+            ValueControlOf(form, shown).SetText(ValueText(value));
+    }
 }
 
 }  // namespace
 
 void MainWindowLoaded(MainWindowState& state, tk::Form& form) {
     tk::App& app = form.Application();
-    form.Move((app.ScreenWidth() - form.Width()) / 2, (app.ScreenHeight() - form.Height()) / 2);
+    form.MoveToCentre();
     for (int slot = kFirstSlot; slot <= kLastSlot; ++slot)
         if (!SlotHoldsGame(slot, state.directory)) form("mnuFileSub1", slot).SetEnabled(false);
     form("Command1").SetEnabled(false);
     // Loading the Control Panel applies the stored colour scheme before the
     // main window is first drawn.
     if (app.IsRegistered("frmColors")) app.Load("frmColors");
-    FillList(form("List1", 2), kPlanetTypeNames);
-    FillList(form("List1", 3), kEnvironmentNames);
-    FillList(form("List1", 4), kSpecialNames);
+    for (const ValueControl& shown : ValueControls())
+        for (const char* text : shown.field->codes) ValueControlOf(form, shown).AddItem(text);
 }
 
 void OpenSlotChosen(MainWindowState& state, tk::Form& form, int slot) {

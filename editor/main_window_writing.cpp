@@ -13,14 +13,12 @@ namespace {
 // The values the boxes and lists show, as Write Changes stores them.
 ColonyValues ValuesToWrite(tk::Form& form) {
     ColonyValues values;
-    values.pollution = BoxValue(form("Text1", 1).Text());
-    values.maxPopulation = BoxValue(form("Text1", 0).Text());
-    values.planetType = static_cast<std::int16_t>(form("List1", 2).ListIndex());
-    values.environment = static_cast<std::int16_t>(form("List1", 3).ListIndex());
-    values.special = static_cast<std::int16_t>(form("List1", 4).ListIndex());
-    values.colonists = BoxValue(form("Text1", 3).Text());
-    values.factories = BoxValue(form("Text1", 4).Text());
-    values.bases = BoxValue(form("Text1", 5).Text());
+    for (const ValueControl& shown : ValueControls()) {
+        const tk::Control& control = ValueControlOf(form, shown);
+        values.*shown.field->value = shown.field->Coded()
+                                         ? static_cast<std::int16_t>(control.ListIndex())
+                                         : BoxValue(control.Text());
+    }
     // Only a Normal special keeps a Fertile or Gaia environment.
     if (values.special != kSpecialNormal && values.environment > kEnvironmentFriendly)
         values.environment = kEnvironmentFriendly;

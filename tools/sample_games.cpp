@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "editor/savegame/savegame.h"
+#include "editor/savegame/word.h"
 #include "tools/sample_layout.h"
 
 namespace vexlan::samples {
@@ -46,9 +47,7 @@ constexpr std::int16_t kDifficulty = 2;
 constexpr std::int16_t kResearchSlider = 100;
 
 void PutWord(Bytes& file, std::int64_t offset, std::int16_t value) {
-    const auto bits = static_cast<std::uint16_t>(value);
-    file[offset] = static_cast<unsigned char>(bits & 0xFF);
-    file[offset + 1] = static_cast<unsigned char>(bits >> 8);
+    EncodeWord(file.data() + offset, value);
 }
 
 // The text, a zero byte, `leftOver`, then zeros to the end of the field.
@@ -84,32 +83,34 @@ std::int16_t SliderOf(int record) {
     return record % 5 == 2 ? kResearchSlider : static_cast<std::int16_t>((record * 17) % 100);
 }
 
+// Values that vary from planet to planet, so that a value from the wrong
+// record or field shows; a field not given here stays zero.
+ColonyValues SampleValues(int k, const GameShape& shape) {
+    ColonyValues v;
+    v.maxPopulation = static_cast<std::int16_t>(20 + (k * 37) % 130);
+    v.colonists = static_cast<std::int16_t>(v.maxPopulation * (k % 4 + 1) / 5);
+    v.planetType = static_cast<std::int16_t>((k + 3 * shape.ownerRotation) % 14);
+    v.environment = static_cast<std::int16_t>(k % 4);
+    // Codes the editor's lists cannot show as they are.
+    if (k == 9) v.planetType = 20;
+    if (k == 10) v.environment = -1;
+    v.special = static_cast<std::int16_t>((k * 3) % 7);
+    v.pollution = static_cast<std::int16_t>((k * 11) % 50);
+    v.factories = static_cast<std::int16_t>((k * 13) % 200);
+    v.bases = static_cast<std::int16_t>(k % 4);
+    return v;
+}
+
 void PutRecord(Bytes& file, int k, const GameShape& shape) {
     const std::int64_t r = kPlanetRecordSize * k;
     const std::string name = std::string(kNameStarts[k / 12]) + std::string(kNameEnds[k % 12]);
     PutName(file, r + PlanetRecord::name, kPlanetNameSize, name, k % 10 == 4 ? "ox" : "");
 
-    const auto maxPopulation = static_cast<std::int16_t>(20 + (k * 37) % 130);
-    const auto colonists = static_cast<std::int16_t>(maxPopulation * (k % 4 + 1) / 5);
-    std::int16_t planetType = static_cast<std::int16_t>((k + 3 * shape.ownerRotation) % 14);
-    std::int16_t environment = static_cast<std::int16_t>(k % 4);
-    // Codes the editor's lists cannot show as they are.
-    if (k == 9) planetType = 20;
-    if (k == 10) environment = -1;
-
-    PutWord(file, r + PlanetRecord::maxPopulationCopy1, maxPopulation);
-    PutWord(file, r + PlanetRecord::maxPopulationCopy2, maxPopulation);
-    PutWord(file, r + PlanetRecord::maxPopulation, maxPopulation);
-    PutWord(file, r + PlanetRecord::planetType, planetType);
-    PutWord(file, r + PlanetRecord::environment, environment);
-    PutWord(file, r + PlanetRecord::special, static_cast<std::int16_t>((k * 3) % 7));
-    PutWord(file, r + PlanetRecord::pollution, static_cast<std::int16_t>((k * 11) % 50));
     PutWord(file, r + PlanetRecord::owner, OwnerOf(k, shape.ownerRotation));
-    PutWord(file, r + PlanetRecord::colonists, colonists);
-    PutWord(file, r + PlanetRecord::colonistsMinusOne, static_cast<std::int16_t>(colonists - 1));
-    PutWord(file, r + PlanetRecord::factories, static_cast<std::int16_t>((k * 13) % 200));
     PutWord(file, r + PlanetRecord::scanStop, SliderOf(k));
-    PutWord(file, r + PlanetRecord::bases, static_cast<std::int16_t>(k % 4));
+    ForEachStoredWord(SampleValues(k, shape), [&file, r](std::int64_t field, std::int16_t word) {
+        PutWord(file, r + field, word);
+    });
 }
 
 Bytes BuildGame(const GameShape& shape) {

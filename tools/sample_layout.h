@@ -3,6 +3,7 @@
 // What the sample saved games look like byte by byte, shared by the sample
 // tool and the tests that check nothing outside the editor's fields changes.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -13,25 +14,14 @@ namespace vexlan::samples {
 // The size of a real saved game: the samples are laid out as the game's 1.3 release.
 constexpr std::int64_t kSaveFileSize = kRelease13FileSize;
 
-// The word fields of a planet record that the editor reads or writes.
-constexpr std::array<std::int64_t, 13> kRecordWordFields = {PlanetRecord::maxPopulationCopy1,
-                                                            PlanetRecord::maxPopulationCopy2,
-                                                            PlanetRecord::maxPopulation,
-                                                            PlanetRecord::planetType,
-                                                            PlanetRecord::environment,
-                                                            PlanetRecord::special,
-                                                            PlanetRecord::pollution,
-                                                            PlanetRecord::owner,
-                                                            PlanetRecord::colonists,
-                                                            PlanetRecord::colonistsMinusOne,
-                                                            PlanetRecord::factories,
-                                                            PlanetRecord::scanStop,
-                                                            PlanetRecord::bases};
+// The word fields of a planet record that the editor reads besides the colony fields.
+constexpr std::array<std::int64_t, 2> kScanWordFields = {PlanetRecord::owner,
+                                                         PlanetRecord::scanStop};
 
 constexpr std::int64_t kHeaderSize = 8;
 
-// True for the bytes the editor reads or writes: planet names, the record
-// fields above, the leader table and the header words.
+// True for the bytes the editor reads or writes: planet names, the colony
+// fields and the words above, the leader table and the header words.
 constexpr bool EditorOwnsByte(std::int64_t offset) {
     if (offset >= kRelease13LeaderTableOffset &&
         offset < kRelease13LeaderTableOffset + kLeaderCount * kLeaderNameSize) {
@@ -43,10 +33,11 @@ constexpr bool EditorOwnsByte(std::int64_t offset) {
     if (offset < 0 || offset >= kPlanetRecordCount * kPlanetRecordSize) return false;
     const std::int64_t inRecord = offset % kPlanetRecordSize;
     if (inRecord < PlanetRecord::name + kPlanetNameSize) return true;
-    for (std::int64_t field : kRecordWordFields) {
-        if (inRecord == field || inRecord == field + 1) return true;
-    }
-    return false;
+    auto inWord = [inRecord](std::int64_t field) {
+        return inRecord == field || inRecord == field + 1;
+    };
+    return std::any_of(kWrittenWords.begin(), kWrittenWords.end(), inWord) ||
+           std::any_of(kScanWordFields.begin(), kScanWordFields.end(), inWord);
 }
 
 // The filler of a byte the editor does not own: fixed, never zero, and

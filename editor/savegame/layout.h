@@ -1,7 +1,6 @@
 #pragma once
 
-// Telling the game's 1.3 release from the documented layout on an open file,
-// shared by the slot's layout query and the open saved game.
+// Telling the game's 1.3 release from the documented layout on an open file.
 
 #include "editor/savegame/savegame.h"
 

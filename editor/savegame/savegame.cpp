@@ -5,21 +5,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <limits>
 #include <utility>
 
 #include "editor/savegame/file_access.h"
 #include "editor/savegame/layout.h"
+#include "editor/savegame/word.h"
 #include "platform/write_all.h"
 
 namespace vexlan {
-
-const std::array<const char*, 14> kPlanetTypeNames = {
-    "None",    "Radiated", "Toxic",  "Inferno", "Dead",  "Tundra", "Barren",
-    "Minimal", "Desert",   "Steppe", "Arid",    "Ocean", "Jungle", "Terran"};
-const std::array<const char*, 4> kEnvironmentNames = {"Hostile", "Friendly", "Fertile", "Gaia"};
-const std::array<const char*, 7> kSpecialNames = {"Ultra Poor", "Poor",       "Normal", "Artifacts",
-                                                  "Rich",       "Ultra Rich", "Orion"};
 
 namespace {
 
@@ -32,29 +25,16 @@ std::string TrimTrailingBlanks(std::string text) {
     return text;
 }
 
-// -32768 has no predecessor in 16 bits; it stays as it is instead of wrapping.
-std::int16_t Predecessor(std::int16_t value) {
-    if (value == std::numeric_limits<std::int16_t>::min()) return value;
-    return static_cast<std::int16_t>(value - 1);
-}
-
-std::int16_t WordOf(const unsigned char* bytes) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
-}
-
 // The word at `field` of a record, in its written span.
 std::int16_t SpanWord(const WrittenSpan& span, std::int64_t field) {
-    return WordOf(span.data() + (field - kWrittenSpanStart));
+    return DecodeWord(span.data() + (field - kWrittenSpanStart));
 }
 
 void PutSpanWord(WrittenSpan& span, std::int64_t field, std::int16_t value) {
-    const auto bits = static_cast<std::uint16_t>(value);
-    unsigned char* at = span.data() + (field - kWrittenSpanStart);
-    at[0] = static_cast<unsigned char>(bits & 0xFF);
-    at[1] = static_cast<unsigned char>(bits >> 8);
+    EncodeWord(span.data() + (field - kWrittenSpanStart), value);
 }
 
-bool SameElevenWords(const WrittenSpan& a, const WrittenSpan& b) {
+bool SameWrittenWords(const WrittenSpan& a, const WrittenSpan& b) {
     return std::all_of(kWrittenWords.begin(), kWrittenWords.end(), [&](std::int64_t field) {
         return SpanWord(a, field) == SpanWord(b, field);
     });
@@ -63,16 +43,7 @@ bool SameElevenWords(const WrittenSpan& a, const WrittenSpan& b) {
 }  // namespace
 
 ColonyValues ShownColony::Values() const {
-    ColonyValues values;
-    values.pollution = SpanWord(span, PlanetRecord::pollution);
-    values.maxPopulation = SpanWord(span, PlanetRecord::maxPopulation);
-    values.planetType = SpanWord(span, PlanetRecord::planetType);
-    values.environment = SpanWord(span, PlanetRecord::environment);
-    values.special = SpanWord(span, PlanetRecord::special);
-    values.colonists = SpanWord(span, PlanetRecord::colonists);
-    values.factories = SpanWord(span, PlanetRecord::factories);
-    values.bases = SpanWord(span, PlanetRecord::bases);
-    return values;
+    return ValuesFrom([this](std::int64_t field) { return SpanWord(span, field); });
 }
 
 SavedGame::SavedGame(int fd, std::filesystem::path path, bool readOnly, const TableShape& shape)
@@ -97,7 +68,7 @@ bool SavedGame::Read(std::int64_t offset, unsigned char* bytes, std::int64_t cou
 bool SavedGame::ReadWord(std::int64_t offset, std::int16_t& word, ReadError* error) const {
     unsigned char bytes[2];
     const bool read = Read(offset, bytes, 2, error);
-    word = WordOf(bytes);
+    word = DecodeWord(bytes);
     return read;
 }
 
@@ -204,23 +175,13 @@ WriteResult SavedGame::WriteColonyValues(ShownColony& shown, const ColonyValues&
         return result;
     }
     // Someone else saved over the colony since it was shown: their values win.
-    if (!SameElevenWords(now, shown.span)) {
+    if (!SameWrittenWords(now, shown.span)) {
         result.outcome = WriteOutcome::kChangedSinceShown;
         return result;
     }
-    // The game keeps the maximum population three times and colonists - 1 beside colonists.
     WrittenSpan span = now;
-    PutSpanWord(span, PlanetRecord::pollution, values.pollution);
-    PutSpanWord(span, PlanetRecord::maxPopulationCopy1, values.maxPopulation);
-    PutSpanWord(span, PlanetRecord::maxPopulationCopy2, values.maxPopulation);
-    PutSpanWord(span, PlanetRecord::maxPopulation, values.maxPopulation);
-    PutSpanWord(span, PlanetRecord::planetType, values.planetType);
-    PutSpanWord(span, PlanetRecord::environment, values.environment);
-    PutSpanWord(span, PlanetRecord::special, values.special);
-    PutSpanWord(span, PlanetRecord::colonists, values.colonists);
-    PutSpanWord(span, PlanetRecord::colonistsMinusOne, Predecessor(values.colonists));
-    PutSpanWord(span, PlanetRecord::factories, values.factories);
-    PutSpanWord(span, PlanetRecord::bases, values.bases);
+    ForEachStoredWord(
+        values, [&span](std::int64_t field, std::int16_t word) { PutSpanWord(span, field, word); });
 
     std::size_t written = 0;
     const int writeFailure = platform::WriteAllAt(fd_, static_cast<off_t>(spanOffset), span.data(),

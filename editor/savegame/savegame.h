@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "editor/savegame/colony_fields.h"
+
 namespace vexlan {
 
 constexpr int kFirstSlot = 1;
@@ -50,42 +52,6 @@ struct Release13Header {
 // The layout of a file of `fileSize` bytes whose header words read `header`.
 SaveLayout LayoutOf(std::int64_t fileSize, const Release13Header& header);
 
-// Field offsets inside a planet record.
-namespace PlanetRecord {
-constexpr std::int64_t name = 0;
-constexpr std::int64_t maxPopulationCopy1 = 26;
-constexpr std::int64_t maxPopulationCopy2 = 28;
-constexpr std::int64_t maxPopulation = 30;
-constexpr std::int64_t planetType = 32;
-constexpr std::int64_t environment = 38;
-constexpr std::int64_t special = 40;
-constexpr std::int64_t pollution = 52;
-constexpr std::int64_t owner = 54;
-constexpr std::int64_t colonists = 58;
-constexpr std::int64_t colonistsMinusOne = 60;
-constexpr std::int64_t factories = 62;
-constexpr std::int64_t scanStop = 88;
-constexpr std::int64_t bases = 94;
-}  // namespace PlanetRecord
-
-// The texts of the coded properties; a code is a position in its table.
-extern const std::array<const char*, 14> kPlanetTypeNames;
-extern const std::array<const char*, 4> kEnvironmentNames;
-extern const std::array<const char*, 7> kSpecialNames;
-
-// The eight editable values of one planet.
-struct ColonyValues {
-    std::int16_t maxPopulation = 0;
-    std::int16_t pollution = 0;
-    std::int16_t planetType = 0;
-    std::int16_t environment = 0;
-    std::int16_t special = 0;
-    std::int16_t colonists = 0;
-    std::int16_t factories = 0;
-    std::int16_t bases = 0;
-    friend bool operator==(const ColonyValues&, const ColonyValues&) = default;
-};
-
 // A planet owned by the leader a colony scan looked for.
 struct Colony {
     std::string name;     // raw bytes, trailing blanks removed
@@ -95,27 +61,10 @@ struct Colony {
 // Colony-list position -> planet record offset, rebuilt by every scan.
 using ColonyOffsets = std::vector<std::int64_t>;
 
-// The part of a planet record that Write Changes covers: from the first copy
-// of the maximum population (+26) to the end of bases (+95).
-constexpr std::int64_t kWrittenSpanStart = PlanetRecord::maxPopulationCopy1;
-constexpr std::int64_t kWrittenSpanSize = PlanetRecord::bases + 2 - kWrittenSpanStart;
 using WrittenSpan = std::array<unsigned char, kWrittenSpanSize>;
 
-// The offsets in a record of the eleven words Write Changes writes, in its order.
-inline constexpr std::array<std::int64_t, 11> kWrittenWords = {PlanetRecord::pollution,
-                                                               PlanetRecord::maxPopulationCopy1,
-                                                               PlanetRecord::maxPopulationCopy2,
-                                                               PlanetRecord::maxPopulation,
-                                                               PlanetRecord::planetType,
-                                                               PlanetRecord::environment,
-                                                               PlanetRecord::special,
-                                                               PlanetRecord::colonists,
-                                                               PlanetRecord::colonistsMinusOne,
-                                                               PlanetRecord::factories,
-                                                               PlanetRecord::bases};
-
 // A colony as the window showed it: its record, and the bytes of the written
-// span as they were read for showing. The eight values lie in the span.
+// span as they were read for showing. Its values lie in the span.
 struct ShownColony {
     std::int64_t recordOffset = 0;
     WrittenSpan span{};
@@ -126,7 +75,6 @@ struct ShownColony {
 struct FileError {
     std::string file;
     std::string reason;
-    std::string Message() const { return file + ": " + reason; }
 };
 
 // Where a reading operation reports the first read that failed. A read past
@@ -136,7 +84,7 @@ using ReadError = std::optional<FileError>;
 // What Write Changes did to the file.
 enum class WriteOutcome {
     kWritten,            // every word, flushed to the disk
-    kChangedSinceShown,  // one of the eleven words is no longer what was shown: nothing written
+    kChangedSinceShown,  // a written word is no longer what was shown: nothing written
     kNothingWritten,     // failed before any byte of the record was written
     kPartlyWritten,      // failed after some of it was written, or flushing failed
 };
@@ -156,12 +104,6 @@ std::filesystem::path SlotPath(int slot, const std::filesystem::path& dir = ".")
 // choosing it reports why. Creates, changes and deletes nothing, leaves no
 // file open, and never blocks on a FIFO or device of that name.
 bool SlotHoldsGame(int slot, const std::filesystem::path& dir = ".");
-// The layout of the slot's file, decided as opening the slot decides it; empty
-// when the slot has no regular file that can be read. Says nothing of whether
-// the slot holds a saved game (SlotHoldsGame does). Creates, changes and
-// deletes nothing and leaves no file open.
-std::optional<SaveLayout> SlotLayout(int slot, const std::filesystem::path& dir = ".");
-
 struct OpenResult;
 
 // What the slot is opened for: editing tries reading and writing first;
@@ -184,20 +126,19 @@ class SavedGame {
     // in `error` (when given); what it read until then is returned.
     std::vector<std::string> ReadLeaderNames(ReadError* error = nullptr) const;
     std::vector<Colony> ScanColonies(int leader, ReadError* error = nullptr) const;
-    // The eight values, all zeros when the read fails.
+    // The colony's values, all zeros when the read fails.
     ColonyValues ReadColonyValues(std::int64_t recordOffset, ReadError* error = nullptr) const;
     // The colony to show: its written span in one read; empty when that fails.
     std::optional<ShownColony> ReadColony(std::int64_t recordOffset,
                                           ReadError* error = nullptr) const;
 
-    // Write Changes: writes the eleven words of `values` over the colony
-    // `shown`, but only while the file is still the one opened and the eleven
-    // words still hold what was shown (other bytes may differ: they are not
+    // Write Changes: writes the words of `values` over the colony `shown`,
+    // but only while the file is still the one opened and the written words
+    // still hold what was shown (other bytes may differ: they are not
     // ours). The span is read again, the words are put into it, and it goes
     // back in one positioned write, so a process killed meanwhile leaves the
     // old record or the new one; then it is flushed to the disk. `shown` then
-    // holds what the file holds, so the same colony can be written again. The
-    // word at +60 is colonists - 1, except that -32768 stays -32768.
+    // holds what the file holds, so the same colony can be written again.
     WriteResult WriteColonyValues(ShownColony& shown, const ColonyValues& values);
 
   private:

@@ -87,7 +87,7 @@ TEST_F(Editing, WritingCapsABoxThatWasNeverLeft) {
     EXPECT_EQ(Stored(PlanetRecord::colonistsMinusOne), 32766);
 }
 
-TEST_F(Editing, WriteChangesStoresTheElevenWordsAndNothingElse) {
+TEST_F(Editing, WriteChangesStoresTheWrittenWordsAndNothingElse) {
     std::string before = Save(3);
     Ctl("Text1", 0).SetText("301");
     Ctl("Text1", 1).SetText("4");
@@ -132,7 +132,7 @@ TEST_F(Editing, WriteChangesStoresTheElevenWordsAndNothingElse) {
     EXPECT_EQ(main->MousePointer(), tk::kPointerDefault);
 }
 
-TEST_F(Editing, AGameOfTheRelease13GetsTheSameElevenWords) {
+TEST_F(Editing, AGameOfTheRelease13GetsTheSameWrittenWords) {
     Release13Game().WriteTo(dir / "SAVE2.GAM");
     Start();  // again, so that slot 2 is listed
     OpenSlot(2);

@@ -1,3 +1,5 @@
+#include <iterator>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -17,6 +19,35 @@ TEST_F(Layout, ControlsThatAreNotThereAreAnError) {
         EXPECT_FALSE(main->Has(name, index)) << name << "(" << index << ")";
         EXPECT_THROW(Ctl(name, index), tk::RuntimeError) << name << "(" << index << ")";
     }
+}
+
+TEST_F(Layout, EveryColonyFieldHasABoxOrListOfItsOwn) {
+    Start();
+    // The leaders and the colonies have their lists already.
+    std::set<std::pair<std::string, int>> taken = {{"List1", 0}, {"List1", 1}};
+    for (const ColonyField& field : kColonyFields) {
+        SCOPED_TRACE(std::string(field.name));
+        int shownIn = 0;
+        for (const ValueControl& shown : ValueControls()) {
+            if (shown.field != &field) continue;
+            ++shownIn;
+            const char* name = field.Coded() ? "List1" : "Text1";
+            ASSERT_TRUE(main->Has(name, shown.index)) << name << "(" << shown.index << ")";
+            EXPECT_TRUE(taken.emplace(name, shown.index).second)
+                << name << "(" << shown.index << ") shows another value too";
+            const tk::Control& control = Ctl(name, shown.index);
+            if (!field.Coded()) {
+                EXPECT_EQ(control.Kind(), tk::ControlKind::kTextBox);
+                continue;
+            }
+            EXPECT_EQ(control.Kind(), tk::ControlKind::kListBox);
+            EXPECT_EQ(control.ListCount(), static_cast<int>(field.codes.size()));
+            EXPECT_TRUE(shown.shownAbove >= 0 &&
+                        shown.shownAbove < static_cast<int>(field.codes.size()));
+        }
+        EXPECT_EQ(shownIn, 1);
+    }
+    EXPECT_EQ(ValueControls().size(), std::size(kColonyFields));
 }
 
 TEST_F(Layout, LabelsStandAtTheirCellsWithTheirCaptions) {

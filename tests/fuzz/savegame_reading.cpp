@@ -22,9 +22,13 @@
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/plain_savegame.h"
 #include "fuzz/scratch.h"
+#include "support/save_queries.h"
 
 namespace vexlan::fuzz {
 namespace {
+
+using support::Message;
+using support::SlotLayout;
 
 constexpr std::uint8_t kRecipe = 0x80;
 constexpr std::uint8_t kPatternBase = 0x40;
@@ -118,7 +122,7 @@ std::string CheckSaveGameReading(const std::uint8_t* data, std::size_t size) {
     std::string failure;
     {
         OpenResult opened = OpenSlot(1, ScratchDir());
-        if (!opened.game) return "cannot open: " + opened.error.Message();
+        if (!opened.game) return "cannot open: " + Message(opened.error);
         if (opened.game->FileName() != name) return "wrong file name " + opened.game->FileName();
         if (opened.game->ReadOnly()) return "opened read-only";
         const SaveLayout expected =

@@ -31,8 +31,8 @@ std::int16_t Clamp16(long value) {
     return static_cast<std::int16_t>(std::clamp(value, -32768L, 32767L));
 }
 
-// The eleven words Write Changes covers, of the record at `r`.
-std::vector<std::int16_t> ElevenWords(const std::string& bytes, std::int64_t r) {
+// The words Write Changes stores, of the record at `r`.
+std::vector<std::int16_t> WrittenWords(const std::string& bytes, std::int64_t r) {
     std::vector<std::int16_t> words;
     for (std::int64_t at : kWrittenWords) words.push_back(WordAt(bytes, r + at));
     return words;
@@ -153,7 +153,7 @@ void Editor::ColonySelected() {
     const plain::SaveGame game{files.at(SlotFileName(openSlot))};
     const std::int64_t r = colonies.at(static_cast<std::size_t>(colony)).offset;
     const ColonyValues v = game.Values(r);
-    shownWords = ElevenWords(files.at(SlotFileName(openSlot)), r);
+    shownWords = WrittenWords(files.at(SlotFileName(openSlot)), r);
     SetText(kMaxPopulation, std::to_string(v.maxPopulation));
     SetText(kPollution, std::to_string(v.pollution));
     selection[kType] = Shown(v.planetType, 14, 13);
@@ -293,7 +293,7 @@ void Editor::PressWrite() {
     const std::int64_t r = colonies.at(static_cast<std::size_t>(colony)).offset;
     // Another program saved over what is shown: nothing is written, and the
     // colony is shown again as the file holds it.
-    if (ElevenWords(files.at(file), r) != shownWords) {
+    if (WrittenWords(files.at(file), r) != shownWords) {
         expectedMessage = file +
                           " was changed by another program since the colony was shown. Nothing "
                           "was written; the colony is shown again as the file holds it now.";
@@ -322,7 +322,7 @@ void Editor::PressWrite() {
     PutWord(bytes, r + 60, v.colonists == -32768 ? -32768 : v.colonists - 1);
     PutWord(bytes, r + 62, v.factories);
     PutWord(bytes, r + 94, v.bases);
-    shownWords = ElevenWords(bytes, r);
+    shownWords = WrittenWords(bytes, r);
     FocusTo(kColonies);
 }
 

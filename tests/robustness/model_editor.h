@@ -60,7 +60,7 @@ class Editor {
     int focus = kLeaders;
     int beeps = 0;
     std::map<std::string, std::string> files;
-    // The eleven words of the shown colony as they were read for showing;
+    // The written words of the shown colony as they were read for showing;
     // empty while no colony is shown.
     std::vector<std::int16_t> shownWords;
     // The message box the last action must show, word for word; empty for none.

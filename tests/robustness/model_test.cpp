@@ -260,7 +260,7 @@ class ModelRun {
 
     // Another program (the game, say) saves into a saved game in place, in
     // the planet records: mostly into the colony on show, in one of the
-    // eleven words or beside them, else anywhere in the records of any game.
+    // written words or beside them, else anywhere in the records of any game.
     void OutsideWrite() {
         std::string file;
         std::int64_t at = 0;
@@ -268,7 +268,9 @@ class ModelRun {
             file = SlotFileName(model_.openSlot);
             const std::int64_t r =
                 model_.colonies.at(static_cast<std::size_t>(model_.colony)).offset;
-            at = r + (Chance(60) ? kWrittenWords[static_cast<std::size_t>(R(0, 10))] + R(0, 1)
+            at = r + (Chance(60) ? kWrittenWords[static_cast<std::size_t>(
+                                       R(0, static_cast<int>(kWrittenWords.size()) - 1))] +
+                                       R(0, 1)
                                  : R(0, static_cast<int>(kPlanetRecordSize) - 1));
         } else {
             std::vector<std::string> games;

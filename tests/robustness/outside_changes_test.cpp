@@ -40,7 +40,7 @@ TEST(OutsideChanges, ASaveOverTheShownColonyIsNeverOverwritten) {
         {"colonists, shown", PlanetRecord::colonists, true},
         {"colonists - 1, written but not shown", PlanetRecord::colonistsMinusOne, true},
         {"a copy of the maximum population", PlanetRecord::maxPopulationCopy2, true},
-        {"a word between the eleven, not ours", 64, false},
+        {"a word between the written ones, not ours", 64, false},
         {"the planet's name, not ours", PlanetRecord::name, false},
     };
     for (const Case& c : cases) {

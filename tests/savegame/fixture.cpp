@@ -45,7 +45,7 @@ std::string FullSizeImage() {
 std::unique_ptr<SavedGame> OpenImage(const TempDir& dir, const std::string& image) {
     WriteFile(dir / "SAVE1.GAM", image);
     OpenResult opened = OpenSlot(1, dir.Path());
-    EXPECT_NE(opened.game, nullptr) << opened.error.Message();
+    EXPECT_NE(opened.game, nullptr) << Message(opened.error);
     return std::move(opened.game);
 }
 
@@ -53,7 +53,7 @@ WriteResult ShowAndWrite(SavedGame& game, std::int64_t recordOffset, const Colon
     ReadError error;
     std::optional<ShownColony> shown = game.ReadColony(recordOffset, &error);
     if (!shown) {
-        ADD_FAILURE() << "the colony cannot be read: " << error->Message();
+        ADD_FAILURE() << "the colony cannot be read: " << Message(*error);
         return {WriteOutcome::kNothingWritten, *error};
     }
     return game.WriteColonyValues(*shown, values);

@@ -13,6 +13,7 @@
 #include "editor/savegame/savegame.h"
 #include "support/byte_image.h"
 #include "support/file_bytes.h"
+#include "support/save_queries.h"
 #include "support/temp_dir.h"
 
 namespace vexlan {
@@ -22,6 +23,7 @@ void PrintTo(WriteOutcome outcome, std::ostream* out);
 
 namespace vexlan::testing {
 
+using support::Message;
 using support::PutText;
 using support::PutWord;
 using support::ReadFile;

@@ -149,7 +149,7 @@ TEST(KilledWriter, EveryRecordIsWhollyOldOrWhollyNew) {
             const std::string fault = RecordFault(before, after, k);
             EXPECT_TRUE(fault.empty()) << fault;
         }
-        // Nothing but the eleven words of the records ever changes.
+        // Nothing but the written words of the records ever changes.
         std::string outsideWords = after;
         for (int k = 0; k < kPlanetRecordCount; ++k)
             for (std::int64_t word : kWrittenWords) {

@@ -6,11 +6,13 @@
 
 #include "editor/savegame/savegame.h"
 #include "savegame/fixture.h"
+#include "support/save_queries.h"
 #include "support/unwritable_file.h"
 
 namespace vexlan {
 namespace {
 
+using support::Message;
 using testing::TempDir;
 
 TEST(OpenSlot, OpensForReadingAndWritingAndClosesWhenDropped) {
@@ -18,7 +20,7 @@ TEST(OpenSlot, OpensForReadingAndWritingAndClosesWhenDropped) {
     testing::WriteFile(dir / "save3.gam", testing::FullSizeImage());
     const int descriptors = testing::OpenDescriptorCount();
     OpenResult opened = OpenSlot(3, dir.Path());
-    ASSERT_NE(opened.game, nullptr) << opened.error.Message();
+    ASSERT_NE(opened.game, nullptr) << Message(opened.error);
     EXPECT_EQ(opened.game->FileName(), "save3.gam");
     EXPECT_FALSE(opened.game->ReadOnly());
     EXPECT_EQ(testing::OpenDescriptorCount(), descriptors + 1);
@@ -47,7 +49,7 @@ TEST(OpenSlot, FailsWithTheFileNameAndReasonAndLeavesNothingOpen) {
         EXPECT_EQ(opened.game, nullptr);
         EXPECT_EQ(opened.error.file, c.file);
         EXPECT_EQ(opened.error.reason, c.reason);
-        EXPECT_EQ(opened.error.Message(), std::string(c.file) + ": " + c.reason);
+        EXPECT_EQ(Message(opened.error), std::string(c.file) + ": " + c.reason);
         EXPECT_EQ(testing::OpenDescriptorCount(), descriptors);
     }
 }
@@ -60,7 +62,7 @@ TEST(OpenSlot, FileRemovedAfterTheSlotTestIsReportedNotOpened) {
     const int descriptors = testing::OpenDescriptorCount();
     OpenResult opened = OpenSlot(6, dir.Path());
     EXPECT_EQ(opened.game, nullptr);
-    EXPECT_EQ(opened.error.Message(), std::string("SAVE6.GAM: ") + std::strerror(ENOENT));
+    EXPECT_EQ(Message(opened.error), std::string("SAVE6.GAM: ") + std::strerror(ENOENT));
     EXPECT_EQ(testing::OpenDescriptorCount(), descriptors);
 }
 
@@ -79,7 +81,7 @@ TEST(OpenSlot, ReadOnlyFileListsButRefusesToWriteAndStaysIdentical) {
     if (!readOnly.Active()) GTEST_SKIP() << "skipped: cannot make a file read-only as root here";
 
     OpenResult opened = OpenSlot(1, dir.Path());
-    ASSERT_NE(opened.game, nullptr) << opened.error.Message();
+    ASSERT_NE(opened.game, nullptr) << Message(opened.error);
     EXPECT_TRUE(opened.game->ReadOnly());
     EXPECT_EQ(opened.game->ReadLeaderNames(), std::vector<std::string>{"Ardent"});
     const std::vector<Colony> colonies = opened.game->ScanColonies(0);

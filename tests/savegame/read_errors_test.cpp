@@ -12,11 +12,14 @@
 #include "support/failing_reads.h"
 #include "support/release13_save_builder.h"
 #include "support/save_file_builder.h"
+#include "support/save_queries.h"
 
 namespace vexlan {
 namespace {
 
 using support::FailingReads;
+using support::Message;
+using support::SlotLayout;
 using testing::TempDir;
 
 std::int64_t Record(int k) {
@@ -39,7 +42,7 @@ std::string ThreeLeaders() {
 
 void ExpectReadFailure(const ReadError& error) {
     ASSERT_TRUE(error) << "no read failure reported";
-    EXPECT_EQ(error->Message(), kReadFailure.Message());
+    EXPECT_EQ(Message(*error), Message(kReadFailure));
 }
 
 TEST(ReadErrors, EachReadingStopsAtTheFailureAndReportsItWithTheFileAndReason) {
@@ -149,7 +152,7 @@ TEST(ReadErrors, AGameWhoseHeaderCannotBeReadIsNotOpened) {
     EXPECT_EQ(SlotLayout(1, dir.Path()), std::nullopt);
     OpenResult opened = OpenSlot(1, dir.Path());
     EXPECT_EQ(opened.game, nullptr);
-    EXPECT_EQ(opened.error.Message(), kReadFailure.Message());
+    EXPECT_EQ(Message(opened.error), Message(kReadFailure));
     EXPECT_EQ(testing::OpenDescriptorCount(), descriptors);
 }
 

@@ -7,10 +7,13 @@
 #include "editor/savegame/savegame.h"
 #include "savegame/fixture.h"
 #include "support/release13_save_builder.h"
+#include "support/save_queries.h"
 
 namespace vexlan {
 namespace {
 
+using support::Message;
+using support::SlotLayout;
 using namespace std::string_literals;
 using support::Release13SaveBuilder;
 using testing::TempDir;
@@ -28,7 +31,7 @@ std::vector<std::int64_t> Offsets(const std::vector<Colony>& colonies) {
 std::unique_ptr<SavedGame> Open(const TempDir& dir, const std::string& bytes) {
     testing::WriteFile(dir / "SAVE2.GAM", bytes);
     OpenResult opened = OpenSlot(2, dir.Path());
-    EXPECT_NE(opened.game, nullptr) << opened.error.Message();
+    EXPECT_NE(opened.game, nullptr) << Message(opened.error);
     return std::move(opened.game);
 }
 
@@ -112,7 +115,7 @@ TEST(SaveLayout, TheFilesOfTheDocumentedTestsStayDocumented) {
     EXPECT_EQ(game->Layout(), SaveLayout::kDocumented);
 }
 
-TEST(SlotLayout, IsEmptyWithoutAReadableFileAndOpensNothingForGood) {
+TEST(OpeningForReading, FindsTheLayoutOfEveryReadableFileAndLeavesNothingOpen) {
     TempDir dir;
     ResearchGame().WriteTo(dir / "save1.gam");
     Release13SaveBuilder zeroMarker = ResearchGame();

@@ -6,11 +6,14 @@
 
 #include "editor/savegame/savegame.h"
 #include "savegame/fixture.h"
+#include "support/save_queries.h"
 #include "tools/sample_layout.h"
 
 namespace vexlan {
 namespace {
 
+using support::Message;
+using support::SlotLayout;
 using namespace std::string_literals;
 using ::testing::HasSubstr;
 using testing::TempDir;
@@ -95,7 +98,7 @@ TEST_F(SampleTool, FillsEveryByteTheEditorDoesNotOwnWithThePatternAndUnusedRecor
 
 TEST_F(SampleTool, HoldsLeadersColoniesAndOddCodes) {
     OpenResult opened = Open(1);
-    ASSERT_NE(opened.game, nullptr) << opened.error.Message();
+    ASSERT_NE(opened.game, nullptr) << Message(opened.error);
     const SavedGame& game = *opened.game;
     EXPECT_EQ(game.ReadLeaderNames(), (std::vector<std::string>{"Ardent", "Brisa", "Corvan Hale",
                                                                 "Dray", "Elthe", "Fenwick"}));

@@ -12,10 +12,12 @@
 #include "editor/savegame/savegame.h"
 #include "savegame/fixture.h"
 #include "support/release13_save_builder.h"
+#include "support/save_queries.h"
 
 namespace vexlan {
 namespace {
 
+using support::Message;
 namespace fs = std::filesystem;
 using testing::TempDir;
 
@@ -27,7 +29,7 @@ struct WriteCase {
     std::int16_t colonistsMinusOne;  // expected at +60
 };
 
-// The whole file after a write: the original with exactly these eleven words replaced.
+// The whole file after a write: the original with exactly the written words replaced.
 std::string ExpectedAfterWrite(std::string image, std::int64_t r, const ColonyValues& v,
                                std::int16_t minusOne) {
     testing::PutWord(image, r + PlanetRecord::pollution, v.pollution);
@@ -65,7 +67,7 @@ std::map<std::string, std::string> Contents(const fs::path& dir) {
     return files;
 }
 
-TEST(WriteColonyValues, ChangesExactlyTheElevenWordsOfOneRecord) {
+TEST(WriteColonyValues, ChangesExactlyTheWrittenWordsOfOneRecord) {
     const WriteCase cases[] = {
         {"typical values", {300, 12, 13, 3, 6, 150, 80, 4}, 149},
         {"zero colonists", {0, 0, 0, 0, 0, 0, 0, 0}, -1},
@@ -94,7 +96,7 @@ TEST(WriteColonyValues, ChangesExactlyTheElevenWordsOfOneRecord) {
                 const std::int64_t r = kPlanetRecordSize * k;
 
                 const WriteResult result = testing::ShowAndWrite(*game, r, c.values);
-                EXPECT_EQ(result.outcome, WriteOutcome::kWritten) << result.error.Message();
+                EXPECT_EQ(result.outcome, WriteOutcome::kWritten) << Message(result.error);
                 // Nothing is cached: the file itself holds the new values.
                 EXPECT_EQ(testing::ReadFile(dir / "SAVE1.GAM"),
                           ExpectedAfterWrite(image, r, c.values, c.colonistsMinusOne));
@@ -176,12 +178,12 @@ TEST(WriteColonyValues, SaysWhetherAnyByteOfAFailedWriteReachedTheFile) {
 
         // Pressing Write Changes again once the fault is gone completes the record.
         result = save.game->WriteColonyValues(*save.shown, values);
-        EXPECT_EQ(result.outcome, WriteOutcome::kWritten) << result.error.Message();
+        EXPECT_EQ(result.outcome, WriteOutcome::kWritten) << Message(result.error);
         EXPECT_EQ(testing::ReadFile(save.dir / "SAVE1.GAM"), complete);
     }
 }
 
-TEST(WriteColonyValues, WritesOnlyOverTheElevenWordsAsTheyWereShown) {
+TEST(WriteColonyValues, WritesOnlyOverTheWrittenWordsAsTheyWereShown) {
     const std::int64_t r = kPlanetRecordSize * 12;
     const ColonyValues values{300, 12, 13, 3, 6, 150, 80, 4};
     struct Case {
@@ -194,7 +196,7 @@ TEST(WriteColonyValues, WritesOnlyOverTheElevenWordsAsTheyWereShown) {
         cases.push_back({"low byte of the word at +" + std::to_string(word), word, true});
         cases.push_back({"high byte of the word at +" + std::to_string(word), word + 1, true});
     }
-    // Bytes of the span beside the eleven words, and bytes outside it.
+    // Bytes of the span beside the written words, and bytes outside it.
     for (std::int64_t at : {34, 36, 42, 50, 54, 56, 64, 88, 93}) {
         cases.push_back({"the byte at +" + std::to_string(at) + " in the span", at, false});
     }
@@ -221,7 +223,7 @@ TEST(WriteColonyValues, WritesOnlyOverTheElevenWordsAsTheyWereShown) {
             EXPECT_EQ(testing::ReadFile(file), image);
         } else {
             // Their byte stays: the span written is the one just read.
-            EXPECT_EQ(result.outcome, WriteOutcome::kWritten) << result.error.Message();
+            EXPECT_EQ(result.outcome, WriteOutcome::kWritten) << Message(result.error);
             EXPECT_EQ(testing::ReadFile(file), ExpectedAfterWrite(image, r, values, 149));
         }
     }
@@ -272,11 +274,11 @@ TEST(WriteColonyValues, WritesOnlyIntoTheFileThatWasOpened) {
 
         const WriteResult result = save.game->WriteColonyValues(*save.shown, values);
         if (c.written) {
-            EXPECT_EQ(result.outcome, WriteOutcome::kWritten) << result.error.Message();
+            EXPECT_EQ(result.outcome, WriteOutcome::kWritten) << Message(result.error);
             for (auto& [name, bytes] : expected) bytes = ExpectedAfterWrite(image, r, values, 149);
         } else {
             EXPECT_EQ(result.outcome, WriteOutcome::kNothingWritten);
-            EXPECT_EQ(result.error.Message(), std::string("SAVE1.GAM: ") + kGoneReason);
+            EXPECT_EQ(Message(result.error), std::string("SAVE1.GAM: ") + kGoneReason);
         }
         EXPECT_EQ(Contents(save.dir.Path()), expected);
     }
@@ -295,7 +297,7 @@ TEST(WriteColonyValues, AFileWithoutWriteBitsIsReadOnlyForEveryoneTheSuperuserTo
             ASSERT_EQ(::chmod(save.c_str(), 0444), 0);
         }
         OpenResult opened = OpenSlot(1, dir.Path());
-        ASSERT_NE(opened.game, nullptr) << opened.error.Message();
+        ASSERT_NE(opened.game, nullptr) << Message(opened.error);
         EXPECT_EQ(opened.game->ReadOnly(), beforeOpening);
         if (!beforeOpening) {
             ASSERT_EQ(::chmod(save.c_str(), 0444), 0);
@@ -303,7 +305,7 @@ TEST(WriteColonyValues, AFileWithoutWriteBitsIsReadOnlyForEveryoneTheSuperuserTo
 
         const WriteResult result = testing::ShowAndWrite(*opened.game, r, {1, 2, 3, 1, 2, 5, 6, 7});
         EXPECT_EQ(result.outcome, WriteOutcome::kNothingWritten);
-        EXPECT_EQ(result.error.Message(), "SAVE1.GAM: the file is read-only");
+        EXPECT_EQ(Message(result.error), "SAVE1.GAM: the file is read-only");
         EXPECT_EQ(testing::ReadFile(save), image);
     }
 }

@@ -57,7 +57,7 @@ class Release13SaveBuilder {
                      leftOver);
     }
 
-    // The name (zero-terminated, as Leader), the owner and the eight values.
+    // The name (zero-terminated, as Leader), the owner and the values.
     Release13SaveBuilder& Planet(int record, const PlanetFixture& planet,
                                  std::string_view leftOver = "") {
         Field(kPlanetRecordSize * record + PlanetRecord::name, kPlanetNameSize, planet.name,

@@ -23,19 +23,13 @@ struct PlanetFixture {
     ColonyValues values;
 };
 
-// The owner and the eight values of the planet record, in either layout.
+// The owner and the values of the planet record, in either layout: each value
+// in the word that is read for it, the copies left as they are.
 inline void PutOwnerAndValues(std::string& image, int record, const PlanetFixture& planet) {
     const std::int64_t r = kPlanetRecordSize * record;
     PutWord(image, r + PlanetRecord::owner, planet.owner);
-    const ColonyValues& v = planet.values;
-    PutWord(image, r + PlanetRecord::maxPopulation, v.maxPopulation);
-    PutWord(image, r + PlanetRecord::pollution, v.pollution);
-    PutWord(image, r + PlanetRecord::planetType, v.planetType);
-    PutWord(image, r + PlanetRecord::environment, v.environment);
-    PutWord(image, r + PlanetRecord::special, v.special);
-    PutWord(image, r + PlanetRecord::colonists, v.colonists);
-    PutWord(image, r + PlanetRecord::factories, v.factories);
-    PutWord(image, r + PlanetRecord::bases, v.bases);
+    for (const ColonyField& field : kColonyFields)
+        PutWord(image, r + field.offset, planet.values.*field.value);
 }
 
 class SaveFileBuilder {
@@ -63,7 +57,7 @@ class SaveFileBuilder {
         return Word(kLeaderTableOffset + kLeaderNameSize * index, 0);
     }
 
-    // The name (blank-padded), the owner and the eight values; nothing else of the record.
+    // The name (blank-padded), the owner and the values; nothing else of the record.
     SaveFileBuilder& Planet(int record, const PlanetFixture& planet) {
         const std::int64_t r = kPlanetRecordSize * record;
         std::string name = planet.name;
@@ -72,15 +66,15 @@ class SaveFileBuilder {
         PutOwnerAndValues(bytes_, record, planet);
         return *this;
     }
-    // What the game keeps in step with a record's stored values: both copies
+    // What the game keeps in step with a record's stored values: the copies
     // of the maximum population and colonists minus one.
     SaveFileBuilder& CopiesInStep(int record) {
         const std::int64_t r = kPlanetRecordSize * record;
-        const int maxPopulation = WordAt(bytes_, r + PlanetRecord::maxPopulation);
-        Word(r + PlanetRecord::maxPopulationCopy1, maxPopulation);
-        Word(r + PlanetRecord::maxPopulationCopy2, maxPopulation);
-        return Word(r + PlanetRecord::colonistsMinusOne,
-                    WordAt(bytes_, r + PlanetRecord::colonists) - 1);
+        const ColonyValues stored =
+            ValuesFrom([&](std::int64_t field) { return WordAt(bytes_, r + field); });
+        ForEachStoredWord(stored,
+                          [&](std::int64_t field, std::int16_t word) { Word(r + field, word); });
+        return *this;
     }
 
     SaveFileBuilder& Word(std::int64_t offset, int value) {

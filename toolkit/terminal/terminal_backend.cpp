@@ -12,11 +12,11 @@
 #include "toolkit/terminal/sequences.h"
 #include "toolkit/terminal/session.h"
 #include "toolkit/terminal/terminal.h"
+#include "toolkit/window_description.h"
 
 namespace tk::terminal {
 namespace {
 
-constexpr int kBusyPointer = 4;
 constexpr std::size_t kReadChunk = 4096;
 
 bool IsSuspendKey(const InputEvent& event) {
@@ -111,7 +111,7 @@ void TerminalBackend::SetPointerShape(int shape) {
     if (traits_.busyPointer.empty() || suspended_ || shape == pointerShape_) return;
     pointerShape_ = shape;
     Write(
-        PointerShapeSequence(shape == kBusyPointer ? traits_.busyPointer : traits_.normalPointer));
+        PointerShapeSequence(shape == kPointerBusy ? traits_.busyPointer : traits_.normalPointer));
 }
 
 void TerminalBackend::Suspend() {
