@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/write_all.h"
+#include "platform/posix/write_all.h"
 
 namespace vexlan {
 namespace {

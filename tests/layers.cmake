@@ -7,9 +7,9 @@ set(probes
   savegame editor/savegame/savegame.h yes
   savegame toolkit/application.h no
   savegame editor/main_window.h no
-  savegame platform/write_all.h yes
-  toolkit platform/write_all.h no
-  toolkit_terminal platform/write_all.h yes
+  savegame platform/file.h yes
+  toolkit platform/interpreter.h yes
+  toolkit_terminal platform/posix/write_all.h yes
   toolkit toolkit/application.h yes
   toolkit toolkit/controls/kinds.h yes
   toolkit toolkit/terminal/input_decoder.h no

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/error.h"
 #include "toolkit/clock.h"
 #include "toolkit/input.h"
 #include "toolkit/screen.h"
@@ -41,10 +42,10 @@ class Backend {
     // Runs an interactive program (the command interpreter) on the terminal,
     // given back for it, waits for it to end and takes the terminal again
     // with the last frame shown anew. `program` is a path, or a name looked
-    // up along PATH; it is started directly, with no arguments. Returns 0, or
-    // the errno of why it could not start. A program that is not there is
+    // up along PATH; it is started directly, with no arguments. Returns why
+    // it could not start, if it could not. A program that is not there is
     // found out before the screen is given away.
-    virtual int RunInteractive(const std::string& program) = 0;
+    virtual platform::Error RunInteractive(const std::string& program) = 0;
     // The mouse pointer shape of the active window: 0 default, 4 busy.
     virtual void SetPointerShape(int shape) { (void)shape; }
 };

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <chrono>
+#include "platform/clock.h"
 
 namespace tk {
 
 // The clock of input deadlines (a lone Esc's wait, a held mouse button's
-// repeat): monotonic, so a change of the wall clock moves no deadline.
-using Clock = std::chrono::steady_clock;
+// repeat): the platform's monotonic one, so a change of the wall clock moves
+// no deadline.
+using Clock = platform::Clock;
 
 }  // namespace tk

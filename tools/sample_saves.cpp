@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "editor/savegame/savegame.h"
-#include "platform/write_all.h"
+#include "platform/posix/write_all.h"
 #include "tools/sample_games.h"
 #include "tools/sample_layout.h"
 

@@ -11,7 +11,7 @@ build=${1:-build-test}
 # Only the tree's own files; the include roots are links back into it.
 # The compile commands are g++'s: clang need not know every warning option.
 run-clang-tidy-16 -p "$build" -j"$(nproc)" -quiet -extra-arg=-Wno-unknown-warning-option \
-  "$PWD/(toolkit|editor|appearance|about|app|tests|tools|bench)/" >"$build/tidy.log" 2>&1 || {
+  "$PWD/(platform|toolkit|editor|appearance|about|app|tests|tools|bench)/" >"$build/tidy.log" 2>&1 || {
   grep -E '(error|warning):' "$build/tidy.log" | sort -u >&2
   echo "tidy: findings above (whole log in $build/tidy.log)" >&2
   exit 1

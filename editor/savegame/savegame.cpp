@@ -10,7 +10,7 @@
 #include "editor/savegame/file_access.h"
 #include "editor/savegame/layout.h"
 #include "editor/savegame/word.h"
-#include "platform/write_all.h"
+#include "platform/posix/write_all.h"
 
 namespace vexlan {
 

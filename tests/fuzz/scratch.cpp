@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/write_all.h"
+#include "platform/posix/write_all.h"
 #include "support/temp_dir.h"
 
 namespace vexlan::fuzz {

@@ -1,6 +1,6 @@
 // The one write-every-byte loop, on descriptors that take a little at a time,
 // refuse, or are full.
-#include "platform/write_all.h"
+#include "platform/posix/write_all.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -101,8 +101,8 @@ int Driver() {
             return 0;
         } else if (ch == 'i') {
             const char* program = std::getenv("DRIVER_PROGRAM");
-            int error = backend->RunInteractive(program != nullptr ? program : "");
-            PtyProcess::Report("ran, error " + std::to_string(error));
+            platform::Error error = backend->RunInteractive(program != nullptr ? program : "");
+            PtyProcess::Report("ran, error " + std::to_string(error.SystemCode()));
         } else if (ch == 'b') {
             backend->Beep();
             PtyProcess::Report("beeped");

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/write_all.h"
+#include "platform/posix/write_all.h"
 
 namespace tk::terminal::testing {
 namespace {

@@ -93,7 +93,7 @@ TEST_F(ShellTest, TheScreenIsDrawnAnewAfterTheInterpreter) {
 
 TEST_F(ShellTest, AnInterpreterThatCannotStartIsReportedInAMessageBox) {
     ScopedEnv comspec("COMSPEC", "/nonexistent/command");
-    backend.InteractiveResult(ENOENT);
+    backend.InteractiveResult(platform::Error::FromSystem(ENOENT));
     std::string shown, title;
     backend.Then([&] {
         shown = backend.Dump();

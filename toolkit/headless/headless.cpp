@@ -64,12 +64,12 @@ HeadlessBackend& HeadlessBackend::Wait(Clock::duration time) {
     return *this;
 }
 
-int HeadlessBackend::RunInteractive(const std::string& program) {
+platform::Error HeadlessBackend::RunInteractive(const std::string& program) {
     interactiveRuns_.push_back(program);
     return interactiveResult_;
 }
 
-HeadlessBackend& HeadlessBackend::InteractiveResult(int error) {
+HeadlessBackend& HeadlessBackend::InteractiveResult(platform::Error error) {
     interactiveResult_ = error;
     return *this;
 }

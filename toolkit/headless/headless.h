@@ -27,7 +27,7 @@ class HeadlessBackend : public Backend {
     Clock::time_point Now() const override { return now_; }
     void Beep() override { ++beeps_; }
     // Records the program instead of running it.
-    int RunInteractive(const std::string& program) override;
+    platform::Error RunInteractive(const std::string& program) override;
     void SetPointerShape(int shape) override {
         pointerShape_ = shape;
         pointerShapes_.push_back(shape);
@@ -45,8 +45,8 @@ class HeadlessBackend : public Backend {
     HeadlessBackend& Then(std::function<void()> step);
     // The user does nothing for this long: the script's clock moves on.
     HeadlessBackend& Wait(Clock::duration time);
-    // What the next interactive runs return: 0, or the errno of a start that failed.
-    HeadlessBackend& InteractiveResult(int error);
+    // What the next interactive runs return: no error, or why a start failed.
+    HeadlessBackend& InteractiveResult(platform::Error error);
     bool ScriptDone() const { return script_.empty(); }
 
     // The last frame presented.
@@ -77,7 +77,7 @@ class HeadlessBackend : public Backend {
     int beeps_ = 0;
     int presents_ = 0;
     std::vector<std::string> interactiveRuns_;
-    int interactiveResult_ = 0;
+    platform::Error interactiveResult_;
     int pointerShape_ = 0;
     std::vector<int> pointerShapes_;
 };

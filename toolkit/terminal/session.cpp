@@ -12,7 +12,7 @@
 #include <cstring>
 #include <exception>
 
-#include "platform/write_all.h"
+#include "platform/posix/write_all.h"
 
 namespace tk::terminal::session {
 namespace {

@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/write_all.h"
-#include "toolkit/terminal/interactive.h"
+#include "platform/interpreter.h"
+#include "platform/posix/write_all.h"
 #include "toolkit/terminal/sequences.h"
 #include "toolkit/terminal/session.h"
 #include "toolkit/terminal/terminal.h"
@@ -126,13 +126,12 @@ void TerminalBackend::Resume() {
     ReturnToTerminal();
 }
 
-int TerminalBackend::RunInteractive(const std::string& program) {
-    int error = 0;
-    std::string file = FindProgram(program, error);
-    if (file.empty()) return error;  // said on the screen still shown
+platform::Error TerminalBackend::RunInteractive(const std::string& program) {
+    platform::Result<std::string> file = platform::FindProgram(program);
+    if (!file) return file.GetError();  // said on the screen still shown
     Suspend();
     Write("Type exit to return.\n");
-    error = SpawnAndWait(file);
+    platform::Error error = platform::RunAndWait(*file);
     Resume();
     return error;
 }

@@ -29,7 +29,7 @@ class TerminalBackend final : public Backend {
     void Present(const ScreenBuffer& frame) override;
     InputEvent WaitEvent(std::optional<Clock::time_point> deadline = std::nullopt) override;
     void Beep() override;
-    int RunInteractive(const std::string& program) override;
+    platform::Error RunInteractive(const std::string& program) override;
     void SetPointerShape(int shape) override;
 
   private:

@@ -1,9 +1,9 @@
 #pragma once
 
-// Writing a whole buffer to a descriptor: the one loop that every file and
-// terminal write of the program goes through. Header-only and
-// async-signal-safe, so the terminal's signal handlers, the saved-game unit
-// (which links nothing else) and the tools can all use it.
+// Writing a whole buffer to a descriptor: the one loop behind the terminal
+// backend's output and platform::File::WriteAt (standard output and error
+// go through the C++ library instead). Header-only and async-signal-safe, so
+// the terminal's signal handlers can use it.
 
 #include <poll.h>
 #include <sys/types.h>

@@ -1,4 +1,4 @@
-#include "toolkit/terminal/interactive.h"
+#include "platform/interpreter.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -10,32 +10,38 @@
 
 extern char** environ;
 
-namespace tk::terminal {
+namespace platform {
 
-std::string FindProgram(const std::string& name, int& error) {
-    error = ENOENT;
+std::string CommandInterpreter() {
+    for (const char* variable : {"COMSPEC", "SHELL"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') return value;
+    }
+    return "/bin/sh";
+}
+
+Result<std::string> FindProgram(const std::string& name) {
     if (name.find('/') != std::string::npos) {
         if (::access(name.c_str(), X_OK) == 0) return name;
-        error = errno;
-        return {};
+        return Error::FromSystem(errno);
     }
+    int error = ENOENT;
     const char* path = std::getenv("PATH");
     std::string dirs = path != nullptr && *path != '\0' ? path : "/usr/bin:/bin";
     std::size_t at = 0;
     while (at <= dirs.size()) {
         std::size_t end = dirs.find(':', at);
         if (end == std::string::npos) end = dirs.size();
-        std::string dir = end > at ? dirs.substr(at, end - at) : ".";
-        std::string candidate = dir;
+        std::string candidate = end > at ? dirs.substr(at, end - at) : ".";
         candidate.append("/").append(name);
         if (::access(candidate.c_str(), X_OK) == 0) return candidate;
         if (errno == EACCES) error = EACCES;
         at = end + 1;
     }
-    return {};
+    return Error::FromSystem(error);
 }
 
-int SpawnAndWait(const std::string& file) {
+Error RunAndWait(const std::string& file) {
     // While the program runs, Ctrl+C and Ctrl+\ are its business, not ours.
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
@@ -70,7 +76,7 @@ int SpawnAndWait(const std::string& file) {
     }
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGQUIT, &oldQuit, nullptr);
-    return error;
+    return Error::FromSystem(error);
 }
 
-}  // namespace tk::terminal
+}  // namespace platform

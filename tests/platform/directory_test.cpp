@@ -1,0 +1,55 @@
+// Finding a DOS name in a directory, and entering a directory.
+#include "platform/directory.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using vexlan::support::TempDir;
+using vexlan::support::WriteFile;
+
+TEST(FindIgnoringCase, TheExactNameWinsElseTheFirstSpellingInByteOrder) {
+    TempDir dir;
+    EXPECT_EQ(FindIgnoringCase(dir.Path(), "SAVE1.GAM"), fs::path());
+    WriteFile(dir / "save1.gam", "a");
+    WriteFile(dir / "Save1.Gam", "b");
+    WriteFile(dir / "SAVE1.GAMX", "c");
+    // "\xc3\x89" is no ASCII letter: no spelling of "E" however the locale folds it.
+    WriteFile(dir /
+                  "SAV\xc3\x89"
+                  "1.GAM",
+              "d");
+    EXPECT_EQ(NamesIgnoringCase(dir.Path(), "SAVE1.GAM").GetError(), Error());
+    EXPECT_EQ(*NamesIgnoringCase(dir.Path(), "SAVE1.GAM"),
+              (std::vector<std::string>{"Save1.Gam", "save1.gam"}));
+    EXPECT_EQ(FindIgnoringCase(dir.Path(), "SAVE1.GAM"), dir / "Save1.Gam");
+    // Even a dangling link of the exact name is what that name means.
+    fs::create_symlink(dir / "nowhere", dir / "SAVE1.GAM");
+    EXPECT_EQ(FindIgnoringCase(dir.Path(), "SAVE1.GAM"), dir / "SAVE1.GAM");
+    EXPECT_EQ(NamesIgnoringCase(dir / "missing", "SAVE1.GAM").GetError().Kind(),
+              ErrorKind::kNotFound);
+}
+
+TEST(EnterDirectory, OnlyADirectoryIsEnteredAndARefusalSaysWhy) {
+    TempDir dir;
+    WriteFile(dir / "file", "a");
+    const fs::path before = fs::current_path();
+    EXPECT_EQ(EnterDirectory(dir / "file").Reason(), "Not a directory");
+    EXPECT_EQ(EnterDirectory(dir / "missing").Reason(), "No such file or directory");
+    EXPECT_EQ(fs::current_path(), before);
+    EXPECT_FALSE(EnterDirectory(dir.Path()));
+    EXPECT_EQ(fs::current_path(), fs::canonical(dir.Path()));
+    fs::current_path(before);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,157 @@
+// The file services: which names are opened at all, what a positioned read
+// gives at the end, the identity of an open file against its name, the lock
+// two open files of one program queue behind, and the file-size limit.
+#include "platform/file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using vexlan::support::ReadFile;
+using vexlan::support::TempDir;
+using vexlan::support::WriteFile;
+
+TEST(OpenRegularFile, OnlyARegularFileIsOpenedAndEveryRefusalSaysWhy) {
+    TempDir dir;
+    WriteFile(dir / "file", "abc");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fs::create_directory(dir / "dir");
+    fs::create_symlink(dir / "file", dir / "link");
+    struct Case {
+        const char* name;
+        Links links;
+        ErrorKind kind;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"file", Links::kFollow, ErrorKind::kNone, ""},
+        {"link", Links::kFollow, ErrorKind::kNone, ""},
+        {"link", Links::kNoFollow, ErrorKind::kNotRegular, "not a regular file"},
+        // Opening a FIFO for reading would wait for a writer: it is never opened.
+        {"fifo", Links::kFollow, ErrorKind::kNotRegular, "not a regular file"},
+        {"dir", Links::kFollow, ErrorKind::kIsDirectory, "Is a directory"},
+        {"missing", Links::kFollow, ErrorKind::kNotFound, "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.links == Links::kNoFollow ? ", no links" : ""));
+        Result<File> file = OpenRegularFile(dir / c.name, Access::kReadWrite, c.links);
+        EXPECT_EQ(static_cast<bool>(file), c.kind == ErrorKind::kNone);
+        EXPECT_EQ(file.GetError().Kind(), c.kind);
+        EXPECT_EQ(file.GetError().Reason(), c.reason);
+    }
+}
+
+TEST(OpenRegularFile, AFileWithoutWriteBitsIsOpenedForReadingOnlyWhenThatIsAllowed) {
+    TempDir dir;
+    WriteFile(dir / "file", "abc");
+    ASSERT_EQ(::chmod((dir / "file").c_str(), 0444), 0);
+    Result<File> either = OpenRegularFile(dir / "file", Access::kReadWriteElseRead);
+    ASSERT_TRUE(either);
+    EXPECT_FALSE(either->Writable()) << "read-only even for the superuser";
+    Result<File> reading = OpenRegularFile(dir / "file", Access::kRead);
+    ASSERT_TRUE(reading);
+    EXPECT_FALSE(reading->Writable());
+    ASSERT_EQ(::chmod((dir / "file").c_str(), 0644), 0);
+    Result<File> writing = OpenRegularFile(dir / "file", Access::kReadWriteElseRead);
+    ASSERT_TRUE(writing);
+    EXPECT_TRUE(writing->Writable());
+}
+
+TEST(File, AReadNearTheEndIsShortAndOnePastItReadsNothing) {
+    TempDir dir;
+    WriteFile(dir / "file", "0123456789");
+    Result<File> file = OpenRegularFile(dir / "file", Access::kReadWrite);
+    ASSERT_TRUE(file);
+    char bytes[8] = {};
+    Transfer got = file->ReadAt(6, bytes, sizeof bytes);
+    EXPECT_FALSE(got.error);
+    EXPECT_EQ(std::string(bytes, got.bytes), "6789");
+    EXPECT_EQ(file->ReadAt(10, bytes, sizeof bytes).bytes, 0u);
+    EXPECT_EQ(file->ReadAt(4000, bytes, sizeof bytes).bytes, 0u);
+
+    Transfer put = file->WriteAt(12, "xy", 2);
+    EXPECT_FALSE(put.error);
+    EXPECT_EQ(put.bytes, 2u);
+    EXPECT_FALSE(file->FlushData());
+    EXPECT_EQ(ReadFile(dir / "file"), std::string("0123456789\0\0xy", 14));
+}
+
+TEST(File, TheIdentityOfAnOpenFileIsItsNamesUntilAnotherFileTakesTheName) {
+    TempDir dir;
+    WriteFile(dir / "file", "old");
+    Result<File> file = OpenRegularFile(dir / "file", Access::kRead);
+    ASSERT_TRUE(file);
+    Result<FileStatus> opened = file->Status();
+    Result<FileStatus> named = StatusOf(dir / "file");
+    ASSERT_TRUE(opened && named);
+    EXPECT_EQ(opened->identity, named->identity);
+    EXPECT_EQ(opened->size, 3);
+
+    WriteFile(dir / "new", "new");
+    ASSERT_FALSE(Rename(dir / "new", dir / "file"));
+    named = StatusOf(dir / "file");
+    ASSERT_TRUE(named);
+    EXPECT_NE(file->Status()->identity, named->identity);
+}
+
+TEST(File, TwoOpenFilesOfOneProgramQueueBehindEachOthersLock) {
+    TempDir dir;
+    WriteFile(dir / "file", std::string(100, 'a'));
+    Result<File> first = OpenRegularFile(dir / "file", Access::kReadWrite);
+    Result<File> second = OpenRegularFile(dir / "file", Access::kReadWrite);
+    ASSERT_TRUE(first && second);
+    ASSERT_FALSE(first->LockForWriting(10, 20));
+    // A range beside the locked one is free at once.
+    ASSERT_FALSE(second->LockForWriting(30, 5));
+    second->Unlock(30, 5);
+
+    std::atomic<bool> locked{false};
+    std::thread waiter([&] {
+        EXPECT_FALSE(second->LockForWriting(0, 11));
+        locked = true;
+        second->Unlock(0, 11);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(locked.load()) << "the second open file took an overlapping lock";
+    first->Unlock(10, 20);
+    waiter.join();
+    EXPECT_TRUE(locked.load());
+}
+
+// In a child, so the lowered limit stays there.
+TEST(CheckSizeLimit, BytesThatWouldPassTheLimitAreRefusedBeforeAnyIsWritten) {
+    EXPECT_FALSE(CheckSizeLimit(1 << 30, 1 << 20)) << "no limit here";
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        struct rlimit limit {
+            1000, 1000
+        };
+        bool ok = ::setrlimit(RLIMIT_FSIZE, &limit) == 0 && !CheckSizeLimit(990, 10) &&
+                  CheckSizeLimit(990, 11).Kind() == ErrorKind::kTooLarge &&
+                  CheckSizeLimit(1000, 0).Kind() == ErrorKind::kNone &&
+                  CheckSizeLimit(990, 11).Reason() == "File too large";
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+}  // namespace
+}  // namespace platform
