@@ -59,14 +59,16 @@ bool ShowsColor(ColorMode mode, int pc, int index, std::uint32_t rgb) {
     }
 }
 
-// Compares every grid cell with what the emulator shows at the placement.
+// Compares every grid cell of the view with what the emulator shows at the placement.
 void ExpectShows(const Emulator& terminal, const ScreenBuffer& frame, const Placement& where,
                  const std::string& context, ColorMode mode = ColorMode::kSixteen) {
     int mismatches = 0;
-    for (int row = 0; row < frame.Rows(); ++row)
-        for (int col = 0; col < frame.Columns(); ++col) {
+    Rect view = where.View();
+    for (int row = view.row; row < view.row + view.height; ++row)
+        for (int col = view.col; col < view.col + view.width; ++col) {
             const Cell& cell = frame.At(col, row);
-            Emulator::Shown shown = terminal.At(where.originCol + col, where.originRow + row);
+            Emulator::Shown shown =
+                terminal.At(where.originCol + col - view.col, where.originRow + row - view.row);
             bool same = shown.glyph == Cp437ToUnicode(cell.ch) &&
                         ShowsColor(mode, cell.Fore(), shown.fore, shown.foreRgb) &&
                         ShowsColor(mode, cell.Back(), shown.back, shown.backRgb);
@@ -77,6 +79,10 @@ void ExpectShows(const Emulator& terminal, const ScreenBuffer& frame, const Plac
                               << " back " << shown.back;
         }
     EXPECT_EQ(mismatches, 0) << context;
+}
+
+Rect ShadowRect(const Rect& window) {
+    return Rect{window.col, window.row, window.width + 2, window.height + 1};
 }
 
 TEST(FrameWriter, FullFrameShowsEveryGlyphAndColour) {
@@ -127,6 +133,39 @@ TEST(FrameWriter, SecondFrameSendsOnlyTheChangedCells) {
     EXPECT_GT(full.size(), 4000u);
 
     EXPECT_EQ(writer.Render(second, where), "") << "an unchanged frame sends nothing";
+}
+
+// A modal window opening changes what the active window needs, not what the
+// terminal shows of the grid: only the changed cells go out. A view that
+// really moves is sent whole.
+TEST(FrameWriter, OnlyAMovedViewSendsTheWholeFrame) {
+    const Rect mainWindow{8, 1, 63, 22};
+    const Rect panel{2, 0, 76, 25};
+    ScreenBuffer first = Sampler(25);
+    ScreenBuffer second = first;
+    second.Fill(Rect{30, 10, 20, 1}, Cell{'=', MakeAttr(kYellow, kBlue)});
+    struct Case {
+        int columns;
+        int rows;
+        bool whole;
+    };
+    for (auto [columns, rows, whole] : {Case{80, 25, false}, {100, 30, false}, {70, 25, true}}) {
+        std::string context = std::to_string(columns) + " x " + std::to_string(rows);
+        Placement before =
+            PlaceView(columns, rows, 25, mainWindow, ShadowRect(mainWindow), Placement{});
+        Placement after = PlaceView(columns, rows, 25, panel, panel, before);
+        ASSERT_EQ(before.ShowsSameAs(after), !whole) << context;
+        FrameWriter writer;
+        Emulator terminal(rows, columns);
+        terminal.Feed(writer.Render(first, before));
+        std::string change = writer.Render(second, after);
+        EXPECT_EQ(change.find("\x1b[2J") != std::string::npos, whole) << context;
+        if (!whole) {
+            EXPECT_LT(change.size(), 60u) << context;
+        }
+        terminal.Feed(change);
+        ExpectShows(terminal, second, after, context);
+    }
 }
 
 TEST(FrameWriter, AttributeIsSentOnlyWhereItChanges) {
@@ -395,10 +434,6 @@ TEST(FrameWriter, MonochromeShowsTheDistinctionsByReverseBoldAndUnderline) {
     ScreenBuffer next = frame;
     next.At(20, 0) = Cell{'y', MakeAttr(kGreen, kBlue)};  // plain, as the last cell sent
     EXPECT_EQ(writer.Render(next, PlaceGrid(80, 25, 25)).find('m'), std::string::npos);
-}
-
-Rect ShadowRect(const Rect& window) {
-    return Rect{window.col, window.row, window.width + 2, window.height + 1};
 }
 
 TEST(FrameWriter, ASmallerTerminalShowsTheViewOfTheGrid) {

@@ -68,7 +68,7 @@ void FrameWriter::ClearScreen() {
 
 bool FrameWriter::Show(const ScreenBuffer& frame, const Placement& where, const Sink& send) {
     out_.clear();
-    bool full = !shown_ || !(shownAt_ == where) || shown_->Rows() != frame.Rows() ||
+    bool full = !shown_ || !shownAt_.ShowsSameAs(where) || shown_->Rows() != frame.Rows() ||
                 shown_->Columns() != frame.Columns();
     if (full) ClearScreen();
     Rect view = where.View().Intersect(Rect{0, 0, frame.Columns(), frame.Rows()});

@@ -56,6 +56,12 @@ int ChooseGridRows(int terminalRows) {
     return 25;
 }
 
+bool Placement::ShowsSameAs(const Placement& other) const {
+    return terminalColumns == other.terminalColumns && terminalRows == other.terminalRows &&
+           fits == other.fits && originCol == other.originCol && originRow == other.originRow &&
+           View() == other.View();
+}
+
 Placement PlaceGrid(int terminalColumns, int terminalRows, int gridRows) {
     Rect whole{0, 0, kScreenColumns, gridRows};
     return PlaceView(terminalColumns, terminalRows, gridRows, whole, whole, Placement{});

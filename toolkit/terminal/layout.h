@@ -32,7 +32,9 @@ struct Placement {
 
     // The grid cells shown.
     Rect View() const { return Rect{viewCol, viewRow, viewColumns, viewRows}; }
-    friend bool operator==(const Placement&, const Placement&) = default;
+    // Whether both put the same grid cells on the same terminal cells. What
+    // the active window needs does not count: the terminal shows none of it.
+    bool ShowsSameAs(const Placement& other) const;
 };
 
 // The whole grid, centred; a terminal too small for it gets the notice instead.
