@@ -219,7 +219,7 @@ TEST_F(Program, ShellToDosRunsTheInterpreterAndComesBackRedrawn) {
     }
 }
 
-TEST_F(Program, AsciiLocaleAndLinuxConsoleStayReadable) {
+TEST_F(Program, AsciiLocaleAndTermLinuxStayReadable) {
     {
         auto child = Start(25, 80, {{"LANG", "C"}});
         Emulator::Shown desktop = child->Screen().At(0, 0);
@@ -231,13 +231,17 @@ TEST_F(Program, AsciiLocaleAndLinuxConsoleStayReadable) {
         ExpectRestoredAtEnd(*child);
     }
     {
+        // TERM=linux on a pseudo-terminal (tmux, ssh from a console) is not the
+        // console: bright colours are sent as such, nothing blinks.
         auto child = Start(25, 80, {{"TERM", "linux"}});
         auto [col, row] = Find(child->Screen(), "Vexlan Editor");
         ASSERT_GE(row, 0);
         Emulator::Shown title = child->Screen().At(col, row);
-        EXPECT_EQ(title.fore, kAnsiWhite) << "eight colours on the console";
-        EXPECT_TRUE(title.bold) << "bold makes it bright";
-        EXPECT_FALSE(child->Screen().At(0, 0).bold);
+        EXPECT_EQ(title.fore, kAnsiWhite + 8);
+        EXPECT_FALSE(title.bold);
+        for (int r = 0; r < 25; ++r)
+            for (int c = 0; c < 80; ++c)
+                ASSERT_FALSE(child->Screen().At(c, r).blink) << c << "," << r;
         child->Send(
             "\x1b"
             "fx");

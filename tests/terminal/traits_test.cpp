@@ -35,7 +35,6 @@ TEST(Traits, ColoursAndGlyphsFollowTermAndLocale) {
         bool utf8;
         TerminalQuirks quirks = {};
     };
-    constexpr TerminalQuirks kBoldAndBlink{true, true};
     const Case cases[] = {
         {{{"TERM", "xterm-256color"}, {"LANG", "en_US.UTF-8"}}, 256, ColorMode::kIndexed256, true},
         {{{"TERM", "tmux-256color"}, {"LC_ALL", "C.utf8"}}, -1, ColorMode::kIndexed256, true},
@@ -49,16 +48,12 @@ TEST(Traits, ColoursAndGlyphsFollowTermAndLocale) {
          8,
          ColorMode::kSixteen,
          false},
+        // TERM=linux on a pseudo-terminal (tmux, ssh) is not the console.
         {{{"TERM", "linux"}, {"LC_CTYPE", "en_GB.UTF-8"}, {"LANG", "C"}},
          8,
          ColorMode::kSixteen,
-         true,
-         kBoldAndBlink},
-        {{{"TERM", "linux"}, {"COLORTERM", "truecolor"}},
-         8,
-         ColorMode::kSixteen,
-         false,
-         kBoldAndBlink},
+         true},
+        {{{"TERM", "linux"}, {"COLORTERM", "truecolor"}}, 8, ColorMode::kTrueColor, false},
         {{{"TERM", "xterm"}, {"LANG", "fr_FR.ISO-8859-1"}}, 8, ColorMode::kSixteen, false},
         // xterm as it ships calls itself "xterm" (8 colours in terminfo) and shows 256.
         {{{"TERM", "xterm"}, {"XTERM_VERSION", "XTerm(379)"}}, 8, ColorMode::kIndexed256, false},
@@ -85,6 +80,38 @@ TEST(Traits, ColoursAndGlyphsFollowTermAndLocale) {
         EXPECT_EQ(traits.writer.colors, c.colors) << context;
         EXPECT_EQ(traits.writer.utf8, c.utf8) << context;
         EXPECT_EQ(traits.writer.quirks, c.quirks) << context;
+    }
+}
+
+TEST(Traits, TheConsoleIsWhatTheKernelSaysNotWhatTermSays) {
+    struct Case {
+        Variables env;
+        bool virtualConsole;
+        ColorMode colors;
+        TerminalQuirks quirks;
+        bool metaSendsEscape;
+    };
+    constexpr TerminalQuirks kBoldAndBlink{true, true};
+    const Case cases[] = {
+        {{{"TERM", "linux"}}, true, ColorMode::kSixteen, kBoldAndBlink, false},
+        {{{"TERM", "linux"}}, false, ColorMode::kSixteen, {}, false},
+        {{{"TERM", "linux"}, {"TMUX", "/tmp/tmux-0/default,1,0"}},
+         false,
+         ColorMode::kSixteen,
+         {},
+         false},
+        // A console with a TERM set wrong is still the console.
+        {{{"TERM", "xterm-256color"}}, true, ColorMode::kSixteen, kBoldAndBlink, false},
+        {{{"TERM", "linux"}, {"VEXLAN_COLORS", "mono"}}, true, ColorMode::kMonochrome, {}, false},
+    };
+    for (const Case& c : cases) {
+        TerminalTraits traits =
+            DetectTraits(From(c.env), nullptr, "VEXLAN_COLORS", 8, c.virtualConsole);
+        std::string context = c.env.at("TERM") + (c.virtualConsole ? " console" : " pty");
+        EXPECT_EQ(traits.writer.colors, c.colors) << context;
+        EXPECT_EQ(traits.writer.quirks, c.quirks) << context;
+        EXPECT_EQ(traits.virtualConsole, c.virtualConsole) << context;
+        EXPECT_EQ(traits.metaSendsEscape, c.metaSendsEscape) << context;
     }
 }
 

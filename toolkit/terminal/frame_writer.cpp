@@ -47,7 +47,14 @@ void KeepShorter(std::string& best, std::string candidate) {
 }  // namespace
 
 FrameWriter::FrameWriter(WriterOptions options)
-    : options_(options), glyphs_(options.utf8 ? GlyphTable::Utf8() : GlyphTable::Ascii()) {}
+    : options_(options), glyphs_(options.utf8 ? &GlyphTable::Utf8() : &GlyphTable::Ascii()) {}
+
+void FrameWriter::SetGlyphs(std::shared_ptr<const GlyphTable> glyphs) {
+    ownGlyphs_ = std::move(glyphs);
+    glyphs_ = ownGlyphs_ ? ownGlyphs_.get()
+                         : (options_.utf8 ? &GlyphTable::Utf8() : &GlyphTable::Ascii());
+    Invalidate();
+}
 
 void FrameWriter::Invalidate() {
     shown_.reset();
@@ -117,7 +124,7 @@ std::string FrameWriter::Render(const ScreenBuffer& frame, const Placement& wher
 }
 
 void FrameWriter::PutGlyph(const Cell& cell, const Placement& where) {
-    out_.append(glyphs_[cell.ch]);
+    out_.append((*glyphs_)[cell.ch]);
     if (cursorCol_ == where.terminalColumns - 1) {
         pendingWrap_ = true;
     } else {
@@ -134,7 +141,7 @@ bool FrameWriter::RewriteGap(const ScreenBuffer& frame, const Placement& where, 
     std::size_t bytes = 0;
     for (int col = fromCol; col < toCol; ++col) {
         const Cell& cell = frame.At(col, row);
-        bytes += glyphs_[cell.ch].size();
+        bytes += (*glyphs_)[cell.ch].size();
         if (cell.attr != attr_ || bytes > budget) return false;
     }
     for (int col = fromCol; col < toCol; ++col) PutGlyph(frame.At(col, row), where);

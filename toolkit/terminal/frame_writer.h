@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,9 @@ class FrameWriter {
     std::string Render(const ScreenBuffer& frame, const Placement& where);
     // Forgets what the terminal shows: the next frame is sent in full on a cleared screen.
     void Invalidate();
+    // Sends these glyphs from now on (a console font's); nullptr goes back to the
+    // locale's own. The next frame is sent in full.
+    void SetGlyphs(std::shared_ptr<const GlyphTable> glyphs);
 
   private:
     void ClearScreen();
@@ -51,7 +55,8 @@ class FrameWriter {
     void SetCursorVisible(bool visible);
 
     WriterOptions options_;
-    const GlyphTable& glyphs_;
+    std::shared_ptr<const GlyphTable> ownGlyphs_;
+    const GlyphTable* glyphs_;
     std::string out_;
     std::optional<ScreenBuffer> shown_;  // what the terminal shows, when known
     Placement shownAt_;

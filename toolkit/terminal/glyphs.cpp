@@ -51,4 +51,15 @@ const GlyphTable& GlyphTable::Ascii() {
     return table;
 }
 
+std::shared_ptr<const GlyphTable> GlyphTable::Replacing(const GlyphTable& base,
+                                                        const std::array<char32_t, 256>& shownAs) {
+    std::shared_ptr<GlyphTable> built(new GlyphTable(base));
+    for (std::size_t code = 0; code < shownAs.size(); ++code) {
+        if (shownAs[code] == 0) continue;
+        built->glyphs_[code].clear();
+        AppendUtf8(built->glyphs_[code], shownAs[code]);
+    }
+    return built;
+}
+
 }  // namespace tk::terminal

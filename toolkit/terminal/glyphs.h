@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,9 @@ class GlyphTable {
     // Plain ASCII look-alikes (+ - | for lines, . : # for the shades) for terminals
     // whose locale is not UTF-8.
     static const GlyphTable& Ascii();
+    // `base` with some codes shown as other characters; 0 keeps the code as in `base`.
+    static std::shared_ptr<const GlyphTable> Replacing(const GlyphTable& base,
+                                                       const std::array<char32_t, 256>& shownAs);
 
     std::string_view operator[](std::uint8_t code) const { return glyphs_[code]; }
 

@@ -9,6 +9,7 @@
 
 #include "platform/interpreter.h"
 #include "platform/posix/write_all.h"
+#include "toolkit/terminal/linux_console.h"
 #include "toolkit/terminal/sequences.h"
 #include "toolkit/terminal/session.h"
 #include "toolkit/terminal/terminal.h"
@@ -51,6 +52,7 @@ bool TerminalBackend::Start(std::string& whyNot) {
     Place();
     if (!session::Take(in_, out_, TerminalSequences(traits_), whyNot)) return false;
     started_ = true;
+    ReadConsoleFont();
     Redraw();
     return true;
 }
@@ -87,7 +89,26 @@ void TerminalBackend::Show() {
         return;
     }
     noticeShown_.clear();
-    writer_.Show(last_, placement_, send);
+    if (!console_) {
+        writer_.Show(last_, placement_, send);
+        return;
+    }
+    ScreenBuffer shown = last_;
+    console_->Adapt(shown);
+    writer_.Show(shown, placement_, send);
+}
+
+// The console's font decides which glyphs and colours it can show; it may
+// have been changed while the terminal was given back (setfont in the shell).
+void TerminalBackend::ReadConsoleFont() {
+    if (!traits_.virtualConsole) return;
+    std::optional<ConsoleFont> font = linux_console::ReadFont(out_);
+    if (font) {
+        console_.emplace(*font);
+    } else {
+        console_.reset();
+    }
+    writer_.SetGlyphs(console_ && traits_.writer.utf8 ? console_->Glyphs() : nullptr);
 }
 
 void TerminalBackend::Redraw() {
@@ -140,6 +161,7 @@ platform::Error TerminalBackend::RunInteractive(const std::string& program) {
 // tells the toolkit the screen was disturbed.
 void TerminalBackend::ReturnToTerminal() {
     session::Reenter();
+    ReadConsoleFont();
     pointerShape_ = -1;
     MeasureTerminal();
     Place();
@@ -253,7 +275,8 @@ std::unique_ptr<tk::Backend> Open(std::string& whyNot, const char* escDelayVaria
     }
     auto backend = std::make_unique<TerminalBackend>(
         STDIN_FILENO, STDOUT_FILENO,
-        DetectTraits(env, escDelayVariable, colorsVariable, TerminfoColors(env("TERM"))));
+        DetectTraits(env, escDelayVariable, colorsVariable, TerminfoColors(env("TERM")),
+                     linux_console::IsVirtualConsole(STDOUT_FILENO)));
     if (!backend->Start(whyNot)) return nullptr;
     return backend;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "toolkit/backend.h"
+#include "toolkit/terminal/console_font.h"
 #include "toolkit/terminal/frame_writer.h"
 #include "toolkit/terminal/input_decoder.h"
 #include "toolkit/terminal/layout.h"
@@ -46,6 +48,7 @@ class TerminalBackend final : public Backend {
     void Accept(const std::vector<InputEvent>& events);
     void StopAndContinue();
     void ReturnToTerminal();
+    void ReadConsoleFont();
 
     int in_;
     int out_;
@@ -58,6 +61,7 @@ class TerminalBackend final : public Backend {
     FrameWriter writer_;
     InputDecoder decoder_;
     ScreenBuffer last_;
+    std::optional<ConsoleLook> console_;  // on a virtual console whose font could be read
     bool haveFrame_ = false;
     bool started_ = false;
     bool suspended_ = false;

@@ -80,19 +80,19 @@ bool KnownMonochrome(std::string_view term) {
 }
 
 ColorMode DetectColors(const Environment& env, const char* colorsVariable, int terminfoColors,
-                       TerminalQuirks& quirks) {
+                       bool virtualConsole, TerminalQuirks& quirks) {
     std::string_view chosen = colorsVariable != nullptr ? Get(env, colorsVariable) : "";
     if (chosen == "16") return ColorMode::kSixteen;
     if (chosen == "256") return ColorMode::kIndexed256;
     if (chosen == "truecolor" || chosen == "24bit") return ColorMode::kTrueColor;
     if (chosen == "mono") return ColorMode::kMonochrome;
 
-    std::string_view term = Get(env, "TERM");
-    if (LinuxConsole(term)) {
+    if (virtualConsole) {
         // Eight colours, and the bright halves through bold and blink.
         quirks = TerminalQuirks{true, true};
         return ColorMode::kSixteen;
     }
+    std::string_view term = Get(env, "TERM");
     if (KnownMonochrome(term) || (terminfoColors >= 0 && terminfoColors < 8))
         return ColorMode::kMonochrome;
     std::string_view colorTerm = Get(env, "COLORTERM");
@@ -114,12 +114,14 @@ std::optional<std::string> UnusableTerminal(const Environment& env) {
 }
 
 TerminalTraits DetectTraits(const Environment& env, const char* escDelayVariable,
-                            const char* colorsVariable, int terminfoColors) {
+                            const char* colorsVariable, int terminfoColors, bool virtualConsole) {
     TerminalTraits traits;
     std::string_view term = Get(env, "TERM");
-    traits.writer.colors = DetectColors(env, colorsVariable, terminfoColors, traits.writer.quirks);
+    traits.virtualConsole = virtualConsole;
+    traits.writer.colors =
+        DetectColors(env, colorsVariable, terminfoColors, virtualConsole, traits.writer.quirks);
     // The console takes no such mode; everyone else ignores what they do not know.
-    traits.metaSendsEscape = !LinuxConsole(term);
+    traits.metaSendsEscape = !virtualConsole && !LinuxConsole(term);
     traits.writer.utf8 = Utf8Locale(env);
     traits.escDelay = EscDelay(env, escDelayVariable);
     DetectPointer(env, traits);

@@ -21,6 +21,8 @@ struct TerminalTraits {
     std::string normalPointer;
     // Ask the terminal to send Meta and Alt as an Esc prefix (xterm's modes 1036 and 1039).
     bool metaSendsEscape = true;
+    // A Linux virtual console, as the kernel says: its font is read and looked after.
+    bool virtualConsole = false;
 };
 
 // Why TERM rules the terminal out (unset, empty or "dumb"); nothing when it is usable.
@@ -30,9 +32,11 @@ std::optional<std::string> UnusableTerminal(const Environment& env);
 // milliseconds; without one the delay follows the connection alone.
 // `colorsVariable` names its variable that chooses the colours (16, 256,
 // truecolor or mono); `terminfoColors` is the colour count terminfo gives
-// for TERM, -1 when unknown.
+// for TERM, -1 when unknown. `virtualConsole` is what the terminal itself
+// answered; TERM=linux alone (tmux, ssh) does not make the console.
 TerminalTraits DetectTraits(const Environment& env, const char* escDelayVariable = nullptr,
-                            const char* colorsVariable = nullptr, int terminfoColors = -1);
+                            const char* colorsVariable = nullptr, int terminfoColors = -1,
+                            bool virtualConsole = false);
 
 // The colour count of a terminal type in the terminfo database; -1 when unknown.
 int TerminfoColors(const char* term);

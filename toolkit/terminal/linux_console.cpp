@@ -1,0 +1,58 @@
+#include "toolkit/terminal/linux_console.h"
+
+#include <linux/kd.h>
+#include <sys/ioctl.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace tk::terminal::linux_console {
+namespace {
+
+// The kernel hands glyphs out 32 rows apart, up to 32 dots wide, 512 of them.
+constexpr unsigned kMaxGlyphs = 512;
+constexpr unsigned kGlyphRows = 32;
+constexpr unsigned kMaxWidth = 32;
+
+}  // namespace
+
+bool IsVirtualConsole(int fd) {
+    char type = 0;
+    return ioctl(fd, KDGKBTYPE, &type) == 0;
+}
+
+std::optional<ConsoleFont> ReadFont(int fd) {
+    std::vector<unsigned char> data(std::size_t{kMaxGlyphs} * kGlyphRows * (kMaxWidth / 8));
+    console_font_op op{};
+    op.op = KD_FONT_OP_GET;
+    op.width = kMaxWidth;
+    op.height = kGlyphRows;
+    op.charcount = kMaxGlyphs;
+    op.data = data.data();
+    if (ioctl(fd, KDFONTOP, &op) != 0 || op.charcount == 0 || op.height == 0) return std::nullopt;
+
+    ConsoleFont font;
+    font.glyphCount = static_cast<int>(op.charcount);
+    std::size_t rowBytes = (op.width + 7) / 8;
+    std::size_t stride = rowBytes * kGlyphRows;
+    for (unsigned glyph = 0; glyph < op.charcount; ++glyph) {
+        const unsigned char* start = data.data() + glyph * stride;
+        font.glyphs.emplace_back(reinterpret_cast<const char*>(start), rowBytes * op.height);
+    }
+
+    // Asked with no room first: the kernel says how many pairs there are.
+    std::vector<unipair> pairs;
+    unimapdesc map{};
+    for (;;) {
+        map.entry_ct = static_cast<unsigned short>(pairs.size());
+        map.entries = pairs.empty() ? nullptr : pairs.data();
+        if (ioctl(fd, GIO_UNIMAP, &map) == 0) break;
+        if (errno != ENOMEM || map.entry_ct <= pairs.size()) return std::nullopt;
+        pairs.resize(map.entry_ct);
+    }
+    for (std::size_t i = 0; i < map.entry_ct && i < pairs.size(); ++i)
+        font.positions.emplace(pairs[i].unicode, pairs[i].fontpos);
+    return font;
+}
+
+}  // namespace tk::terminal::linux_console

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+
+#include "toolkit/terminal/console_font.h"
+
+// What only a Linux virtual console answers: the kernel's own requests on it.
+namespace tk::terminal::linux_console {
+
+// True when `fd` is a virtual console. The keyboard-type request answers
+// there only, not on a pseudo-terminal (tmux, ssh), whatever TERM says.
+bool IsVirtualConsole(int fd);
+
+// The console's font and its Unicode map; nothing when they cannot be read.
+std::optional<ConsoleFont> ReadFont(int fd);
+
+}  // namespace tk::terminal::linux_console
