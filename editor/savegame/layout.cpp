@@ -1,7 +1,5 @@
 #include "editor/savegame/layout.h"
 
-#include <sys/stat.h>
-
 #include "editor/savegame/file_access.h"
 #include "editor/savegame/word.h"
 
@@ -25,17 +23,17 @@ SaveLayout LayoutOf(std::int64_t fileSize, const Release13Header& header) {
 
 namespace layout {
 
-Detected DetectLayout(int fd) {
+Detected DetectLayout(const platform::File& file) {
     Detected detected;
-    struct stat info {};
+    const platform::Result<platform::FileStatus> status = file.Status();
     // A file whose size cannot be learnt is no file of the release.
-    if (::fstat(fd, &info) != 0 || info.st_size != kRelease13FileSize) return detected;
+    if (!status || status->size != kRelease13FileSize) return detected;
     unsigned char words[8];
-    detected.readFailure = file_access::ReadAt(fd, kRelease13HeaderOffset, words, sizeof words);
-    if (detected.readFailure != 0) return detected;
+    detected.readFailure = file_access::ReadAt(file, kRelease13HeaderOffset, words, sizeof words);
+    if (detected.readFailure) return detected;
     detected.header = {DecodeWord(words), DecodeWord(words + 2), DecodeWord(words + 4),
                        DecodeWord(words + 6)};
-    detected.layout = LayoutOf(static_cast<std::int64_t>(info.st_size), detected.header);
+    detected.layout = LayoutOf(status->size, detected.header);
     return detected;
 }
 

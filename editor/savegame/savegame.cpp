@@ -1,16 +1,12 @@
 #include "editor/savegame/savegame.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <utility>
 
 #include "editor/savegame/file_access.h"
 #include "editor/savegame/layout.h"
 #include "editor/savegame/word.h"
-#include "platform/posix/write_all.h"
+#include "platform/file.h"
 
 namespace vexlan {
 
@@ -46,22 +42,19 @@ ColonyValues ShownColony::Values() const {
     return ValuesFrom([this](std::int64_t field) { return SpanWord(span, field); });
 }
 
-SavedGame::SavedGame(int fd, std::filesystem::path path, bool readOnly, const TableShape& shape)
-    : fd_(fd),
+SavedGame::SavedGame(platform::File file, std::filesystem::path path, const TableShape& shape)
+    : file_(std::move(file)),
       path_(std::move(path)),
       fileName_(path_.filename().string()),
-      readOnly_(readOnly),
       shape_(shape) {}
 
-SavedGame::~SavedGame() {
-    file_access::Close(fd_);
-}
+SavedGame::~SavedGame() = default;
 
 bool SavedGame::Read(std::int64_t offset, unsigned char* bytes, std::int64_t count,
                      ReadError* error) const {
-    const int failure = file_access::ReadAt(fd_, offset, bytes, count);
-    if (failure == 0) return true;
-    if (error != nullptr && !*error) *error = Failure(std::strerror(failure));
+    const platform::Error failure = file_access::ReadAt(file_, offset, bytes, count);
+    if (!failure) return true;
+    if (error != nullptr && !*error) *error = Failure(failure.Reason());
     return false;
 }
 
@@ -140,22 +133,21 @@ ColonyValues SavedGame::ReadColonyValues(std::int64_t recordOffset, ReadError* e
 }
 
 std::optional<FileError> SavedGame::WriteRefusal(std::int64_t recordOffset) const {
-    struct stat opened {};
-    if (::fstat(fd_, &opened) != 0) return Failure(std::strerror(errno));
+    const platform::Result<platform::FileStatus> opened = file_.Status();
+    if (!opened) return Failure(opened.GetError().Reason());
     // No write bit means read-only for everyone, even if the bits went after opening.
-    if (readOnly_ || file_access::HasNoWriteBits(opened.st_mode)) return Failure(kReadOnlyReason);
+    if (!file_.Writable() || !opened->writeBits) return Failure(kReadOnlyReason);
     // The name must still lead to this very file: after a rename over it the
     // old file may live on under another name (a backup's hard link), and
     // words written there would be lost without a trace.
-    struct stat named {};
-    if (::stat(path_.c_str(), &named) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return Failure(kGoneReason);
-        return Failure(std::strerror(errno));
+    const platform::Result<platform::FileStatus> named = platform::StatusOf(path_);
+    if (!named) {
+        if (named.GetError().Kind() == platform::ErrorKind::kNotFound) return Failure(kGoneReason);
+        return Failure(named.GetError().Reason());
     }
-    if (named.st_dev != opened.st_dev || named.st_ino != opened.st_ino || opened.st_nlink == 0)
-        return Failure(kGoneReason);
+    if (named->identity != opened->identity) return Failure(kGoneReason);
     // Words past a shortened end would pad it out with zeros.
-    if (opened.st_size < recordOffset + kWrittenSpanStart + kWrittenSpanSize)
+    if (opened->size < recordOffset + kWrittenSpanStart + kWrittenSpanSize)
         return Failure(kShortReason);
     return std::nullopt;
 }
@@ -168,10 +160,9 @@ WriteResult SavedGame::WriteColonyValues(ShownColony& shown, const ColonyValues&
     }
     const std::int64_t spanOffset = shown.recordOffset + kWrittenSpanStart;
     WrittenSpan now{};
-    if (const int failure = file_access::ReadAt(fd_, spanOffset, now.data(), kWrittenSpanSize);
-        failure != 0) {
-        result.error.reason =
-            std::string("reading the colony again failed (") + std::strerror(failure) + ")";
+    if (const platform::Error failure =
+            file_access::ReadAt(file_, spanOffset, now.data(), kWrittenSpanSize)) {
+        result.error.reason = "reading the colony again failed (" + failure.Reason() + ")";
         return result;
     }
     // Someone else saved over the colony since it was shown: their values win.
@@ -183,21 +174,20 @@ WriteResult SavedGame::WriteColonyValues(ShownColony& shown, const ColonyValues&
     ForEachStoredWord(
         values, [&span](std::int64_t field, std::int16_t word) { PutSpanWord(span, field, word); });
 
-    std::size_t written = 0;
-    const int writeFailure = platform::WriteAllAt(fd_, static_cast<off_t>(spanOffset), span.data(),
-                                                  span.size(), &written);
+    const platform::Transfer written = file_.WriteAt(spanOffset, span.data(), span.size());
     // What the file holds now counts as shown: the written part of the new
     // span and the rest as just read, so writing again can complete it.
-    std::copy_n(span.begin(), written, now.begin());
+    std::copy_n(span.begin(), written.bytes, now.begin());
     shown.span = now;
-    if (writeFailure != 0) {
-        result.outcome = written > 0 ? WriteOutcome::kPartlyWritten : WriteOutcome::kNothingWritten;
-        result.error.reason = std::strerror(writeFailure);
+    if (written.error) {
+        result.outcome =
+            written.bytes > 0 ? WriteOutcome::kPartlyWritten : WriteOutcome::kNothingWritten;
+        result.error.reason = written.error.Reason();
         return result;
     }
-    if (const int failure = file_access::SyncData(fd_); failure != 0) {
+    if (const platform::Error failure = file_.FlushData()) {
         result.outcome = WriteOutcome::kPartlyWritten;
-        result.error.reason = std::strerror(failure);
+        result.error.reason = failure.Reason();
         return result;
     }
     result.outcome = WriteOutcome::kWritten;
@@ -208,20 +198,22 @@ OpenResult OpenSlot(int slot, const std::filesystem::path& dir, OpenFor purpose)
     OpenResult result;
     const std::filesystem::path path = SlotPath(slot, dir);
     if (path.empty()) {
-        result.error = FileError{SlotFileName(slot), std::strerror(ENOENT)};
+        result.error = FileError{SlotFileName(slot),
+                                 platform::Error::Of(platform::ErrorKind::kNotFound).Reason()};
         return result;
     }
     const std::string fileName = path.filename().string();
-    file_access::OpenedFile file = file_access::OpenRegularFile(path, purpose == OpenFor::kEditing);
-    if (file.fd < 0) {
-        result.error = FileError{fileName, file.reason};
+    platform::Result<platform::File> file = platform::OpenRegularFile(
+        path, purpose == OpenFor::kEditing ? platform::Access::kReadWriteElseRead
+                                           : platform::Access::kRead);
+    if (!file) {
+        result.error = FileError{fileName, file.GetError().Reason()};
         return result;
     }
-    const layout::Detected detected = layout::DetectLayout(file.fd);
+    const layout::Detected detected = layout::DetectLayout(*file);
     // Without the header the layout is a guess, and a wrong guess lists wrong names.
-    if (detected.readFailure != 0) {
-        file_access::Close(file.fd);
-        result.error = FileError{fileName, std::strerror(detected.readFailure)};
+    if (detected.readFailure) {
+        result.error = FileError{fileName, detected.readFailure.Reason()};
         return result;
     }
     SavedGame::TableShape shape;
@@ -229,7 +221,7 @@ OpenResult OpenSlot(int slot, const std::filesystem::path& dir, OpenFor purpose)
         shape = {SaveLayout::kRelease13, kRelease13LeaderTableOffset, detected.header.leaderCount,
                  detected.header.starCount};
     }
-    result.game.reset(new SavedGame(file.fd, path, file.readOnly, shape));
+    result.game.reset(new SavedGame(std::move(*file), path, shape));
     return result;
 }
 

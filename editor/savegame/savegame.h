@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "editor/savegame/colony_fields.h"
+#include "platform/file.h"
 
 namespace vexlan {
 
@@ -118,7 +119,7 @@ class SavedGame {
     SavedGame& operator=(const SavedGame&) = delete;
 
     const std::string& FileName() const { return fileName_; }
-    bool ReadOnly() const { return readOnly_; }
+    bool ReadOnly() const { return !file_.Writable(); }
     // Decided once, when the slot was opened.
     SaveLayout Layout() const { return shape_.layout; }
 
@@ -150,7 +151,7 @@ class SavedGame {
         int recordCount = kPlanetRecordCount;  // records the colony scan examines
     };
     friend OpenResult OpenSlot(int slot, const std::filesystem::path& dir, OpenFor purpose);
-    SavedGame(int fd, std::filesystem::path path, bool readOnly, const TableShape& shape);
+    SavedGame(platform::File file, std::filesystem::path path, const TableShape& shape);
     // A name field's bytes as the lists show them.
     std::string ShownName(std::string bytes) const;
     // False, with `error` set, when the read fails; the bytes are zeros then.
@@ -163,10 +164,9 @@ class SavedGame {
     std::optional<FileError> WriteRefusal(std::int64_t recordOffset) const;
     FileError Failure(std::string reason) const { return {fileName_, std::move(reason)}; }
 
-    int fd_;
+    platform::File file_;
     std::filesystem::path path_;  // as opened, to see whether it still names this file
     std::string fileName_;
-    bool readOnly_;
     TableShape shape_;
 };
 

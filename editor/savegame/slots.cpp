@@ -1,22 +1,11 @@
-#include <algorithm>
 #include <string>
-#include <system_error>
 
 #include "editor/savegame/file_access.h"
 #include "editor/savegame/savegame.h"
+#include "platform/directory.h"
+#include "platform/file.h"
 
 namespace vexlan {
-namespace {
-
-// DOS names carry no case; compare ASCII letters only, whatever the locale.
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-    auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-               return lower(static_cast<unsigned char>(x)) == lower(static_cast<unsigned char>(y));
-           });
-}
-
-}  // namespace
 
 std::string SlotFileName(int slot) {
     // The digit is the last one of the slot number.
@@ -24,35 +13,21 @@ std::string SlotFileName(int slot) {
 }
 
 std::filesystem::path SlotPath(int slot, const std::filesystem::path& dir) {
-    const std::string wanted = SlotFileName(slot);
-    std::error_code error;
-    // The exact name wins, whatever kind of entry it is.
-    if (std::filesystem::exists(std::filesystem::symlink_status(dir / wanted, error))) {
-        return dir / wanted;
-    }
-    std::string best;
-    std::filesystem::directory_iterator entries(dir, error);
-    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-        std::string name = entries->path().filename().string();
-        if (SameNameIgnoringCase(name, wanted) && (best.empty() || name < best)) {
-            best = std::move(name);
-        }
-    }
-    if (best.empty()) return {};
-    return dir / best;
+    // DOS names carry no case.
+    return platform::FindIgnoringCase(dir, SlotFileName(slot));
 }
 
 bool SlotHoldsGame(int slot, const std::filesystem::path& dir) {
     const std::filesystem::path path = SlotPath(slot, dir);
     if (path.empty()) return false;
-    file_access::OpenedFile file = file_access::OpenRegularFile(path, /*wantWrite=*/false);
-    if (file.fd < 0) return false;
+    const platform::Result<platform::File> file =
+        platform::OpenRegularFile(path, platform::Access::kRead);
+    if (!file) return false;
     unsigned char marker[2];
-    const int failure = file_access::ReadAt(file.fd, 0, marker, 2);
-    file_access::Close(file.fd);
+    const platform::Error failure = file_access::ReadAt(*file, 0, marker, 2);
     // A marker that cannot be read is no proof of an empty slot: choosing
     // the slot then reports the failure instead of the slot staying grey.
-    return failure != 0 || marker[0] != 0 || marker[1] != 0;
+    return failure || marker[0] != 0 || marker[1] != 0;
 }
 
 }  // namespace vexlan

@@ -4,14 +4,13 @@
 // FailingReads lives, every read that touches its byte range gets an error,
 // through the saved-game unit's replaceable read call.
 
-#include <sys/types.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 
 #include "editor/savegame/file_access.h"
+#include "platform/error.h"
+#include "platform/file.h"
 
 namespace vexlan::support {
 
@@ -29,12 +28,11 @@ class FailingReads {
     FailingReads& operator=(const FailingReads&) = delete;
 
   private:
-    static ssize_t FailingRead(int fd, void* bytes, std::size_t count, off_t offset) {
-        if (offset < to_ && offset + static_cast<std::int64_t>(count) > from_) {
-            errno = error_;
-            return -1;
-        }
-        return ::pread(fd, bytes, count, offset);
+    static platform::Transfer FailingRead(const platform::File& file, std::int64_t offset,
+                                          void* bytes, std::size_t count) {
+        if (offset < to_ && offset + static_cast<std::int64_t>(count) > from_)
+            return {0, platform::Error::FromSystem(error_)};
+        return file.ReadAt(offset, bytes, count);
     }
 
     static inline std::int64_t from_ = 0;
