@@ -1,11 +1,8 @@
 #include "app/command_line.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+
+#include "platform/directory.h"
 
 namespace vexlan {
 
@@ -74,11 +71,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
 }
 
 std::optional<std::string> EnterDirectory(const std::string& directory) {
-    const std::string shown = PrintableName(directory);
-    struct stat info {};
-    if (::stat(directory.c_str(), &info) != 0) return shown + ": " + std::strerror(errno);
-    if (!S_ISDIR(info.st_mode)) return shown + ": " + std::strerror(ENOTDIR);
-    if (::chdir(directory.c_str()) != 0) return shown + ": " + std::strerror(errno);
+    if (const platform::Error error = platform::EnterDirectory(directory))
+        return PrintableName(directory) + ": " + error.Reason();
     return std::nullopt;
 }
 

@@ -1,12 +1,7 @@
 // vexlan-sample-saves DIR: writes a fixed set of sample saved games to try the
 // editor with, and for tests to work on.
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -14,7 +9,7 @@
 #include <vector>
 
 #include "editor/savegame/savegame.h"
-#include "platform/posix/write_all.h"
+#include "platform/file.h"
 #include "tools/sample_games.h"
 #include "tools/sample_layout.h"
 
@@ -86,19 +81,13 @@ std::vector<fs::path> ExistingSlotFiles(const fs::path& dir, std::error_code& er
 
 // Creates `path` (never over an existing file) with exactly `content`.
 std::string WriteNewFile(const fs::path& path, const std::vector<unsigned char>& content) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return std::strerror(errno);
-    if (int error = platform::WriteAll(fd, content.data(), content.size()); error != 0) {
-        ::close(fd);
-        return std::strerror(error);
-    }
-    if (::fsync(fd) != 0 && errno != EINVAL) {
-        std::string reason = std::strerror(errno);
-        ::close(fd);
-        return reason;
-    }
-    if (::close(fd) != 0) return std::strerror(errno);
-    return {};
+    platform::Result<platform::File> file =
+        platform::CreateNewFile(path, platform::NewFileAccess::kOwnerWrites);
+    if (!file) return file.GetError().Reason();
+    platform::Error error = file->WriteAt(0, content.data(), content.size()).error;
+    if (!error) error = file->Flush();
+    if (const platform::Error closed = file->Close(); !error) error = closed;
+    return error.Reason();
 }
 
 int Fail(const fs::path& path, const std::string& reason) {
