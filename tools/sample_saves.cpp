@@ -80,14 +80,14 @@ std::vector<fs::path> ExistingSlotFiles(const fs::path& dir, std::error_code& er
 }
 
 // Creates `path` (never over an existing file) with exactly `content`.
-std::string WriteNewFile(const fs::path& path, const std::vector<unsigned char>& content) {
+platform::Error WriteNewFile(const fs::path& path, const std::vector<unsigned char>& content) {
     platform::Result<platform::File> file =
         platform::CreateNewFile(path, platform::NewFileAccess::kOwnerWrites);
-    if (!file) return file.GetError().Reason();
+    if (!file) return file.GetError();
     platform::Error error = file->WriteAt(0, content.data(), content.size()).error;
     if (!error) error = file->Flush();
     if (const platform::Error closed = file->Close(); !error) error = closed;
-    return error.Reason();
+    return error;
 }
 
 int Fail(const fs::path& path, const std::string& reason) {
@@ -115,8 +115,8 @@ int WriteSampleSet(const fs::path& dir, bool force) {
     for (const SampleSlot& sample : vexlan::samples::BuildSampleSet()) {
         if (!sample.present) continue;
         const fs::path path = dir / vexlan::SlotFileName(sample.slot);
-        if (std::string reason = WriteNewFile(path, sample.content); !reason.empty()) {
-            return Fail(path, reason);
+        if (const platform::Error error = WriteNewFile(path, sample.content)) {
+            return Fail(path, error.Reason());
         }
         std::cout << "wrote " << path.string() << " (" << sample.content.size() << " bytes)\n";
     }
