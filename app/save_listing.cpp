@@ -1,44 +1,18 @@
 #include "app/save_listing.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
-#include <span>
 #include <string_view>
+
+#include "app/colony_table.h"
+#include "app/listed_fields.h"
 
 namespace vexlan {
 namespace {
 
-std::string Shown(std::string_view bytes, const tk::terminal::GlyphTable& glyphs) {
-    std::string text;
-    for (char byte : bytes) text += glyphs[static_cast<std::uint8_t>(byte)];
-    return text;
-}
-
-// The list's text for a stored code, or null for a code the list has no item for.
-const char* CodeText(std::int16_t code, const ColonyField& field) {
-    return code >= 0 && static_cast<std::size_t>(code) < field.codes.size()
-               ? field.codes[static_cast<std::size_t>(code)]
-               : nullptr;
-}
-
-// The columns after the record: the coded fields, then the numbers, each in
-// the order the record holds them.
-constexpr auto kListedFields = [] {
-    std::array<const ColonyField*, std::size(kColonyFields)> fields{};
-    for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = &kColonyFields[i];
-    std::sort(fields.begin(), fields.end(), [](const ColonyField* a, const ColonyField* b) {
-        if (a->Coded() != b->Coded()) return a->Coded();
-        return a->offset < b->offset;
-    });
-    return fields;
-}();
-
-std::string FieldCell(const ColonyField& field, const ColonyValues& values) {
-    const std::int16_t value = values.*field.value;
-    const char* text = field.Coded() ? CodeText(value, field) : nullptr;
-    return std::to_string(value) + (text ? std::string(" ") + text : std::string());
-}
+using listing::CodeText;
+using listing::kListedFields;
+using listing::Shown;
 
 // As the text names it, and as JSON does.
 const char* LayoutText(SaveLayout layout) {
@@ -60,48 +34,6 @@ const char* ContentName(SlotContent content) {
             return "game";
     }
     return "";
-}
-
-// The colony table: the colony, its record, then a column for each field;
-// names and codes are left-aligned, the numbers right.
-constexpr std::size_t kColumnCount = 2 + kListedFields.size();
-using Row = std::array<std::string, kColumnCount>;
-// Every cell counts one column per byte: names are shown one glyph per byte,
-// and the rest is ASCII. Glyphs take several bytes in UTF-8, so widths are
-// counted before the conversion.
-using Widths = std::array<std::size_t, kColumnCount>;
-
-Row Headings() {
-    Row row{"Colony", "Record"};
-    for (std::size_t i = 0; i < kListedFields.size(); ++i)
-        row[2 + i] = std::string(kListedFields[i]->heading);
-    return row;
-}
-
-bool RightAligned(std::size_t column) {
-    if (column < 2) return column == 1;
-    return !kListedFields[column - 2]->Coded();
-}
-
-Row ColonyRow(const ListedColony& colony) {
-    Row row{colony.name, std::to_string(colony.record)};
-    for (std::size_t i = 0; i < kListedFields.size(); ++i)
-        row[2 + i] = FieldCell(*kListedFields[i], colony.values);
-    return row;
-}
-
-void AppendRow(std::string& out, const Row& row, const Widths& widths,
-               const tk::terminal::GlyphTable& glyphs, bool isColony) {
-    std::string line = "    ";
-    for (std::size_t column = 0; column < kColumnCount; ++column) {
-        const std::string& cell = row[column];
-        std::string padding(widths[column] - std::min(widths[column], cell.size()), ' ');
-        std::string text = column == 0 && isColony ? Shown(cell, glyphs) : cell;
-        if (column > 0) line += "  ";
-        line += RightAligned(column) ? padding + text : text + padding;
-    }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out += line + "\n";
 }
 
 void AppendJsonString(std::string& out, std::string_view text) {
@@ -256,19 +188,7 @@ bool EverySlotRead(const std::vector<ListedSlot>& slots) {
 
 std::string ListingText(const std::vector<ListedSlot>& slots,
                         const tk::terminal::GlyphTable& glyphs) {
-    // One set of column widths for the whole listing, so slots line up for comparing.
-    Widths widths{};
-    const Row headings = Headings();
-    for (std::size_t column = 0; column < kColumnCount; ++column)
-        widths[column] = headings[column].size();
-    for (const ListedSlot& slot : slots)
-        for (const ListedLeader& leader : slot.leaders)
-            for (const ListedColony& colony : leader.colonies) {
-                Row row = ColonyRow(colony);
-                for (std::size_t column = 0; column < kColumnCount; ++column)
-                    widths[column] = std::max(widths[column], row[column].size());
-            }
-
+    const listing::ColonyTable table(slots);
     std::string out;
     for (const ListedSlot& slot : slots) {
         if (!out.empty()) out += "\n";
@@ -295,9 +215,8 @@ std::string ListingText(const std::vector<ListedSlot>& slots,
                 out += "    no colonies\n";
                 continue;
             }
-            AppendRow(out, headings, widths, glyphs, false);
-            for (const ListedColony& colony : leader.colonies)
-                AppendRow(out, ColonyRow(colony), widths, glyphs, true);
+            out += table.Headings();
+            for (const ListedColony& colony : leader.colonies) out += table.Row(colony, glyphs);
         }
     }
     return out;

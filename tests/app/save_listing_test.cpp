@@ -136,13 +136,13 @@ TEST(SaveListing, EveryKindOfSlotIsListedAndNothingIsWritten) {
                              "Slot 7  SAVE7.GAM  saved game, the game's 1.3 release layout\n"})
         EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
     // Codes as numbers and the lists' texts, where the list has one. One set of
-    // column widths serves every slot: slot 7's "2 Normal" widens slot 1's column.
-    EXPECT_NE(text.find("    Terra        3  13 Terran    2 Fertile    6 Orion              300"),
-              std::string::npos)
-        << text;
-    EXPECT_NE(text.find("    Odd          7  20           -1           -5                     1"),
-              std::string::npos)
-        << text;
+    // column widths serves every slot, and the codes stand right-aligned so
+    // their texts start in one column: slot 1's -5 moves slot 7's "1 Poor" along.
+    for (const char* row :
+         {"    Terra    3 13 Terran   2 Fertile   6 Orion     300    5 120   40     2\n",
+          "    Odd      7 20         -1          -5             1    2   3    4     5\n",
+          "    Vega     2  3 Inferno  0 Hostile   1 Poor       10    0   7    8     9\n"})
+        EXPECT_NE(text.find(row), std::string::npos) << row << text;
 
     nlohmann::json json = nlohmann::json::parse(ListingJson(slots));
     ASSERT_EQ(json.size(), 7u);
@@ -178,6 +178,38 @@ TEST(SaveListing, EveryKindOfSlotIsListedAndNothingIsWritten) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
                             std::filesystem::directory_iterator()),
               6);
+}
+
+// Columns on the terminal: one per UTF-8 character.
+std::size_t Columns(const std::string& line) {
+    return static_cast<std::size_t>(std::count_if(line.begin(), line.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+TEST(SaveListing, EveryLineFitsEightyColumnsWithLongCellsCutAndMarked) {
+    TempDir dir;
+    const std::int16_t low = -32768;
+    Game()
+        .Leader(0, "Fifteen letters")
+        .Planet(3, PlanetFixture{"Abcdefghi", 0, {low, low, low, low, low, low, low, low}})
+        .Planet(4, PlanetFixture{std::string("\x1b\x9b\x01\xfe\xb0\xdb\xe0\xf7\xad", 9),
+                                 0,
+                                 {32767, 32767, 1, 1, 0, 32767, 32767, 32767}})
+        .WriteTo(dir / "SAVE1.GAM");
+    const std::vector<ListedSlot> slots = ListSlots(dir.Path());
+    for (const GlyphTable& glyphs : {GlyphTable::Utf8(), GlyphTable::Ascii()}) {
+        const std::string text = ListingText(slots, glyphs);
+        std::size_t start = 0;
+        for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+            EXPECT_LE(Columns(text.substr(start, end - start)), 80u) << text;
+        // Every number whole; the names, the code texts and a heading give way, marked.
+        for (const char* part :
+             {"    Colony  Rec Type      Environm~ Special   MaxPop   Poll    Pop   Fact  Bases\n",
+              "    Abcdef~   3 -32768    -32768    -32768    -32768 -32768 -32768 -32768 -32768\n",
+              "~   4      1 R~      1 F~      0 U~  32767  32767  32767  32767  32767\n"})
+            EXPECT_NE(text.find(part), std::string::npos) << part << text;
+    }
 }
 
 TEST(SaveListing, ADirectoryWithoutSavedGamesIsReadCompletely) {

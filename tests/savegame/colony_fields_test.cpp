@@ -27,10 +27,10 @@ TEST(ColonyFields, HoldTheRecordsWordsInTheOrderTheGameWritesThem) {
         std::string heading;
     };
     const std::map<std::string, Expected> expected = {
-        {"pollution", {52, 0, "Pollution"}},     {"maxPopulation", {30, 0, "Max population"}},
-        {"planetType", {32, 14, "Planet type"}}, {"environment", {38, 4, "Environment"}},
-        {"special", {40, 7, "Special"}},         {"colonists", {58, 0, "Colonists"}},
-        {"factories", {62, 0, "Factories"}},     {"bases", {94, 0, "Bases"}},
+        {"pollution", {52, 0, "Poll"}},   {"maxPopulation", {30, 0, "MaxPop"}},
+        {"planetType", {32, 14, "Type"}}, {"environment", {38, 4, "Environment"}},
+        {"special", {40, 7, "Special"}},  {"colonists", {58, 0, "Pop"}},
+        {"factories", {62, 0, "Fact"}},   {"bases", {94, 0, "Bases"}},
     };
     std::map<std::string, Expected> found;
     for (const ColonyField& field : kColonyFields) {
