@@ -34,8 +34,9 @@ struct BusyGuard {
 
 }  // namespace
 
-Form::Form(App& app, WindowDescription description)
+Form::Form(App& app, WindowHost& host, WindowDescription description)
     : app_(&app),
+      host_(&host),
       description_(std::move(description)),
       caption_(Cp437FromUtf8(description_.caption)),
       left_(description_.left),
@@ -131,16 +132,14 @@ void Form::ShowModal() {
     BusyGuard busy(busy_);
     Show();
     if (unloaded_ || !visible_) return;  // a got-focus handler closed it again
-    app_->RunModal(*this);
+    host_->RunModal(*this);
 }
 
 void Form::Hide() {
     if (!visible_) return;
     visible_ = false;
-    app_->DropMouse(this);
     // An open menu or list of a window that went away has nothing left to act on.
-    app_->CloseOverlays();
-    app_->Invalidate();
+    host_->WindowHidden(*this);
 }
 
 void Form::Unload() {
@@ -157,13 +156,13 @@ void Form::Unload() {
     if (args.cancel != 0 || unloaded_) return;
     unloaded_ = true;
     visible_ = false;
-    app_->Remove(*this);
+    host_->WindowUnloaded(*this);
 }
 
 void Form::SetMousePointer(int shape) {
     mousePointer_ = shape;
     Form* active = app_->ActiveForm();
-    if (active == this || active == nullptr) app_->GetBackend().SetPointerShape(shape);
+    if (active == this || active == nullptr) host_->ShowPointerShape(shape);
 }
 
 void Form::Focus(Control* control) {

@@ -11,12 +11,35 @@
 namespace tk {
 
 class App;
+class Form;
 class MenuBar;
+
+// What a window asks of the toolkit that loaded it, and no handler may: to
+// run its modal loop, to let it go when it hides or unloads, and to show its
+// pointer shape. App implements it privately, so only the windows it makes
+// can reach it.
+class WindowHost {
+  public:
+    // Runs the loop with the window modal until it is hidden or unloaded.
+    virtual void RunModal(Form& form) = 0;
+    // Its mouse press is forgotten and the open menus and lists close.
+    virtual void WindowHidden(const Form& form) = 0;
+    // It leaves the loaded windows (Unload's last step).
+    virtual void WindowUnloaded(Form& form) = 0;
+    // The mouse pointer takes the shape of the active window.
+    virtual void ShowPointerShape(int shape) = 0;
+
+  protected:
+    WindowHost() = default;
+    ~WindowHost() = default;
+    WindowHost(const WindowHost&) = default;
+    WindowHost& operator=(const WindowHost&) = default;
+};
 
 // A loaded window: made afresh from its WindowDescription at every load.
 class Form {
   public:
-    Form(App& app, WindowDescription description);
+    Form(App& app, WindowHost& host, WindowDescription description);
     ~Form();
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
@@ -53,6 +76,8 @@ class Form {
     bool Visible() const { return visible_; }
     // False once the window was unloaded: a handler that unloaded it must not touch it again.
     bool IsLoaded() const { return !unloaded_; }
+    // A handler or a modal loop of this window is running: it must not be destroyed yet.
+    bool Busy() const { return busy_ != 0; }
     void Show();       // modeless
     void ShowModal();  // returns once this window is hidden or unloaded
     void Hide();
@@ -76,9 +101,8 @@ class Form {
     bool RaiseForm(Event event, EventArgs& args);
 
   private:
-    friend class App;
-
     App* app_;
+    WindowHost* host_;
     WindowDescription description_;
     std::string caption_;
     int left_;
@@ -90,7 +114,7 @@ class Form {
     std::vector<std::unique_ptr<Control>> controls_;
     Control* focused_ = nullptr;
     Control* announced_ = nullptr;  // the control whose got-focus handler ran last
-    int busy_ = 0;                  // handlers or a modal loop of this window running
+    int busy_ = 0;
     std::unique_ptr<MenuBar> menuBar_;
 };
 

@@ -121,28 +121,25 @@ Rect DropBox(const Form& form, const std::vector<Control*>& menus, int position,
 class MenuOverlay : public Overlay {
   public:
     MenuOverlay(MenuBar& bar, int position, bool dropped)
-        : app_(bar.form_.Application()), bar_(&bar) {
+        : app_(bar.form_.Application()), bar_(bar) {
         bar.overlay_ = this;
         Select(position, dropped);
     }
-    ~MenuOverlay() override { ReleaseBar(); }
-    MenuOverlay(const MenuOverlay&) = delete;
-    MenuOverlay& operator=(const MenuOverlay&) = delete;
 
-    void Detach() { bar_ = nullptr; }
     // The highlighted title among the visible menus.
     int Position() const { return position_; }
 
+    void Close() { app_.CloseOverlay(this); }
+
     // The bar shows closed at once, even while the app keeps this overlay
     // alive until the running dispatch returns.
-    void Close() {
-        ReleaseBar();
-        app_.CloseOverlay(this);
+    void Closed() override {
+        bar_.overlay_ = nullptr;
+        app_.Invalidate();
     }
 
     void Select(int position, bool dropped) {
-        if (bar_ == nullptr) return;
-        std::vector<Control*> menus = VisibleMenus(bar_->form_);
+        std::vector<Control*> menus = VisibleMenus(bar_.form_);
         if (menus.empty()) return;
         int count = static_cast<int>(menus.size());
         position_ = ((position % count) + count) % count;
@@ -154,8 +151,7 @@ class MenuOverlay : public Overlay {
     }
 
     void Paint(ScreenBuffer& screen, const ScreenAttributes& attrs) const override {
-        if (bar_ == nullptr) return;
-        Form& form = bar_->form_;
+        Form& form = bar_.form_;
         std::vector<Control*> menus = VisibleMenus(form);
         if (position_ >= static_cast<int>(menus.size())) return;
         // The cursor on the highlighted title, then on the highlighted item.
@@ -190,7 +186,6 @@ class MenuOverlay : public Overlay {
     }
 
     bool HandleKey(const KeyEvent& key) override {
-        if (bar_ == nullptr) return CloseAndPass();
         switch (key.keyCode) {
             case kKeyEscape:
             case kKeyF10:
@@ -232,14 +227,13 @@ class MenuOverlay : public Overlay {
             ChooseByKey(letter);
             return true;
         }
-        int menu = FindMenuByKey(VisibleMenus(bar_->form_), letter);
+        int menu = FindMenuByKey(VisibleMenus(bar_.form_), letter);
         if (menu >= 0) Select(menu, true);
         return true;
     }
 
     bool HandleMouse(const MouseEvent& mouse) override {
-        if (bar_ == nullptr) return CloseAndPass();
-        Form& form = bar_->form_;
+        Form& form = bar_.form_;
         std::vector<Control*> menus = VisibleMenus(form);
         if (mouse.action == MouseEvent::kWheelUp || mouse.action == MouseEvent::kWheelDown)
             return true;
@@ -280,14 +274,6 @@ class MenuOverlay : public Overlay {
     }
 
   private:
-    void ReleaseBar() {
-        if (bar_ != nullptr) {
-            bar_->overlay_ = nullptr;
-            bar_ = nullptr;
-        }
-        app_.Invalidate();
-    }
-
     // Closes the menu and lets the event go on to the windows.
     bool CloseAndPass() {
         Close();
@@ -295,9 +281,9 @@ class MenuOverlay : public Overlay {
     }
 
     std::vector<Control*> Items() const {
-        std::vector<Control*> menus = VisibleMenus(bar_->form_);
+        std::vector<Control*> menus = VisibleMenus(bar_.form_);
         if (position_ >= static_cast<int>(menus.size())) return {};
-        return VisibleItems(bar_->form_, *menus[static_cast<size_t>(position_)]);
+        return VisibleItems(bar_.form_, *menus[static_cast<size_t>(position_)]);
     }
 
     void MoveItem(int step) {
@@ -334,7 +320,7 @@ class MenuOverlay : public Overlay {
         if (position < 0 || position >= static_cast<int>(items.size())) return;
         Control* item = items[static_cast<size_t>(position)];
         if (!Selectable(*item)) return;
-        Form& form = bar_->form_;
+        Form& form = bar_.form_;
         Close();  // this overlay may be gone from here on
         EventArgs args;
         args.index = item->Index();
@@ -342,17 +328,13 @@ class MenuOverlay : public Overlay {
     }
 
     App& app_;
-    MenuBar* bar_;
+    MenuBar& bar_;
     int position_ = 0;
     bool dropped_ = false;
     int item_ = -1;
 };
 
 MenuBar::MenuBar(Form& form) : form_(form) {}
-
-MenuBar::~MenuBar() {
-    if (overlay_ != nullptr) overlay_->Detach();
-}
 
 void MenuBar::Paint(const Painter& painter, int width) const {
     const ScreenAttributes& attrs = painter.attrs;

@@ -16,7 +16,6 @@ class MenuOverlay;
 class MenuBar {
   public:
     explicit MenuBar(Form& form);
-    ~MenuBar();
 
     // `painter` has its origin at the first cell of the bar row and is clipped to it.
     void Paint(const Painter& painter, int width) const;
@@ -31,8 +30,7 @@ class MenuBar {
   private:
     friend class MenuOverlay;
     Form& form_;
-    // The open menu, which knows which title is highlighted; detached from
-    // both sides when either goes first.
+    // The open menu, which knows which title is highlighted, until it closes.
     MenuOverlay* overlay_ = nullptr;
 };
 

@@ -152,26 +152,33 @@ TEST_F(CoreWindow, OnlyTheModalWindowTakesInput) {
     EXPECT_EQ(events.size(), 2u);
 }
 
-// The modal stack on its own, without a loop: the innermost visible modal
-// window is the active one, wherever it stands in the z-order.
-TEST_F(CoreWindow, APushedModalWindowHoldsTheInputUntilItIsPopped) {
+// The innermost visible modal window is the active one wherever it stands in
+// the z-order: a window shown over it takes no input.
+TEST_F(CoreWindow, AModalWindowHoldsTheInputWhereverItStandsInTheZOrder) {
     WindowDescription back = Small("frmBack", 40, 2);
-    RecordAll(back, Event::kClick);
-    Form& behind = ShowDescribed(back);
-    Form& front = ShowDescribed(Small("frmFront", 2, 2));
-    app.PushModal(behind);
-    EXPECT_TRUE(app.IsModal(behind));
-    EXPECT_FALSE(app.IsModal(front));
-    EXPECT_EQ(app.ActiveForm(), &behind);
-    ClickOn(front("cmdClose"), 2, 1);
-    EXPECT_EQ(app.ZOrder().back(), &front)
-        << "a click outside the modal window brings nothing forward";
-    EXPECT_EQ(app.ActiveForm(), &behind);
-    app.PopModal(behind);
+    WindowDescription over = Small("frmFront", 2, 2);
+    RecordAll(over, Event::kClick);
+    Form& behind = app.LoadDescribed(back);
+    Form& front = app.LoadDescribed(over);
+    backend.Then([&] {
+        front.Show();
+        EXPECT_EQ(app.ZOrder().back(), &front);
+        EXPECT_TRUE(app.IsModal(behind));
+        EXPECT_FALSE(app.IsModal(front));
+        EXPECT_EQ(app.ActiveForm(), &behind);
+    });
+    backend.Click(front("cmdClose").ScreenCol() + 2, front("cmdClose").ScreenRow() + 1);
+    backend.Then([&] {
+        EXPECT_TRUE(events.empty()) << "a window over the modal one took a click";
+        EXPECT_EQ(app.ActiveForm(), &behind);
+        behind.Hide();
+    });
+    behind.ShowModal();
     EXPECT_FALSE(app.IsModal(behind));
     EXPECT_EQ(app.ActiveForm(), &front);
-    ClickOn(behind("cmdClose"), 2, 1);
-    EXPECT_EQ(app.ActiveForm(), &behind);
+    behind.Show();
+    ClickOn(front("cmdClose"), 2, 1);
+    EXPECT_EQ(app.ActiveForm(), &front);
     EXPECT_EQ(events, (std::vector<std::string>{"cmdClose click"}));
 }
 

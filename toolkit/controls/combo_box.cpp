@@ -62,57 +62,51 @@ class ComboListOverlay : public Overlay {
   public:
     explicit ComboListOverlay(ComboBox& combo)
         : app_(combo.Parent().Application()),
-          form_(&combo.Parent()),
-          formName_(combo.Parent().Name()),
-          name_(combo.Name()),
-          index_(combo.Index()),
+          combo_(combo),
           highlight_(combo.ListCount() > 0 ? std::max(combo.ListIndex(), 0) : -1) {
         combo.SetDropped(true);
         top_ = std::clamp(combo.TopIndex(), 0, std::max(0, combo.ListCount() - ListRows(combo)));
         ShowHighlight(combo);
     }
-    ~ComboListOverlay() override { Release(); }
-    ComboListOverlay(const ComboListOverlay&) = delete;
-    ComboListOverlay& operator=(const ComboListOverlay&) = delete;
+
+    // The box shows closed at once, even while the app keeps this overlay
+    // alive until the running dispatch returns.
+    void Closed() override {
+        combo_.SetDropped(false);
+        app_.Invalidate();
+    }
 
     void Paint(ScreenBuffer& screen, const ScreenAttributes& attrs) const override {
-        const ComboBox* combo = Resolve();
-        if (combo == nullptr) return;
-        Rect rect = ListRect(*combo, screen.Rows());
+        Rect rect = ListRect(combo_, screen.Rows());
         Painter painter{screen, attrs, Rect{0, 0, screen.Columns(), screen.Rows()}, rect.col,
                         rect.row};
-        int fore = combo->ForeColor(), back = combo->BackColor();
+        int fore = combo_.ForeColor(), back = combo_.BackColor();
         int inner = rect.width - 2, rows = rect.height - 2;
         painter.Fill(0, 0, rect.width, rect.height, ' ', fore, back);
         PaintBox(painter, rect.width, rect.height, kSingleBox, fore, back);
         for (int row = 0; row < rows; ++row) {
             int position = top_ + row;
-            if (position >= combo->ListCount()) break;
+            if (position >= combo_.ListCount()) break;
             bool lit = position == highlight_;
             int itemFore = lit ? back : fore, itemBack = lit ? fore : back;
             painter.Fill(1, row + 1, inner, 1, ' ', itemFore, itemBack);
-            painter.Text(1, row + 1, combo->List(position), itemFore, itemBack, inner);
+            painter.Text(1, row + 1, combo_.List(position), itemFore, itemBack, inner);
         }
         // The cursor stands on the highlighted item, hidden, for screen readers.
         if (highlight_ >= top_ && highlight_ < top_ + rows)
             PlaceHiddenCursor(screen, rect.col + 1, rect.row + 1 + highlight_ - top_);
         else
             PlaceHiddenCursor(screen, rect.col + 1, rect.row + 1);
-        if (Scrolls(*combo)) Bar(*combo).Paint(painter.At(rect.width - 1, 1));
+        if (Scrolls(combo_)) Bar(combo_).Paint(painter.At(rect.width - 1, 1));
         // Opened upwards, the list's shadow would fall on its own box.
-        Rect box{combo->ScreenCol() - 1, combo->ScreenRow(), combo->Width() + 2, 1};
+        Rect box{combo_.ScreenCol() - 1, combo_.ScreenRow(), combo_.Width() + 2, 1};
         if (attrs.Get(kAttrShadow) != 0) PaintShadow(screen, rect, box);
     }
 
     bool HandleKey(const KeyEvent& key) override {
-        ComboBox* combo = Resolve();
-        if (combo == nullptr) {
-            Close();
-            return false;
-        }
         bool alt = (key.shift & kAlt) != 0;
-        int count = combo->ListCount();
-        int page = ListRows(*combo);
+        int count = combo_.ListCount();
+        int page = ListRows(combo_);
         switch (key.keyCode) {
             case kKeyEscape:
                 Close();
@@ -130,52 +124,47 @@ class ComboListOverlay : public Overlay {
                     Choose();
                     return true;
                 }
-                MoveTo(*combo, highlight_ + (key.keyCode == kKeyDown ? 1 : -1));
+                MoveTo(combo_, highlight_ + (key.keyCode == kKeyDown ? 1 : -1));
                 return true;
             case kKeyPageUp:
-                MoveTo(*combo, highlight_ - page);
+                MoveTo(combo_, highlight_ - page);
                 return true;
             case kKeyPageDown:
-                MoveTo(*combo, highlight_ + page);
+                MoveTo(combo_, highlight_ + page);
                 return true;
             case kKeyHome:
-                MoveTo(*combo, 0);
+                MoveTo(combo_, 0);
                 return true;
             case kKeyEnd:
-                MoveTo(*combo, count - 1);
+                MoveTo(combo_, count - 1);
                 return true;
             default:
                 break;
         }
         // A letter moves to the next item that starts with it.
         if (key.ch > 32 && key.ch < 256 && !alt && count > 0) {
-            int found = combo->NextStartingWith(highlight_, key.ch);
-            if (found >= 0) MoveTo(*combo, found);
+            int found = combo_.NextStartingWith(highlight_, key.ch);
+            if (found >= 0) MoveTo(combo_, found);
         }
         return true;
     }
 
     bool HandleMouse(const MouseEvent& mouse) override {
-        ComboBox* combo = Resolve();
-        if (combo == nullptr) {
-            Close();
-            return false;
-        }
-        Rect rect = ListRect(*combo, app_.ScreenHeight());
+        Rect rect = ListRect(combo_, app_.ScreenHeight());
         int rows = rect.height - 2;
         if (mouse.action == MouseEvent::kWheelUp || mouse.action == MouseEvent::kWheelDown) {
             int step = mouse.action == MouseEvent::kWheelDown ? kWheelRows : -kWheelRows;
-            ScrollTo(*combo, top_ + step);
+            ScrollTo(combo_, top_ + step);
             return true;
         }
         int row = mouse.row - rect.row - 1;
         bool onBar =
-            Scrolls(*combo) && mouse.col == rect.col + rect.width - 1 && row >= 0 && row < rows;
+            Scrolls(combo_) && mouse.col == rect.col + rect.width - 1 && row >= 0 && row < rows;
         if (hold_.Takes(mouse, onBar)) {
-            ScrollTo(*combo, hold_.Follow(Bar(*combo), mouse, onBar, row, top_));
+            ScrollTo(combo_, hold_.Follow(Bar(combo_), mouse, onBar, row, top_));
             return true;
         }
-        Rect box{combo->ScreenCol(), combo->ScreenRow(), combo->Width(), 1};
+        Rect box{combo_.ScreenCol(), combo_.ScreenRow(), combo_.Width(), 1};
         if (box.Contains(mouse.col, mouse.row)) {
             if (mouse.action == MouseEvent::kPress) Close();  // the box toggles its list
             return true;
@@ -188,7 +177,7 @@ class ComboListOverlay : public Overlay {
         }
         if (row < 0 || row >= rows || mouse.col == rect.col + rect.width - 1) return true;
         int position = top_ + row;
-        if (position >= combo->ListCount()) return true;
+        if (position >= combo_.ListCount()) return true;
         highlight_ = position;
         app_.Invalidate();
         if (mouse.action == MouseEvent::kRelease) Choose();
@@ -196,34 +185,13 @@ class ComboListOverlay : public Overlay {
     }
 
   private:
-    // The control, while its window is still the one that opened the list.
-    ComboBox* Resolve() const {
-        Form* form = app_.Find(formName_);
-        if (form != form_ || !form->Has(name_, index_)) return nullptr;
-        return dynamic_cast<ComboBox*>(&(*form)(name_, index_));
-    }
-
-    // The box shows closed at once, even while the app keeps this overlay
-    // alive until the running dispatch returns.
-    void Close() {
-        Release();
-        app_.CloseOverlay(this);
-    }
-
-    void Release() {
-        if (released_) return;
-        released_ = true;
-        if (ComboBox* combo = Resolve()) combo->SetDropped(false);
-        app_.Invalidate();
-    }
+    void Close() { app_.CloseOverlay(this); }
 
     // Closes the list first, then selects: the click handler sees it closed.
     void Choose() {
-        ComboBox* combo = Resolve();
         int chosen = highlight_;
         Close();  // this overlay may be gone from here on
-        if (combo != nullptr && chosen >= 0 && chosen < combo->ListCount())
-            combo->SetListIndex(chosen);
+        if (chosen >= 0 && chosen < combo_.ListCount()) combo_.SetListIndex(chosen);
     }
 
     static bool Scrolls(const Control& combo) { return combo.ListCount() > kMaxListRows; }
@@ -255,14 +223,10 @@ class ComboListOverlay : public Overlay {
     }
 
     App& app_;
-    const Form* form_;
-    std::string formName_;
-    std::string name_;
-    int index_;
+    ComboBox& combo_;
     int highlight_;
     int top_ = 0;
     ScrollHold hold_;
-    bool released_ = false;
 };
 
 void ComboBox::OpenList() {
