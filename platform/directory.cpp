@@ -15,6 +15,15 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
                                               [&](char x, char y) { return lower(x) == lower(y); });
 }
 
+Result<std::vector<std::string>> NamesIgnoringCase(const std::filesystem::path& dir,
+                                                   std::string_view name) {
+    Result<std::vector<std::string>> names = ListNames(dir);
+    if (!names) return names;
+    std::erase_if(*names,
+                  [name](const std::string& found) { return !SameNameIgnoringCase(found, name); });
+    return names;
+}
+
 std::filesystem::path FindIgnoringCase(const std::filesystem::path& dir, std::string_view name) {
     std::filesystem::path exact = dir / name;
     // The exact name wins, whatever kind of entry it is.

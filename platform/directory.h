@@ -1,7 +1,8 @@
 #pragma once
 
-// The directory the program works in, and finding a name in a directory the
-// way DOS names are found: without regard to the case of ASCII letters.
+// The directory the program works in, making a directory and listing it, and
+// finding a name in a directory the way DOS names are found: without regard
+// to the case of ASCII letters.
 
 #include <filesystem>
 #include <string>
@@ -14,6 +15,13 @@ namespace platform {
 
 // Makes `path` the working directory; kNotDirectory when it is something else.
 Error EnterDirectory(const std::filesystem::path& path);
+
+// Makes the directory `path` (its parent must be there); kExists when
+// anything has that name already, a directory too.
+Error MakeDirectory(const std::filesystem::path& path);
+
+// Every name in `dir` but "." and "..", in byte order.
+Result<std::vector<std::string>> ListNames(const std::filesystem::path& dir);
 
 // The names in `dir` that equal `name` when ASCII letters are compared
 // without regard to case (whatever the locale), in byte order.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
 
 namespace platform {
 
@@ -17,8 +18,12 @@ Error EnterDirectory(const std::filesystem::path& path) {
     return {};
 }
 
-Result<std::vector<std::string>> NamesIgnoringCase(const std::filesystem::path& dir,
-                                                   std::string_view name) {
+Error MakeDirectory(const std::filesystem::path& path) {
+    if (::mkdir(path.c_str(), 0777) != 0) return Error::FromSystem(errno);
+    return {};
+}
+
+Result<std::vector<std::string>> ListNames(const std::filesystem::path& dir) {
     DIR* entries = ::opendir(dir.c_str());
     if (entries == nullptr) return Error::FromSystem(errno);
     std::vector<std::string> names;
@@ -26,7 +31,8 @@ Result<std::vector<std::string>> NamesIgnoringCase(const std::filesystem::path& 
         errno = 0;
         const dirent* entry = ::readdir(entries);
         if (entry == nullptr) break;
-        if (SameNameIgnoringCase(entry->d_name, name)) names.emplace_back(entry->d_name);
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
     }
     const int failure = errno;
     (void)::closedir(entries);

@@ -39,6 +39,23 @@ TEST(FindIgnoringCase, TheExactNameWinsElseTheFirstSpellingInByteOrder) {
               ErrorKind::kNotFound);
 }
 
+TEST(MakeDirectory, MakesOneNewDirectoryAndListNamesListsItsNames) {
+    TempDir dir;
+    EXPECT_FALSE(MakeDirectory(dir / "VXLNBAK"));
+    EXPECT_TRUE(fs::is_directory(dir / "VXLNBAK"));
+    EXPECT_EQ(MakeDirectory(dir / "VXLNBAK").Kind(), ErrorKind::kExists);
+    WriteFile(dir / "file", "a");
+    EXPECT_EQ(MakeDirectory(dir / "file").Kind(), ErrorKind::kExists);
+    EXPECT_EQ(MakeDirectory(dir / "missing" / "VXLNBAK").Kind(), ErrorKind::kNotFound);
+
+    WriteFile(dir / "VXLNBAK" / "b", "");
+    WriteFile(dir / "VXLNBAK" / "A", "");
+    fs::create_directory(dir / "VXLNBAK" / "c");
+    EXPECT_EQ(*ListNames(dir / "VXLNBAK"), (std::vector<std::string>{"A", "b", "c"}));
+    EXPECT_EQ(ListNames(dir / "file").GetError().Kind(), ErrorKind::kNotFound);
+    EXPECT_EQ(ListNames(dir / "missing").GetError().Kind(), ErrorKind::kNotFound);
+}
+
 TEST(EnterDirectory, OnlyADirectoryIsEnteredAndARefusalSaysWhy) {
     TempDir dir;
     WriteFile(dir / "file", "a");
