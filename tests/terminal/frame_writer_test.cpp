@@ -18,6 +18,22 @@ int AnsiIndex(int pc) {
     return kAnsi[pc & 7] + (pc & 8);
 }
 
+// A space shows no foreground: the writer need not send one for it.
+bool Blank(const Cell& cell) {
+    return Cp437ToUnicode(cell.ch) == U' ';
+}
+
+// The SGR sequences among the bytes.
+std::size_t SgrCount(const std::string& bytes) {
+    std::size_t sgr = 0;
+    for (std::size_t at = bytes.find("\x1b["); at != std::string::npos;
+         at = bytes.find("\x1b[", at + 1)) {
+        std::size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+        if (end != std::string::npos && bytes[end] == 'm') ++sgr;
+    }
+    return sgr;
+}
+
 // Every glyph and every attribute somewhere on the grid.
 ScreenBuffer Sampler(int rows) {
     ScreenBuffer frame(rows);
@@ -59,9 +75,37 @@ bool ShowsColor(ColorMode mode, int pc, int index, std::uint32_t rgb) {
     }
 }
 
+// Whether the emulator shows a cell as a terminal of these options should:
+// the colours as the mode sends them, the quirks' bold and blink for the
+// bright halves, or the monochrome look. A blank's foreground and boldness
+// cannot be seen.
+bool ShowsCell(const WriterOptions& options, const Cell& cell, const Emulator::Shown& shown) {
+    const GlyphTable& glyphs = options.utf8 ? GlyphTable::Utf8() : GlyphTable::Ascii();
+    char32_t glyph = options.utf8 ? Cp437ToUnicode(cell.ch) : char32_t(glyphs[cell.ch][0]);
+    if (shown.glyph != glyph) return false;
+    bool blank = glyphs.Blank(cell.ch);
+    if (options.colors == ColorMode::kMonochrome) {
+        int look = MonochromeLook(cell.attr);
+        return shown.fore == -1 && shown.back == -1 &&
+               shown.reverse == ((look & kLookReverse) != 0) &&
+               shown.underline == ((look & kLookUnderline) != 0) &&
+               (blank || shown.bold == ((look & kLookBold) != 0));
+    }
+    int fore = cell.Fore();
+    int back = cell.Back();
+    const TerminalQuirks& quirks = options.quirks;
+    if (quirks.boldForBright) fore &= 7;
+    if (quirks.blinkForBrightBackground) back &= 7;
+    bool bold = quirks.boldForBright && (cell.Fore() & 8) != 0;
+    bool blink = quirks.blinkForBrightBackground && (cell.Back() & 8) != 0;
+    return ShowsColor(options.colors, back, shown.back, shown.backRgb) && shown.blink == blink &&
+           (blank || (ShowsColor(options.colors, fore, shown.fore, shown.foreRgb) &&
+                      (!quirks.boldForBright || shown.bold == bold)));
+}
+
 // Compares every grid cell of the view with what the emulator shows at the placement.
 void ExpectShows(const Emulator& terminal, const ScreenBuffer& frame, const Placement& where,
-                 const std::string& context, ColorMode mode = ColorMode::kSixteen) {
+                 const std::string& context, const WriterOptions& options = {}) {
     int mismatches = 0;
     Rect view = where.View();
     for (int row = view.row; row < view.row + view.height; ++row)
@@ -69,14 +113,13 @@ void ExpectShows(const Emulator& terminal, const ScreenBuffer& frame, const Plac
             const Cell& cell = frame.At(col, row);
             Emulator::Shown shown =
                 terminal.At(where.originCol + col - view.col, where.originRow + row - view.row);
-            bool same = shown.glyph == Cp437ToUnicode(cell.ch) &&
-                        ShowsColor(mode, cell.Fore(), shown.fore, shown.foreRgb) &&
-                        ShowsColor(mode, cell.Back(), shown.back, shown.backRgb);
-            if (!same && ++mismatches <= 5)
+            if (!ShowsCell(options, cell, shown) && ++mismatches <= 5)
                 ADD_FAILURE() << context << ": cell " << col << "," << row << " code "
                               << int(cell.ch) << " attr " << int(cell.attr) << " shows U+"
                               << std::hex << int(shown.glyph) << std::dec << " fore " << shown.fore
-                              << " back " << shown.back;
+                              << " back " << shown.back << (shown.reverse ? " reverse" : "")
+                              << (shown.bold ? " bold" : "") << (shown.blink ? " blink" : "")
+                              << (shown.underline ? " underline" : "");
         }
     EXPECT_EQ(mismatches, 0) << context;
 }
@@ -174,14 +217,63 @@ TEST(FrameWriter, AttributeIsSentOnlyWhereItChanges) {
     frame.Fill(Rect{10, 5, 30, 10}, Cell{' ', MakeAttr(kBlack, kWhite)});
     FrameWriter writer;
     std::string bytes = writer.Render(frame, PlaceGrid(80, 25, 25));
-    std::size_t sgr = 0;
-    for (std::size_t at = bytes.find("\x1b["); at != std::string::npos;
-         at = bytes.find("\x1b[", at + 1)) {
-        std::size_t end = bytes.find_first_not_of("0123456789;", at + 2);
-        if (end != std::string::npos && bytes[end] == 'm') ++sgr;
-    }
     // The reset before clearing, the first colour, then into and out of the box on its ten rows.
-    EXPECT_EQ(sgr, 2u + 2u * 10u);
+    EXPECT_EQ(SgrCount(bytes), 2u + 2u * 10u);
+}
+
+// A blank shows its background only: no colour is switched for a foreground
+// nobody sees, and a change of that foreground alone sends nothing.
+TEST(FrameWriter, BlanksAreSentByWhatShowsOfThem) {
+    struct Case {
+        ColorMode mode;
+        std::uint8_t text;    // the attribute of the text in the row
+        std::uint8_t blanks;  // blanks after it, and what they become
+        std::uint8_t changed;
+        std::size_t sgr;  // in the whole frame, the reset before clearing included
+    };
+    const Case cases[] = {
+        // The same background: the text's colours serve the blanks.
+        {ColorMode::kSixteen, MakeAttr(kBlack, kWhite), MakeAttr(kYellow, kWhite),
+         MakeAttr(kRed, kWhite), 2},
+        {ColorMode::kIndexed256, MakeAttr(kBlack, kWhite), MakeAttr(kYellow, kWhite),
+         MakeAttr(kRed, kWhite), 2},
+        {ColorMode::kTrueColor, MakeAttr(kBlack, kWhite), MakeAttr(kYellow, kWhite),
+         MakeAttr(kRed, kWhite), 2},
+        // Bold cannot be seen on a blank either.
+        {ColorMode::kMonochrome, MakeAttr(kBlack, kWhite), MakeAttr(kYellow, kBrightWhite),
+         MakeAttr(kBlack, kBrightWhite), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        ScreenBuffer frame(25);
+        frame.Fill(Cell{' ', c.text});
+        for (int row = 0; row < 25; ++row) {
+            for (int col = 0; col < 80; col += 2) frame.At(col, row) = Cell{'x', c.text};
+            for (int col = 1; col < 80; col += 2) frame.At(col, row) = Cell{' ', c.blanks};
+        }
+        Placement where = PlaceGrid(80, 25, 25);
+        FrameWriter writer(WriterOptions{true, c.mode, {}});
+        Emulator terminal(25, 80);
+        std::string bytes = writer.Render(frame, where);
+        terminal.Feed(bytes);
+        EXPECT_EQ(SgrCount(bytes), c.sgr);
+        ExpectShows(terminal, frame, where, "", WriterOptions{true, c.mode, {}});
+        for (int row = 0; row < 25; ++row)
+            for (int col = 1; col < 80; col += 2) frame.At(col, row).attr = c.changed;
+        EXPECT_EQ(writer.Render(frame, where), "");
+    }
+
+    // A blank of a highlight's colours in a window: its background alone is
+    // set, and the text after it adds its foreground.
+    ScreenBuffer frame(25);
+    frame.Fill(Cell{' ', MakeAttr(kBlack, kWhite)});
+    FrameWriter writer;
+    Placement where = PlaceGrid(80, 25, 25);
+    (void)writer.Render(frame, where);
+    frame.At(10, 5) = Cell{' ', MakeAttr(kWhite, kBlack)};
+    frame.At(11, 5) = Cell{'A', MakeAttr(kYellow, kBlack)};
+    std::string change = writer.Render(frame, where);
+    EXPECT_NE(change.find("\x1b[40m \x1b[93mA"), std::string::npos) << change;
 }
 
 // Random small changes: the emulator must always show the latest frame, which
@@ -190,17 +282,21 @@ TEST(FrameWriter, ManyIncrementalFramesStayExact) {
     std::mt19937 random(1234);
     struct Case {
         int columns;
-        ColorMode mode;
+        WriterOptions options;
     };
-    for (auto [columns, mode] : {Case{80, ColorMode::kSixteen},
-                                 {83, ColorMode::kSixteen},
-                                 {80, ColorMode::kIndexed256},
-                                 {81, ColorMode::kTrueColor}}) {
+    for (auto [columns, options] :
+         {Case{80, {true, ColorMode::kSixteen, {}}},
+          {83, {true, ColorMode::kSixteen, {}}},
+          {80, {true, ColorMode::kIndexed256, {}}},
+          {81, {true, ColorMode::kTrueColor, {}}},
+          {80, {true, ColorMode::kMonochrome, {}}},
+          {80, {false, ColorMode::kSixteen, TerminalQuirks{true, true}}}}) {
         SCOPED_TRACE(std::to_string(columns) + " columns, mode " +
-                     std::to_string(static_cast<int>(mode)));
+                     std::to_string(static_cast<int>(options.colors)) +
+                     (options.quirks.Any() ? " with the quirks" : ""));
         Placement where = PlaceGrid(columns, 26, 25);
         ScreenBuffer frame = Sampler(25);
-        FrameWriter writer(WriterOptions{true, mode, {}});
+        FrameWriter writer(options);
         Emulator terminal(26, columns);
         terminal.Feed(writer.Render(frame, where));
         for (int step = 0; step < 300; ++step) {
@@ -218,7 +314,7 @@ TEST(FrameWriter, ManyIncrementalFramesStayExact) {
             frame.cursorCol = static_cast<int>(random() % 80);
             frame.cursorRow = static_cast<int>(random() % 25);
             terminal.Feed(writer.Render(frame, where));
-            ExpectShows(terminal, frame, where, "step " + std::to_string(step), mode);
+            ExpectShows(terminal, frame, where, "step " + std::to_string(step), options);
             EXPECT_EQ(terminal.CursorVisible(), frame.cursorVisible) << step;
             // Shown or hidden, the cursor stands where the frame puts it.
             EXPECT_EQ(terminal.CursorCol(), where.originCol + frame.cursorCol) << step;
@@ -268,10 +364,13 @@ TEST(FrameWriter, QuirksShowBrightColoursByBoldAndBlink) {
                     Emulator::Shown shown = terminal.At(col, row);
                     int fore = quirks.boldForBright ? cell.Fore() & 7 : cell.Fore();
                     int back = quirks.blinkForBrightBackground ? cell.Back() & 7 : cell.Back();
-                    ASSERT_EQ(shown.fore, AnsiIndex(fore)) << col << "," << row;
+                    // A blank's foreground, bold or not, cannot be seen.
+                    if (!Blank(cell)) {
+                        ASSERT_EQ(shown.fore, AnsiIndex(fore)) << col << "," << row;
+                        ASSERT_EQ(shown.bold, quirks.boldForBright && (cell.Fore() & 8) != 0)
+                            << col << "," << row;
+                    }
                     ASSERT_EQ(shown.back, AnsiIndex(back)) << col << "," << row;
-                    ASSERT_EQ(shown.bold, quirks.boldForBright && (cell.Fore() & 8) != 0)
-                        << col << "," << row;
                     ASSERT_EQ(shown.blink, quirks.blinkForBrightBackground && (cell.Back() & 8))
                         << col << "," << row;
                     ASSERT_FALSE(shown.reverse) << col << "," << row;
@@ -380,7 +479,8 @@ TEST(FrameWriter, VgaColoursWhereTheTerminalShowsThem) {
         Emulator terminal(25, 80);
         std::string bytes = writer.Render(frame, where);
         terminal.Feed(bytes);
-        ExpectShows(terminal, frame, where, "mode " + std::to_string(static_cast<int>(mode)), mode);
+        ExpectShows(terminal, frame, where, "mode " + std::to_string(static_cast<int>(mode)),
+                    WriterOptions{true, mode, {}});
         // None of the terminal's own sixteen colours: their values differ from terminal to
         // terminal.
         for (int code : {30, 37, 40, 47, 90, 97, 100, 107}) {
@@ -459,7 +559,7 @@ TEST(FrameWriter, ASmallerTerminalShowsTheViewOfTheGrid) {
                 const Cell& cell = frame.At(where.viewCol + col, where.viewRow + row);
                 Emulator::Shown shown = terminal.At(where.originCol + col, where.originRow + row);
                 mismatches += shown.glyph != Cp437ToUnicode(cell.ch) ||
-                              shown.fore != AnsiIndex(cell.Fore()) ||
+                              (!Blank(cell) && shown.fore != AnsiIndex(cell.Fore())) ||
                               shown.back != AnsiIndex(cell.Back());
             }
         EXPECT_EQ(mismatches, 0) << context;

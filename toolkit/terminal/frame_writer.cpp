@@ -47,7 +47,9 @@ void KeepShorter(std::string& best, std::string candidate) {
 }  // namespace
 
 FrameWriter::FrameWriter(WriterOptions options)
-    : options_(options), glyphs_(options.utf8 ? &GlyphTable::Utf8() : &GlyphTable::Ascii()) {}
+    : options_(options),
+      pens_(options.colors, options.quirks),
+      glyphs_(options.utf8 ? &GlyphTable::Utf8() : &GlyphTable::Ascii()) {}
 
 void FrameWriter::SetGlyphs(std::shared_ptr<const GlyphTable> glyphs) {
     ownGlyphs_ = std::move(glyphs);
@@ -60,15 +62,14 @@ void FrameWriter::Invalidate() {
     shown_.reset();
     cursorCol_ = cursorRow_ = kUnknown;
     pendingWrap_ = false;
-    attr_ = kUnknown;
-    pen_ = Pen{};
+    pen_.reset();
     cursorVisible_ = kUnknown;
 }
 
 void FrameWriter::ClearScreen() {
     // Reset first, so the margins around the grid are the terminal's own blank.
     out_ += "\x1b[0m\x1b[H\x1b[2J";
-    attr_ = kReset;
+    pen_ = Pen{};
     cursorCol_ = cursorRow_ = 0;
     pendingWrap_ = false;
 }
@@ -80,11 +81,20 @@ bool FrameWriter::Show(const ScreenBuffer& frame, const Placement& where, const 
     if (full) ClearScreen();
     Rect view = where.View().Intersect(Rect{0, 0, frame.Columns(), frame.Rows()});
     for (int row = view.row; row < view.row + view.height; ++row) {
-        for (int col = view.col; col < view.col + view.width; ++col) {
+        int end = view.col + view.width;
+        auto changed = [&](int col) {
+            return full || !LooksAlike(shown_->At(col, row), frame.At(col, row));
+        };
+        int next = view.col;
+        while (next < end && !changed(next)) ++next;
+        while (next < end) {
+            int col = next;
+            for (++next; next < end && !changed(next);) ++next;
             const Cell& cell = frame.At(col, row);
-            if (!full && shown_->At(col, row) == cell) continue;
             MoveTo(frame, where, col, row);
-            SetAttr(cell.attr);
+            std::optional<Look> after;
+            if (next < end) after = LookOf(frame.At(next, row));
+            SetLook(LookOf(cell), after);
             PutGlyph(cell, where);
         }
     }
@@ -137,12 +147,12 @@ void FrameWriter::PutGlyph(const Cell& cell, const Placement& where) {
 bool FrameWriter::RewriteGap(const ScreenBuffer& frame, const Placement& where, int row, int toCol,
                              std::size_t budget) {
     int fromCol = cursorCol_ - where.originCol + where.viewCol;
-    if (fromCol < 0 || attr_ < 0) return false;
+    if (fromCol < 0 || !pen_) return false;
     std::size_t bytes = 0;
     for (int col = fromCol; col < toCol; ++col) {
         const Cell& cell = frame.At(col, row);
         bytes += (*glyphs_)[cell.ch].size();
-        if (cell.attr != attr_ || bytes > budget) return false;
+        if (!pens_.Shows(*pen_, LookOf(cell)) || bytes > budget) return false;
     }
     for (int col = fromCol; col < toCol; ++col) PutGlyph(frame.At(col, row), where);
     return true;
@@ -180,74 +190,17 @@ void FrameWriter::MoveTo(const ScreenBuffer& frame, const Placement& where, int 
     pendingWrap_ = false;
 }
 
-std::string FrameWriter::PenChange(std::string params, const Pen& from, const Pen& to,
-                                   const ColorTable& table) {
-    auto add = [&params](std::string_view value) {
-        if (!params.empty()) params.push_back(';');
-        params += value;
-    };
-    if (to.reverse != from.reverse) add(to.reverse ? "7" : "27");
-    if (to.bold != from.bold) add(to.bold ? "1" : "22");
-    if (to.blink != from.blink) add(to.blink ? "5" : "25");
-    if (to.fore != from.fore) add(table.fore[static_cast<std::size_t>(to.fore)]);
-    if (to.back != from.back) add(table.back[static_cast<std::size_t>(to.back)]);
-    return params;
+bool FrameWriter::LooksAlike(const Cell& shown, const Cell& cell) const {
+    Look was = LookOf(shown);
+    Look look = LookOf(cell);
+    return (shown.ch == cell.ch || (was.blank && look.blank)) && pens_.Key(was) == pens_.Key(look);
 }
 
-void FrameWriter::SetAttr(std::uint8_t attr) {
-    if (attr_ == attr) return;
-    if (options_.colors == ColorMode::kMonochrome)
-        SetMonochromeLook(attr);
-    else
-        SetPen(attr);
-    attr_ = attr;
-}
-
-// Sent whole after a reset, and only when the look changes.
-void FrameWriter::SetMonochromeLook(std::uint8_t attr) {
-    int look = MonochromeLook(attr);
-    if (attr_ != kUnknown && look == MonochromeLook(attr_)) return;
-    out_ += "\x1b[0";
-    if (look & kLookReverse) out_ += ";7";
-    if (look & kLookBold) out_ += ";1";
-    if (look & kLookUnderline) out_ += ";4";
-    out_ += 'm';
-}
-
-FrameWriter::Pen FrameWriter::PenFor(std::uint8_t attr) const {
-    Pen pen{attr & 0x0F, attr >> 4};
-    if (options_.quirks.boldForBright) {
-        pen.bold = (pen.fore & 8) != 0;
-        pen.fore &= 7;
-    }
-    if (options_.quirks.blinkForBrightBackground) {
-        pen.blink = (pen.back & 8) != 0;
-        pen.back &= 7;
-    }
-    return pen;
-}
-
-void FrameWriter::SetPen(std::uint8_t attr) {
-    std::string reset = attr_ == kUnknown ? "0" : "";
-    if (attr_ < 0) pen_ = Pen{};
-    Pen wanted = PenFor(attr);
-    const ColorTable& table = ColorTableFor(options_.colors);
-    std::string params = PenChange(reset, pen_, wanted, table);
-    // Or the colours swapped under reverse video, where that changes less: a
-    // highlight is often the normal colours the other way round. Not with the
-    // quirks: reverse video leaves bold and blink on their own side.
-    if (!options_.quirks.Any()) {
-        Pen swapped{wanted.back, wanted.fore, true};
-        std::string other = PenChange(reset, pen_, swapped, table);
-        if (other.size() < params.size()) {
-            params = std::move(other);
-            wanted = swapped;
-        }
-    }
-    out_ += "\x1b[";
-    out_ += params;
-    out_ += 'm';
-    pen_ = wanted;
+void FrameWriter::SetLook(Look look, const std::optional<Look>& next) {
+    if (pen_ && pens_.Shows(*pen_, look)) return;
+    Pen chosen = pens_.Choose(pen_, look, next);
+    out_ += pens_.Change(pen_, chosen);
+    pen_ = chosen;
 }
 
 void FrameWriter::SetCursorVisible(bool visible) {

@@ -11,6 +11,7 @@
 #include "toolkit/terminal/color_tables.h"
 #include "toolkit/terminal/glyphs.h"
 #include "toolkit/terminal/layout.h"
+#include "toolkit/terminal/pen.h"
 
 namespace tk::terminal {
 
@@ -49,12 +50,15 @@ class FrameWriter {
     bool RewriteGap(const ScreenBuffer& frame, const Placement& where, int row, int toCol,
                     std::size_t budget);
     void PutGlyph(const Cell& cell, const Placement& where);
-    void SetAttr(std::uint8_t attr);
-    void SetMonochromeLook(std::uint8_t attr);
-    void SetPen(std::uint8_t attr);
+    Look LookOf(const Cell& cell) const { return Look{cell.attr, glyphs_->Blank(cell.ch)}; }
+    // Whether the terminal shows `shown` as it would show `cell`.
+    bool LooksAlike(const Cell& shown, const Cell& cell) const;
+    // Sets the pen for a cell, with an eye on the next cell to be written.
+    void SetLook(Look look, const std::optional<Look>& next);
     void SetCursorVisible(bool visible);
 
     WriterOptions options_;
+    PenRules pens_;
     std::shared_ptr<const GlyphTable> ownGlyphs_;
     const GlyphTable* glyphs_;
     std::string out_;
@@ -62,27 +66,10 @@ class FrameWriter {
     Placement shownAt_;
     // The terminal's state as far as it is known.
     static constexpr int kUnknown = -1;
-    static constexpr int kReset = -2;  // SGR 0: the terminal's own colours
-    int cursorCol_ = kUnknown;         // terminal cell
+    int cursorCol_ = kUnknown;  // terminal cell
     int cursorRow_ = kUnknown;
     bool pendingWrap_ = false;  // the last column was just written: only CR or CUP are safe
-    int attr_ = kUnknown;       // the attribute the cells written next show
-    // The SGR state that shows attr_: the colours set (entries of the colour
-    // table), whether reverse video swaps them, and the quirks' bold and blink.
-    struct Pen {
-        int fore = kUnknown;
-        int back = kUnknown;
-        bool reverse = false;
-        bool bold = false;
-        bool blink = false;
-    };
-    Pen pen_;
-    // The pen that shows an attribute, the quirks' bold and blink taking the bright halves.
-    Pen PenFor(std::uint8_t attr) const;
-    // The SGR parameters that take the terminal from pen `from` to pen `to`,
-    // after `params` (the reset, when it is sent).
-    static std::string PenChange(std::string params, const Pen& from, const Pen& to,
-                                 const ColorTable& table);
+    std::optional<Pen> pen_;    // the SGR state, when known
     int cursorVisible_ = kUnknown;
 };
 

@@ -22,6 +22,8 @@ class GlyphTable {
                                                        const std::array<char32_t, 256>& shownAs);
 
     std::string_view operator[](std::uint8_t code) const { return glyphs_[code]; }
+    // Whether the glyph is a space: its foreground cannot be seen.
+    bool Blank(std::uint8_t code) const { return glyphs_[code] == " "; }
 
   private:
     GlyphTable() = default;

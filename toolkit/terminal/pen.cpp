@@ -1,0 +1,139 @@
+#include "toolkit/terminal/pen.h"
+
+#include <array>
+#include <string_view>
+
+namespace tk::terminal {
+namespace {
+
+// The colours cells written with a pen show, reverse video applied.
+int ShownFore(const Pen& pen) {
+    return pen.reverse ? pen.back : pen.fore;
+}
+
+int ShownBack(const Pen& pen) {
+    return pen.reverse ? pen.fore : pen.back;
+}
+
+Pen Swapped(const Pen& pen) {
+    Pen swapped = pen;
+    swapped.fore = pen.back;
+    swapped.back = pen.fore;
+    swapped.reverse = !pen.reverse;
+    return swapped;
+}
+
+// Whether SGR can set the pen's colours from `from`: none can give a colour
+// back to the terminal's own but SGR 0.
+bool Reachable(const std::optional<Pen>& from, const Pen& pen) {
+    Pen was = from.value_or(Pen{});
+    return (pen.fore != Pen::kOwn || was.fore == Pen::kOwn) &&
+           (pen.back != Pen::kOwn || was.back == Pen::kOwn);
+}
+
+}  // namespace
+
+PenRules::PenRules(ColorMode mode, TerminalQuirks quirks)
+    : mode_(mode), quirks_(quirks), table_(ColorTableFor(mode)) {}
+
+Pen PenRules::For(std::uint8_t attr) const {
+    Pen pen;
+    if (Monochrome()) {
+        int look = MonochromeLook(attr);
+        pen.reverse = (look & kLookReverse) != 0;
+        pen.bold = (look & kLookBold) != 0;
+        pen.underline = (look & kLookUnderline) != 0;
+        return pen;
+    }
+    pen.fore = attr & 0x0F;
+    pen.back = attr >> 4;
+    if (quirks_.boldForBright) {
+        pen.bold = (pen.fore & 8) != 0;
+        pen.fore &= 7;
+    }
+    if (quirks_.blinkForBrightBackground) {
+        pen.blink = (pen.back & 8) != 0;
+        pen.back &= 7;
+    }
+    return pen;
+}
+
+bool PenRules::Shows(const Pen& pen, Look look) const {
+    Pen wanted = For(look.attr);
+    if (pen.underline != wanted.underline || pen.blink != wanted.blink) return false;
+    if (Monochrome())
+        return pen.reverse == wanted.reverse && (look.blank || pen.bold == wanted.bold);
+    if (ShownBack(pen) != wanted.back) return false;
+    return look.blank || (ShownFore(pen) == wanted.fore && pen.bold == wanted.bold);
+}
+
+int PenRules::Key(Look look) const {
+    constexpr int kBlank = 0x100;
+    if (Monochrome()) {
+        int shown = MonochromeLook(look.attr);
+        return look.blank ? kBlank | (shown & (kLookReverse | kLookUnderline)) : shown;
+    }
+    return look.blank ? kBlank | (look.attr >> 4) : look.attr;
+}
+
+std::size_t PenRules::Cost(const std::optional<Pen>& from, const Pen& pen,
+                           const std::optional<Look>& next) const {
+    std::size_t cost = Change(from, pen).size();
+    if (next && !Shows(pen, *next)) cost += Change(pen, For(next->attr)).size();
+    return cost;
+}
+
+Pen PenRules::Choose(const std::optional<Pen>& from, Look look, const std::optional<Look>& next,
+                     bool plain) const {
+    Pen exact = For(look.attr);
+    // A blank may keep the foreground and boldness it finds.
+    Pen behind = from.value_or(Pen{});
+    behind.reverse = false;
+    behind.back = exact.back;
+    behind.blink = exact.blink;
+    behind.underline = exact.underline;
+    std::array<Pen, 4> candidates{};
+    std::size_t count = 0;
+    auto offer = [&](const Pen& pen) {
+        if (Reachable(from, pen)) candidates[count++] = pen;
+    };
+    offer(exact);
+    if (look.blank && !Monochrome()) offer(behind);
+    if (MaySwap() && !plain) {
+        offer(Swapped(exact));
+        if (look.blank) offer(Swapped(behind));
+    }
+    // The first of the cheapest: the exact pen where it costs no more.
+    Pen best = exact;
+    std::size_t bestCost = Cost(from, exact, next);
+    for (std::size_t i = 1; i < count; ++i) {
+        std::size_t cost = Cost(from, candidates[i], next);
+        if (cost < bestCost) {
+            best = candidates[i];
+            bestCost = cost;
+        }
+    }
+    return best;
+}
+
+std::string PenRules::Change(const std::optional<Pen>& from, const Pen& to) const {
+    if (from && *from == to) return {};
+    std::string sgr = "\x1b[";
+    // A monochrome look is sent whole, after a reset.
+    if (!from || Monochrome()) sgr += '0';
+    Pen was = Monochrome() || !from ? Pen{} : *from;
+    auto add = [&sgr](std::string_view value) {
+        if (sgr.size() > 2) sgr.push_back(';');
+        sgr += value;
+    };
+    if (to.reverse != was.reverse) add(to.reverse ? "7" : "27");
+    if (to.bold != was.bold) add(to.bold ? "1" : "22");
+    if (to.underline != was.underline) add(to.underline ? "4" : "24");
+    if (to.blink != was.blink) add(to.blink ? "5" : "25");
+    if (to.fore != was.fore) add(table_.fore[static_cast<std::size_t>(to.fore)]);
+    if (to.back != was.back) add(table_.back[static_cast<std::size_t>(to.back)]);
+    sgr += 'm';
+    return sgr;
+}
+
+}  // namespace tk::terminal

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "toolkit/terminal/color_tables.h"
+
+namespace tk::terminal {
+
+// The SGR state the cells written next take.
+struct Pen {
+    static constexpr int kOwn = -1;  // the terminal's own colour, as SGR 0 leaves it
+    // Entries of the colour table: PC colours, less the bright half a quirk carries.
+    int fore = kOwn;
+    int back = kOwn;
+    bool reverse = false;
+    bool bold = false;
+    bool blink = false;
+    bool underline = false;
+    friend bool operator==(const Pen&, const Pen&) = default;
+};
+
+// A cell as the pen sees it: a blank shows only what lies behind text.
+struct Look {
+    std::uint8_t attr = 0;
+    bool blank = false;
+};
+
+// What pens a terminal of one colour mode and set of quirks takes, what they
+// show, and the SGR that changes one into another.
+class PenRules {
+  public:
+    PenRules(ColorMode mode, TerminalQuirks quirks);
+
+    // The pen that shows an attribute as it is.
+    Pen For(std::uint8_t attr) const;
+    // Whether cells written with `pen` look as `look` asks: a blank's
+    // foreground and boldness cannot be seen.
+    bool Shows(const Pen& pen, Look look) const;
+    // The same number for two looks exactly when they show the same.
+    int Key(Look look) const;
+    // The pen for `look` that costs the fewest bytes from `from` (nothing:
+    // the terminal's state is unknown), counting the change on to `next`, the
+    // cell written after it, when known. `plain`: not in reverse video, so
+    // that an erase takes the background shown.
+    Pen Choose(const std::optional<Pen>& from, Look look, const std::optional<Look>& next,
+               bool plain = false) const;
+    // The SGR sequence from `from` to `to`; empty when nothing changes.
+    std::string Change(const std::optional<Pen>& from, const Pen& to) const;
+
+  private:
+    bool Monochrome() const { return mode_ == ColorMode::kMonochrome; }
+    // Whether reverse video may swap the colours: not with the quirks, as
+    // reverse video leaves bold and blink on their own side.
+    bool MaySwap() const { return !Monochrome() && !quirks_.Any(); }
+    std::size_t Cost(const std::optional<Pen>& from, const Pen& pen,
+                     const std::optional<Look>& next) const;
+
+    ColorMode mode_;
+    TerminalQuirks quirks_;
+    const ColorTable& table_;
+};
+
+}  // namespace tk::terminal
