@@ -53,10 +53,18 @@ void ShowValues(tk::Form& form, const ColonyValues& values) {
     }
 }
 
+// The terminal's title names the open saved game, as its file is spelt on disk.
+void ShowOpenGameInTitle(const MainWindowState& state, tk::App& app) {
+    std::string title = kMainWindowTitle;
+    if (state.game) title += " - " + state.game->FileName();
+    app.SetTitle(title);
+}
+
 }  // namespace
 
 void MainWindowLoaded(MainWindowState& state, tk::Form& form) {
     tk::App& app = form.Application();
+    ShowOpenGameInTitle(state, app);
     form.MoveToCentre();
     for (int slot = kFirstSlot; slot <= kLastSlot; ++slot)
         if (!SlotHoldsGame(slot, state.directory)) form("mnuFileSub1", slot).SetEnabled(false);
@@ -85,6 +93,7 @@ void OpenSlotChosen(MainWindowState& state, tk::Form& form, int slot) {
         }
         if (leaders.ListCount() == 0) ClearColonyView(state, form);
     }
+    ShowOpenGameInTitle(state, form.Application());
     if (!state.game) {
         form.Application().MsgBox(
             "Cannot open " + opened.error.file + ": " + opened.error.reason + ".", tk::kMsgOkOnly,

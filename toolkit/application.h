@@ -76,6 +76,8 @@ class App : private WindowHost {
     // Modal, centred; kMsgOkOnly or kMsgYesNoCancel; returns a MsgBoxResult.
     int MsgBox(std::string_view text, int buttons, std::string_view title);
     void Beep() { backend_.Beep(); }
+    // The terminal window's title, with bytes that are not printable as '?'.
+    void SetTitle(std::string_view title) { backend_.SetTitle(PrintableTitle(title)); }
     // Runs COMSPEC (else SHELL, else /bin/sh) interactively and redraws.
     void Shell();
 

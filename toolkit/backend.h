@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/error.h"
 #include "toolkit/clock.h"
@@ -48,6 +49,21 @@ class Backend {
     virtual platform::Error RunInteractive(const std::string& program) = 0;
     // The mouse pointer shape of the active window: 0 default, 4 busy.
     virtual void SetPointerShape(int shape) { (void)shape; }
+    // The title of the terminal's window or the console, where it has one;
+    // printable ASCII only (PrintableTitle). Whatever the user had there
+    // comes back when the terminal is given back.
+    virtual void SetTitle(const std::string& title) { (void)title; }
 };
+
+// A title as a backend may show it: every byte that is not printable ASCII
+// becomes '?', so a file's name cannot end the title and send a control.
+inline std::string PrintableTitle(std::string_view bytes) {
+    std::string title(bytes);
+    for (char& c : title) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte > 0x7e) c = '?';
+    }
+    return title;
+}
 
 }  // namespace tk

@@ -94,7 +94,7 @@ bool IsOneOf(std::string_view number, std::initializer_list<std::string_view> al
 
 // The length of the escape sequence at the start of `bytes` when it is one the
 // terminal layer itself sends (cursor moves, erase, colours, its own modes, the
-// pointer shape); 0 otherwise.
+// pointer shape, the window title); 0 otherwise.
 std::size_t OwnSequenceLength(std::string_view bytes) {
     if (bytes.starts_with("\x1b[")) {
         std::size_t end = 2;
@@ -114,8 +114,17 @@ std::size_t OwnSequenceLength(std::string_view bytes) {
                              (std::string_view("shr").find(final) != std::string_view::npos &&
                               IsOneOf(parameters, {"1036", "1039"}))
                        : std::string_view("HCDm").find(final) != std::string_view::npos ||
-                             (final == 'J' && parameters == "2");
+                             (final == 'J' && parameters == "2") ||
+                             // The user's window title saved and put back.
+                             (final == 't' && IsOneOf(parameters, {"22;0", "23;0"}));
         return own ? end + 1 : 0;
+    }
+    // The program's own window title, printable throughout.
+    constexpr std::string_view kTitle = "\x1b]2;Vexlan Editor";
+    if (bytes.starts_with(kTitle)) {
+        std::size_t end = kTitle.size();
+        while (end < bytes.size() && bytes[end] >= 0x20 && bytes[end] < 0x7f) ++end;
+        return bytes.substr(end).starts_with("\x1b\\") ? end + 2 : 0;
     }
     constexpr std::string_view kPointer = "\x1b]22;";
     if (bytes.starts_with(kPointer)) {
@@ -250,7 +259,9 @@ TEST(ProgramInjection, ControlBytesInNamesShowAsGlyphsAndNeverReachTheTerminal) 
         EXPECT_EQ(FirstForeignControl(out, c.utf8), "");
         for (const std::string& name : AllNames())
             EXPECT_EQ(out.find(name), std::string::npos) << Printable(name) << " was sent raw";
-        EXPECT_EQ(child.Screen().TitleChanges(), 0) << "title set to " << child.Screen().Title();
+        // Only the program's own titles: at the start and for the open saved game.
+        EXPECT_EQ(child.Screen().TitleChanges(), 2) << "title set to " << child.Screen().Title();
+        EXPECT_EQ(child.Screen().Title(), "Vexlan Editor - SAVE1.GAM");
         EXPECT_EQ(child.Screen().Bells(), 0);
         if (c.env.count("XTERM_VERSION") != 0) {
             EXPECT_NE(out.find("\x1b]22;"), std::string::npos) << "an OSC of its own passed";

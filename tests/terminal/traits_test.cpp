@@ -193,11 +193,13 @@ TEST(Traits, RestoreUndoesTheSetupInOrder) {
     EXPECT_LT(restore.find("\x1b[2J"), screen);
     EXPECT_NE(sequences.setup.find("\x1b[2J"), std::string::npos);
 
-    // Meta and Alt as an Esc prefix, the user's settings saved first and put back.
-    std::size_t saved = sequences.setup.find("\x1b[?1036s");
-    ASSERT_NE(saved, std::string::npos);
-    EXPECT_LT(saved, sequences.setup.find("\x1b[?1036h"));
-    EXPECT_LT(sequences.setup.find("\x1b[?1039s"), sequences.setup.find("\x1b[?1039h"));
+    // Meta and Alt as an Esc prefix, the user's settings saved first (once, by
+    // the save sent before the setup) and put back.
+    EXPECT_NE(sequences.save.find("\x1b[?1036s"), std::string::npos);
+    EXPECT_NE(sequences.save.find("\x1b[?1039s"), std::string::npos);
+    EXPECT_EQ(sequences.setup.find("\x1b[?1036s"), std::string::npos);
+    EXPECT_NE(sequences.setup.find("\x1b[?1036h"), std::string::npos);
+    EXPECT_NE(sequences.setup.find("\x1b[?1039h"), std::string::npos);
     EXPECT_NE(restore.find("\x1b[?1036r"), std::string::npos);
     EXPECT_NE(restore.find("\x1b[?1039r"), std::string::npos);
     EXPECT_EQ(restore.find("\x1b[?1036l"), std::string::npos) << "put back, not switched off";
@@ -205,6 +207,60 @@ TEST(Traits, RestoreUndoesTheSetupInOrder) {
     session::Sequences console = TerminalSequences(DetectTraits(From({{"TERM", "linux"}})));
     EXPECT_EQ(console.setup.find("1036"), std::string::npos) << "the console has no such mode";
     EXPECT_EQ(console.restore.find("1036"), std::string::npos);
+}
+
+TEST(Traits, WindowTitleOnlyWhereTheTerminalTakesOne) {
+    struct Case {
+        Variables env;
+        int terminfoColors;
+        bool title;
+    };
+    const Case cases[] = {
+        {{{"TERM", "xterm"}}, 8, true},
+        {{{"TERM", "xterm-256color"}}, 256, true},
+        {{{"TERM", "xterm-kitty"}}, 256, true},
+        {{{"TERM", "rxvt-unicode-256color"}}, 256, true},
+        {{{"TERM", "tmux-256color"}, {"TMUX", "/tmp/x,1,0"}}, 256, true},
+        {{{"TERM", "screen"}, {"STY", "1.pts-0"}}, 8, true},
+        {{{"TERM", "st-256color"}}, 256, true},
+        // VTE names itself by a variable only.
+        {{{"TERM", "ansi"}, {"VTE_VERSION", "7006"}}, 8, true},
+        {{{"TERM", "linux"}}, 8, false},
+        {{{"TERM", "linux"}, {"TMUX", "/tmp/x,1,0"}}, 8, false},
+        {{{"TERM", "vt100"}}, -1, false},
+        {{{"TERM", "vt220"}, {"XTERM_VERSION", "XTerm(379)"}}, 2, false},
+        {{{"TERM", "xterm-mono"}}, 2, false},
+        {{{"TERM", "xterm"}}, 2, false},  // terminfo says it shows no colour
+        {{{"TERM", "ansi"}}, 8, false},   // nothing says it takes one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.env.at("TERM") + " with " + std::to_string(c.env.size() - 1) + " more");
+        TerminalTraits traits = DetectTraits(From(c.env), nullptr, nullptr, c.terminfoColors);
+        EXPECT_EQ(traits.windowTitle, c.title);
+        session::Sequences sequences = TerminalSequences(traits);
+        std::string all = sequences.save + sequences.setup + sequences.restore;
+        if (!c.title) {
+            EXPECT_EQ(all.find("\x1b[22;0t"), std::string::npos);
+            EXPECT_EQ(all.find("\x1b[23;0t"), std::string::npos);
+            continue;
+        }
+        // Saved before anything else is set up; put back first, ahead of the
+        // modes, so nothing of ours is left named in the title.
+        EXPECT_NE(sequences.save.find("\x1b[22;0t"), std::string::npos);
+        EXPECT_EQ(sequences.setup.find("\x1b[22;0t"), std::string::npos);
+        EXPECT_TRUE(sequences.restore.starts_with("\x1b[23;0t")) << sequences.restore;
+    }
+    // The kernel says it is the console, whatever TERM says.
+    EXPECT_FALSE(
+        DetectTraits(From({{"TERM", "xterm-256color"}}), nullptr, nullptr, 256, true).windowTitle);
+}
+
+TEST(Traits, TheTitleSequenceCarriesOnlyPrintableBytes) {
+    EXPECT_EQ(WindowTitleSequence("Vexlan Editor - SAVE3.GAM"),
+              "\x1b]2;Vexlan Editor - SAVE3.GAM\x1b\\");
+    // A name cannot end the sequence early or send one of its own.
+    EXPECT_EQ(WindowTitleSequence(std::string("S\x1b\\\a\x07\x9c\x7f\xc3\xa9\0E", 11)),
+              "\x1b]2;S?\\???????E\x1b\\");
 }
 
 }  // namespace

@@ -81,5 +81,13 @@ TEST(CoreHeadless, TheDumpShowsTheGlyphsOfThePresentedFrame) {
     EXPECT_EQ(backend.Presents(), 1);
 }
 
+// What a backend is given as the window's title can hold no control byte.
+TEST(CoreHeadless, TitleBytesThatAreNotPrintableArriveAsQuestionMarks) {
+    HeadlessBackend backend;
+    App app{backend};
+    app.SetTitle(std::string("A\x1b]0;B\a\x7f\xe9\0Z", 11));
+    EXPECT_EQ(backend.Title(), "A?]0;B????Z");
+}
+
 }  // namespace
 }  // namespace tk::testing

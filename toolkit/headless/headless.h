@@ -32,6 +32,7 @@ class HeadlessBackend : public Backend {
         pointerShape_ = shape;
         pointerShapes_.push_back(shape);
     }
+    void SetTitle(const std::string& title) override { title_ = title; }
 
     // The script, consumed in order by the event loop.
     // A key as a terminal reports it, with the character it types: Key('F', kAlt), Key(kKeyF10).
@@ -64,6 +65,8 @@ class HeadlessBackend : public Backend {
     int PointerShape() const { return pointerShape_; }
     // Every shape set, in order, since the last call of TakePointerShapes.
     std::vector<int> TakePointerShapes() { return std::exchange(pointerShapes_, {}); }
+    // The title last set; empty when none was.
+    const std::string& Title() const { return title_; }
 
   private:
     struct Pause {
@@ -80,6 +83,7 @@ class HeadlessBackend : public Backend {
     platform::Error interactiveResult_;
     int pointerShape_ = 0;
     std::vector<int> pointerShapes_;
+    std::string title_;
 };
 
 }  // namespace tk

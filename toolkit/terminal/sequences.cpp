@@ -1,6 +1,12 @@
 #include "toolkit/terminal/sequences.h"
 
+#include "toolkit/backend.h"
+
 namespace tk::terminal {
+
+std::string WindowTitleSequence(std::string_view title) {
+    return "\x1b]2;" + PrintableTitle(title) + "\x1b\\";
+}
 
 std::string PointerShapeSequence(std::string_view name) {
     std::string sequence = "\x1b]22;";
@@ -20,10 +26,17 @@ session::Sequences TerminalSequences(const TerminalTraits& traits) {
     if (traits.metaSendsEscape) {
         // Alt+letter as Esc and the letter, not as a character with the eighth
         // bit set; the user's own setting is saved first and put back at the end.
-        sequences.setup += "\x1b[?1036s\x1b[?1039s\x1b[?1036h\x1b[?1039h";
+        sequences.save += "\x1b[?1036s\x1b[?1039s";
+        sequences.setup += "\x1b[?1036h\x1b[?1039h";
+    }
+    // The user's window title, saved on the terminal's stack and put back.
+    if (traits.windowTitle) {
+        sequences.save += "\x1b[22;0t";
+        sequences.restore += "\x1b[23;0t";
     }
     // A busy pointer must not outlive the program.
-    if (!traits.busyPointer.empty()) sequences.restore = PointerShapeSequence(traits.normalPointer);
+    if (!traits.busyPointer.empty())
+        sequences.restore += PointerShapeSequence(traits.normalPointer);
     if (traits.metaSendsEscape) sequences.restore += "\x1b[?1039r\x1b[?1036r";
     sequences.restore +=
         "\x1b[?1006l\x1b[?1002l\x1b[?1000l"  // mouse modes off

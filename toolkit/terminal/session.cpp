@@ -37,6 +37,7 @@ int g_in = -1;
 int g_out = -1;
 char g_restore[kMaxRestoreBytes];
 std::size_t g_restoreLength = 0;
+std::string g_save;
 std::string g_setup;
 int g_pipe[2] = {-1, -1};
 struct sigaction g_previous[kSignalSlots];
@@ -223,6 +224,7 @@ bool Take(int inFd, int outFd, const Sequences& sequences, std::string& whyNot) 
     g_out = outFd;
     std::copy_n(sequences.restore.data(), sequences.restore.size(), g_restore);
     g_restoreLength = sequences.restore.size();
+    g_save = sequences.save;
     g_setup = sequences.setup;
     g_taken = true;
     InstallHandlers();
@@ -251,9 +253,10 @@ void Restore() {
 void Reenter() {
     if (!g_taken.load()) return;
     // Active first, so a signal from here on restores.
-    g_active = true;
+    bool fromUsersState = !g_active.exchange(true);
     tcsetattr(g_in, TCSADRAIN, &g_raw);
-    (void)platform::WriteAll(g_out, g_setup.data(), g_setup.size());
+    const std::string bytes = fromUsersState ? g_save + g_setup : g_setup;
+    (void)platform::WriteAll(g_out, bytes.data(), bytes.size());
 }
 
 int WakeFd() {

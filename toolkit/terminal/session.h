@@ -10,6 +10,10 @@
 namespace tk::terminal::session {
 
 struct Sequences {
+    // Sent before the setup when the terminal comes from the user's state (on
+    // taking it and on returning after a give-back): saves what the restore
+    // puts back, so it is never saved twice over a state of ours.
+    std::string save;
     std::string setup;    // sent on taking the terminal and on every return to it
     std::string restore;  // sent on giving it back, before the saved modes
 };
@@ -24,7 +28,8 @@ void Release();
 // nothing when it is already given back. Safe in a signal handler.
 void Restore();
 // Raw mode and the setup again, after a Restore or after the process was
-// stopped and continued by someone else.
+// stopped and continued by someone else (who may have reset the terminal's
+// modes, but left what the save saved).
 void Reenter();
 
 // The read end of the pipe the handlers write to: 'W' resized, 'C' continued, 'T' asked to stop.

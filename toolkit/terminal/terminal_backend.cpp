@@ -53,6 +53,7 @@ bool TerminalBackend::Start(std::string& whyNot) {
     if (!session::Take(in_, out_, TerminalSequences(traits_), whyNot)) return false;
     started_ = true;
     ReadConsoleFont();
+    SendTitle();
     Redraw();
     return true;
 }
@@ -135,6 +136,17 @@ void TerminalBackend::SetPointerShape(int shape) {
         PointerShapeSequence(shape == kPointerBusy ? traits_.busyPointer : traits_.normalPointer));
 }
 
+void TerminalBackend::SetTitle(const std::string& title) {
+    title_ = title;
+    SendTitle();
+}
+
+// The title again after the terminal was given back, which put the user's back.
+void TerminalBackend::SendTitle() {
+    if (traits_.windowTitle && started_ && !suspended_ && !title_.empty())
+        Write(WindowTitleSequence(title_));
+}
+
 void TerminalBackend::Suspend() {
     if (suspended_ || !started_) return;
     session::Restore();
@@ -163,6 +175,7 @@ void TerminalBackend::ReturnToTerminal() {
     session::Reenter();
     ReadConsoleFont();
     pointerShape_ = -1;
+    SendTitle();
     MeasureTerminal();
     Place();
     Redraw();

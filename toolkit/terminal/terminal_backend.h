@@ -33,6 +33,7 @@ class TerminalBackend final : public Backend {
     void Beep() override;
     platform::Error RunInteractive(const std::string& program) override;
     void SetPointerShape(int shape) override;
+    void SetTitle(const std::string& title) override;
 
   private:
     // Gives the terminal back (around an interactive program) and takes it again.
@@ -49,6 +50,7 @@ class TerminalBackend final : public Backend {
     void StopAndContinue();
     void ReturnToTerminal();
     void ReadConsoleFont();
+    void SendTitle();
 
     int in_;
     int out_;
@@ -67,6 +69,7 @@ class TerminalBackend final : public Backend {
     bool suspended_ = false;
     bool closed_ = false;
     int pointerShape_ = -1;  // as last sent; -1 unknown
+    std::string title_;      // the window title asked for; empty: the user's own
     std::deque<InputEvent> queue_;
 };
 

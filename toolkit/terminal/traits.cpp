@@ -79,6 +79,24 @@ bool KnownMonochrome(std::string_view term) {
     return term.ends_with("-mono") || term.ends_with("-m");
 }
 
+// A type that shows no colour, by its name or by what terminfo says of it.
+bool MonochromeType(std::string_view term, int terminfoColors) {
+    return KnownMonochrome(term) || (terminfoColors >= 0 && terminfoColors < 8);
+}
+
+// xterm and the terminals that follow it take a window title and keep a
+// stack of them; tmux and screen take it for their pane or window and pass it
+// on. The console and the old and monochrome types would show the bytes.
+bool TakesWindowTitle(const Environment& env, std::string_view term, int terminfoColors) {
+    if (LinuxConsole(term) || MonochromeType(term, terminfoColors)) return false;
+    for (std::string_view kin : {"xterm", "rxvt", "screen", "tmux", "alacritty", "foot", "st-",
+                                 "konsole", "gnome", "vte", "putty", "mlterm", "wezterm"})
+        if (term.starts_with(kin)) return true;
+    for (const char* marker : {"XTERM_VERSION", "VTE_VERSION", "KITTY_WINDOW_ID", "TMUX", "STY"})
+        if (!Get(env, marker).empty()) return true;
+    return term == "st";
+}
+
 ColorMode DetectColors(const Environment& env, const char* colorsVariable, int terminfoColors,
                        bool virtualConsole, TerminalQuirks& quirks) {
     std::string_view chosen = colorsVariable != nullptr ? Get(env, colorsVariable) : "";
@@ -93,8 +111,7 @@ ColorMode DetectColors(const Environment& env, const char* colorsVariable, int t
         return ColorMode::kSixteen;
     }
     std::string_view term = Get(env, "TERM");
-    if (KnownMonochrome(term) || (terminfoColors >= 0 && terminfoColors < 8))
-        return ColorMode::kMonochrome;
+    if (MonochromeType(term, terminfoColors)) return ColorMode::kMonochrome;
     std::string_view colorTerm = Get(env, "COLORTERM");
     if (colorTerm == "truecolor" || colorTerm == "24bit") return ColorMode::kTrueColor;
     if (term.ends_with("-256color") || terminfoColors >= 256) return ColorMode::kIndexed256;
@@ -125,6 +142,7 @@ TerminalTraits DetectTraits(const Environment& env, const char* escDelayVariable
     traits.writer.utf8 = Utf8Locale(env);
     traits.escDelay = EscDelay(env, escDelayVariable);
     DetectPointer(env, traits);
+    traits.windowTitle = !virtualConsole && TakesWindowTitle(env, term, terminfoColors);
     return traits;
 }
 

@@ -23,6 +23,9 @@ struct TerminalTraits {
     bool metaSendsEscape = true;
     // A Linux virtual console, as the kernel says: its font is read and looked after.
     bool virtualConsole = false;
+    // The terminal shows a window title we may set (OSC 2) and keeps the
+    // user's on a stack (CSI 22 t saves it, CSI 23 t puts it back).
+    bool windowTitle = false;
 };
 
 // Why TERM rules the terminal out (unset, empty or "dumb"); nothing when it is usable.
