@@ -28,7 +28,7 @@ enum class ShowMode { kModeless, kModal };
 // and the event loop. Its parts are the window stack (registry, z-order,
 // modality, overlays), the mouse tracker (capture, drag, repeat) and the bare
 // screen (whole-screen drawing and the desktop).
-class App : private WindowHost {
+class App final : private WindowHost {
   public:
     explicit App(Backend& backend);
     ~App();
