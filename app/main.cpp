@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/save_listing.h"
 #include "app/windows.h"
+#include "platform/process.h"
 #include "toolkit/terminal/glyphs.h"
 #include "toolkit/terminal/terminal.h"
 #include "toolkit/terminal/traits.h"
@@ -76,6 +77,8 @@ int ListSaves(bool json) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write past a file-size limit is reported like any failed write.
+    platform::TreatFileSizeLimitAsError();
     std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     vexlan::CommandLine line = vexlan::ParseCommandLine(arguments);
     switch (line.command) {

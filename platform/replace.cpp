@@ -32,6 +32,9 @@ Error WriteAndCut(File& file, std::string_view bytes, std::int64_t oldSize) {
 
 Replaced ReplaceByRename(const std::filesystem::path& file, std::string_view bytes,
                          const FileStatus* existing) {
+    // Bytes that cannot all land make no new file at all.
+    if (Error tooLarge = CheckSizeLimit(0, static_cast<std::int64_t>(bytes.size())))
+        return {ReplaceOutcome::kFailed, tooLarge};
     std::filesystem::path temp;
     Result<File> created = CreateFileBeside(file, temp);
     if (!created) {
@@ -70,6 +73,8 @@ Error WriteInPlace(const std::filesystem::path& file, const FileStatus& existing
     // Whatever took the name since it was looked at is not the file we checked.
     if (now->identity != existing.identity) return Error::Of(ErrorKind::kChanged);
     const std::int64_t oldSize = now->size;
+    if (Error tooLarge = CheckSizeLimit(0, static_cast<std::int64_t>(bytes.size())))
+        return tooLarge;
     std::string covered(
         std::min(bytes.size(), static_cast<std::size_t>(std::max<std::int64_t>(oldSize, 0))), '\0');
     if (Error error = ReadFully(*opened, 0, covered)) return error;

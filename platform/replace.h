@@ -29,7 +29,8 @@ struct Replaced {
 // Replaces `file` by a new file holding `bytes`, made beside it and given
 // the owner, group and mode of `existing` (the old file, when there is one),
 // flushed, closed and renamed over the name; then the directory is flushed.
-// Any failure removes the new file and leaves the old one as it was.
+// Any failure removes the new file and leaves the old one as it was; bytes
+// the file-size limit would cut short make no new file at all.
 Replaced ReplaceByRename(const std::filesystem::path& file, std::string_view bytes,
                          const FileStatus* existing);
 
@@ -37,7 +38,8 @@ Replaced ReplaceByRename(const std::filesystem::path& file, std::string_view byt
 // file `existing` describes and never through a link. The old bytes the new
 // ones cover are kept aside first; the new bytes go over them and only then
 // is the file cut to the new length. When any step fails the old bytes and
-// length are put back, so a failure never leaves less than the old file.
+// length are put back, so a failure never leaves less than the old file;
+// bytes the file-size limit would cut short are not begun.
 Error WriteInPlace(const std::filesystem::path& file, const FileStatus& existing,
                    std::string_view bytes);
 

@@ -10,6 +10,7 @@
 
 #include "editor/savegame/savegame.h"
 #include "platform/file.h"
+#include "platform/process.h"
 #include "tools/sample_games.h"
 #include "tools/sample_layout.h"
 
@@ -126,6 +127,8 @@ int WriteSampleSet(const fs::path& dir, bool force) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Under a file-size limit a game that cannot be written whole is reported.
+    platform::TreatFileSizeLimitAsError();
     bool force = false;
     bool optionsEnded = false;
     std::vector<std::string> directories;

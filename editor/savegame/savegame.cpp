@@ -159,6 +159,11 @@ WriteResult SavedGame::WriteColonyValues(ShownColony& shown, const ColonyValues&
         return result;
     }
     const std::int64_t spanOffset = shown.recordOffset + kWrittenSpanStart;
+    // A record the file-size limit would cut short is not begun.
+    if (const platform::Error tooLarge = platform::CheckSizeLimit(spanOffset, kWrittenSpanSize)) {
+        result.error.reason = tooLarge.Reason();
+        return result;
+    }
     WrittenSpan now{};
     if (const platform::Error failure =
             file_access::ReadAt(file_, spanOffset, now.data(), kWrittenSpanSize)) {

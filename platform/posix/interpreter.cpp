@@ -57,6 +57,9 @@ Error RunAndWait(const std::string& file) {
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGINT);
     sigaddset(&defaults, SIGQUIT);
+    // Ignored by the editor so that a write past the file-size limit fails
+    // instead of ending it; the program gets the usual behaviour.
+    sigaddset(&defaults, SIGXFSZ);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     // The program starts with no signal blocked, whatever the editor blocks.
     sigset_t unblocked;

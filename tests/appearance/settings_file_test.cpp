@@ -9,9 +9,12 @@
 #include <csignal>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/process.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 #include "support/unwritable_file.h"
@@ -217,63 +220,50 @@ TEST(SettingsFile, ReplaceRewritesInPlaceInADirectoryThatTakesNoNewFiles) {
     }
 }
 
-// Allows writes up to `bytes` into any file for as long as it lives, as a disk
-// that fills up would; a write past it fails with EFBIG instead of a signal.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        active_ = ::getrlimit(RLIMIT_FSIZE, &saved_) == 0;
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved_;
-        small.rlim_cur = bytes;
-        active_ = active_ && ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+// Under a file-size limit too small for the new text, in a child that takes
+// SIGXFSZ as the program does: no save is begun that the limit would stop,
+// nothing is left behind, and the old file stays whole on both paths.
+TEST(SettingsFile, APastTheFileSizeLimitSaveIsNotBegunOnEitherPath) {
+    for (const bool closedDirectory : {false, true}) {
+        SCOPED_TRACE(closedDirectory ? "in place, the directory closed" : "by rename");
+        TempDir dir;
+        std::filesystem::path file = dir / kSettingsFileName;
+        const std::string old = "old settings that must survive\r\n";
+        WriteFile(file, old);
+        std::optional<support::UnwritableFile> closedDir;
+        if (closedDirectory) {
+            closedDir.emplace(dir.Path());
+            if (!closedDir->Active())
+                GTEST_SKIP() << "cannot close a directory on this file system";
+        }
+        // Begun and undone would still stamp the file or the directory.
+        const auto stamp = [](const std::filesystem::path& path) {
+            struct stat info {};
+            (void)::stat(path.c_str(), &info);
+            return std::pair(info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
+        };
+        const auto fileBefore = stamp(file);
+        const auto dirBefore = stamp(dir.Path());
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            platform::TreatFileSizeLimitAsError();
+            struct rlimit limit {
+                16, RLIM_INFINITY
+            };
+            bool refused = ::setrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+                           !ReplaceSettingsFile(file, FormatSettingsText(kScheme, 0));
+            ::_exit(refused ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << (WIFSIGNALED(status) ? "ended by a signal" : "the save was not refused");
+        EXPECT_EQ(ReadFile(file), old);
+        EXPECT_EQ(Entries(dir.Path()), std::vector<std::filesystem::path>{file});
+        EXPECT_EQ(stamp(file), fileBefore);
+        EXPECT_EQ(stamp(dir.Path()), dirBefore);
     }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        (void)std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    bool Active() const { return active_; }
-
-  private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = SIG_DFL;
-    bool active_ = false;
-};
-
-// The write stops part way, after the new text has already covered the start
-// of the old one: the old bytes are put back.
-TEST(SettingsFile, AnInPlaceRewriteThatFailsHalfWayPutsTheOldFileBack) {
-    TempDir dir;
-    std::filesystem::path file = dir / kSettingsFileName;
-    const std::string old = "old settings that must survive\r\n";
-    WriteFile(file, old);
-    support::UnwritableFile closedDir(dir.Path());
-    if (!closedDir.Active()) GTEST_SKIP() << "cannot close a directory on this file system";
-    bool replaced = true;
-    {
-        FileSizeLimit limit(16);
-        ASSERT_TRUE(limit.Active());
-        replaced = ReplaceSettingsFile(file, FormatSettingsText(kScheme, 0));
-    }
-    EXPECT_FALSE(replaced);
-    EXPECT_EQ(ReadFile(file), old);
-}
-
-TEST(SettingsFile, ReplaceFailsWhenTheDiskFillsAndKeepsTheOldFile) {
-    TempDir dir;
-    std::filesystem::path file = dir / kSettingsFileName;
-    WriteFile(file, "kept");
-    bool replaced = true;
-    {
-        FileSizeLimit limit(16);
-        ASSERT_TRUE(limit.Active());
-        replaced = ReplaceSettingsFile(file, FormatSettingsText(kScheme, 0));
-    }
-    EXPECT_FALSE(replaced);
-    EXPECT_EQ(ReadFile(file), "kept");
-    EXPECT_EQ(Entries(dir.Path()), std::vector<std::filesystem::path>{file});
 }
 
 // Replacing someone else's file (as the superuser) gives the new file their

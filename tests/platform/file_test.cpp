@@ -11,10 +11,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
 
+#include "platform/process.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
@@ -133,24 +135,35 @@ TEST(File, TwoOpenFilesOfOneProgramQueueBehindEachOthersLock) {
     EXPECT_TRUE(locked.load());
 }
 
-// In a child, so the lowered limit stays there.
-TEST(CheckSizeLimit, BytesThatWouldPassTheLimitAreRefusedBeforeAnyIsWritten) {
+// In a child, so the lowered limit stays there: the limit is known before a
+// write, and a write past it (the limit lowered from outside meanwhile) fails
+// with its reason instead of ending the program.
+TEST(FileSizeLimit, IsKnownBeforeAWriteAndAWritePastItFailsWithoutEndingTheProgram) {
     EXPECT_FALSE(CheckSizeLimit(1 << 30, 1 << 20)) << "no limit here";
+    TempDir dir;
+    WriteFile(dir / "file", "");
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        TreatFileSizeLimitAsError();
         struct rlimit limit {
             1000, 1000
         };
-        bool ok = ::setrlimit(RLIMIT_FSIZE, &limit) == 0 && !CheckSizeLimit(990, 10) &&
+        Result<File> file = OpenRegularFile(dir / "file", Access::kReadWrite);
+        const std::string bytes(20, 'x');
+        bool ok = file && ::setrlimit(RLIMIT_FSIZE, &limit) == 0 && !CheckSizeLimit(990, 10) &&
                   CheckSizeLimit(990, 11).Kind() == ErrorKind::kTooLarge &&
                   CheckSizeLimit(1000, 0).Kind() == ErrorKind::kNone &&
                   CheckSizeLimit(990, 11).Reason() == "File too large";
+        const Transfer past = file->WriteAt(990, bytes.data(), bytes.size());
+        ok = ok && past.bytes == 10 && past.error.Kind() == ErrorKind::kTooLarge;
         ::_exit(ok ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "a check failed");
+    EXPECT_EQ(ReadFile(dir / "file"), std::string(990, '\0') + std::string(10, 'x'));
 }
 
 }  // namespace

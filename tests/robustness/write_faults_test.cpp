@@ -6,6 +6,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -13,6 +14,8 @@
 #include <optional>
 
 #include "appearance/settings_file.h"
+#include "platform/file.h"
+#include "platform/replace.h"
 #include "robustness/robust_fixture.h"
 
 namespace vexlan::robust {
@@ -57,37 +60,81 @@ TEST(WriteFaults, AnUnwritableSaveIsListedAndTheFailedWriteReported) {
     EXPECT_EQ(ReadFile(save), SmallGame().Bytes());
 }
 
-TEST(WriteFaults, AFullDiskFailsTheWriteAndTheSaveStaysAsItWas) {
-    TinyDisk disk(16 * kPage);
-    if (!disk.Active()) GTEST_SKIP() << kNoMountSkip;
-    // Only the first page and the leader table's page are stored; the rest is
-    // a hole, so writing into it needs space the full disk no longer has.
-    const std::string game = SmallGame().Bytes();
-    const fs::path save = disk.Path() / "SAVE1.GAM";
-    {
-        int fd = ::open(save.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        ASSERT_GE(fd, 0);
-        const std::size_t leaderPage = kLeaderTableOffset / kPage * kPage;
-        ASSERT_EQ(::pwrite(fd, game.data(), kPage, 0), static_cast<ssize_t>(kPage));
-        ASSERT_EQ(::pwrite(fd, game.data() + leaderPage, game.size() - leaderPage,
-                           static_cast<off_t>(leaderPage)),
-                  static_cast<ssize_t>(game.size() - leaderPage));
-        ::close(fd);
-    }
-    const std::string stored = ReadFile(save);
-    disk.FillUp();
-    const Stamp before = StampOf(save);
+TEST(WriteFaults, AFullDiskFailsTheWriteAndSaysWhetherAnyOfTheRecordLanded) {
+    // Leader 0 owns Vega and Rigel, then every record in the hole below,
+    // whose owner reads as 0: the third colony (record 22, its span at
+    // 4,074 ... 4,143) reaches from the stored first page into the hole, the
+    // fourth lies wholly in it.
+    struct Case {
+        const char* what;
+        int position;
+        const char* text;
+        std::size_t landed;  // bytes of the span that can reach the disk
+    };
+    const std::int64_t straddling = 22 * kPlanetRecordSize + kWrittenSpanStart;
+    const Case cases[] = {
+        {"a record wholly in the hole", 3,
+         "Cannot write SAVE1.GAM: No space left on device. Nothing was written.", 0},
+        {"a record reaching into the hole", 2,
+         "Cannot write SAVE1.GAM: No space left on device. The colony was not written "
+         "completely.",
+         kPage - static_cast<std::size_t>(straddling)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TinyDisk disk(16 * kPage);
+        if (!disk.Active()) GTEST_SKIP() << kNoMountSkip;
+        // Only the first page and the leader table's page are stored; the rest
+        // is a hole, so writing into it needs space the full disk no longer has.
+        const std::string game = SmallGame().Bytes();
+        const fs::path save = disk.Path() / "SAVE1.GAM";
+        {
+            int fd = ::open(save.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0);
+            const std::size_t leaderPage = kLeaderTableOffset / kPage * kPage;
+            ASSERT_EQ(::pwrite(fd, game.data(), kPage, 0), static_cast<ssize_t>(kPage));
+            ASSERT_EQ(::pwrite(fd, game.data() + leaderPage, game.size() - leaderPage,
+                               static_cast<off_t>(leaderPage)),
+                      static_cast<ssize_t>(game.size() - leaderPage));
+            ::close(fd);
+        }
+        const std::string stored = ReadFile(save);
+        disk.FillUp();
+        const Stamp before = StampOf(save);
 
-    Program program(disk.Path());
-    // Leader 0 owns Vega and Rigel, then every record in the hole, whose
-    // owner reads as 0; the fourth colony lies wholly in the hole.
-    const auto messages = EditAndWrite(program, 3);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, WriteFailure(std::strerror(ENOSPC)));
-    // The system stamps the failed write's time; size, blocks and bytes stay.
-    EXPECT_EQ(StampOf(save).size, before.size);
-    EXPECT_EQ(StampOf(save).blocks, before.blocks);
-    EXPECT_EQ(ReadFile(save), stored);
+        Program program(disk.Path());
+        const auto messages = EditAndWrite(program, c.position);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, c.text);
+        // The system stamps the failed write's time; size and blocks stay.
+        EXPECT_EQ(StampOf(save).size, before.size);
+        EXPECT_EQ(StampOf(save).blocks, before.blocks);
+        // Nothing but the landed part of the span can differ.
+        const std::string after = ReadFile(save);
+        const std::size_t landedEnd = static_cast<std::size_t>(straddling) + c.landed;
+        EXPECT_EQ(after.substr(0, static_cast<std::size_t>(straddling)),
+                  stored.substr(0, static_cast<std::size_t>(straddling)));
+        EXPECT_EQ(after.substr(std::max<std::size_t>(landedEnd, kPage)),
+                  stored.substr(std::max<std::size_t>(landedEnd, kPage)));
+    }
+}
+
+// The settings file rewritten in place on a full disk: the new text covers
+// the old file's stored page and then finds no room, so the old bytes and
+// length are put back.
+TEST(WriteFaults, AnInPlaceRewriteThatFailsPartWayPutsTheOldFileBack) {
+    TinyDisk disk(8 * kPage);
+    if (!disk.Active()) GTEST_SKIP() << kNoMountSkip;
+    const fs::path file = disk.Path() / kSettingsFileName;
+    const std::string old(kPage, 'o');
+    WriteFile(file, old);
+    disk.FillUp();
+    const platform::Result<platform::FileStatus> existing = platform::StatusOf(file);
+    ASSERT_TRUE(existing);
+    const platform::Error failure =
+        platform::WriteInPlace(file, *existing, std::string(3 * kPage, 'n'));
+    EXPECT_EQ(failure.Reason(), std::strerror(ENOSPC));
+    EXPECT_EQ(ReadFile(file), old);
 }
 
 // Undone before the scratch directory goes, whatever ends the case.

@@ -141,9 +141,11 @@ TEST(WriteColonyValues, StoresLittleEndianBytes) {
     EXPECT_EQ(file[r + PlanetRecord::colonistsMinusOne + 1], '\xFF');
 }
 
-TEST(WriteColonyValues, SaysWhetherAnyByteOfAFailedWriteReachedTheFile) {
+TEST(WriteColonyValues, ARecordTheFileSizeLimitWouldCutShortIsNotBegun) {
     // The record goes out as one span from +26; a file that may not grow past
-    // a point fails the write there, whatever its size.
+    // a point fails a write there, whatever its size, so a span that would
+    // pass the limit is not written at all (a full disk part-way through the
+    // span is in robustness/write_faults_test.cpp).
     const std::int64_t r = kPlanetRecordSize * 30;
     const ColonyValues values{1, 2, 3, 1, 2, 5, 6, 7};
     struct Case {
@@ -155,7 +157,11 @@ TEST(WriteColonyValues, SaysWhetherAnyByteOfAFailedWriteReachedTheFile) {
     const Case cases[] = {
         {"the limit before the record's span", r + 20, WriteOutcome::kNothingWritten, 0},
         {"the limit at the span's start", r + kWrittenSpanStart, WriteOutcome::kNothingWritten, 0},
-        {"the limit inside the span", r + 40, WriteOutcome::kPartlyWritten, 14},
+        {"the limit inside the span", r + 40, WriteOutcome::kNothingWritten, 0},
+        {"the limit one byte before the span's end", r + kWrittenSpanStart + kWrittenSpanSize - 1,
+         WriteOutcome::kNothingWritten, 0},
+        {"the limit at the span's end", r + kWrittenSpanStart + kWrittenSpanSize,
+         WriteOutcome::kWritten, kWrittenSpanSize},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -169,7 +175,8 @@ TEST(WriteColonyValues, SaysWhetherAnyByteOfAFailedWriteReachedTheFile) {
         }
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(result.error.file, "SAVE1.GAM");
-        EXPECT_EQ(result.error.reason, std::strerror(EFBIG));
+        EXPECT_EQ(result.error.reason,
+                  c.outcome == WriteOutcome::kWritten ? "" : std::strerror(EFBIG));
         const std::string complete = ExpectedAfterWrite(image, r, values, 4);
         std::string expected = image;
         std::copy_n(complete.begin() + r + kWrittenSpanStart, c.newBytes,

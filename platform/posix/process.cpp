@@ -1,0 +1,16 @@
+#include "platform/process.h"
+
+#include <signal.h>
+
+namespace platform {
+
+void TreatFileSizeLimitAsError() {
+    // SIGXFSZ's default ends the program; ignored, the write returns EFBIG.
+    // RunAndWait puts the default back for the program it starts.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    (void)sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
+}  // namespace platform
