@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks for what the build, the tests and the benchmarks need; installs what
 # is missing when run as root, otherwise prints the apt-get line and fails.
-# Usage: tools/deps.sh [build|test|fuzz|package|lint]
+# Usage: tools/deps.sh [build|test|fuzz|package|lint|console]
 set -euo pipefail
 mode=${1:-test}
 
@@ -33,6 +33,16 @@ if [ "$mode" = lint ]; then
   required+=(
     "clang-format-14:cmd:clang-format-14"
     "clang-tidy-16:cmd:clang-tidy-16"
+  )
+fi
+# The real-console test: a virtual PC with Debian's kernel and a busybox initramfs.
+if [ "$mode" = console ]; then
+  required+=(
+    "qemu-system-x86:cmd:qemu-system-x86_64"
+    "linux-image-amd64:file:/boot"
+    "busybox-static:cmd:busybox"
+    "cpio:cmd:cpio"
+    "ncurses-base:file:/lib/terminfo/l/linux"
   )
 fi
 if [ "$mode" = test ]; then

@@ -1,9 +1,13 @@
 #include "toolkit/terminal/linux_console.h"
 
+#include <fcntl.h>
 #include <linux/kd.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cerrno>
+#include <string>
 #include <vector>
 
 namespace tk::terminal::linux_console {
@@ -13,6 +17,9 @@ namespace {
 constexpr unsigned kMaxGlyphs = 512;
 constexpr unsigned kGlyphRows = 32;
 constexpr unsigned kMaxWidth = 32;
+// The virtual consoles' device numbers: major 4, minor 1-63 (/dev/tty1 ...).
+constexpr unsigned kConsoleMajor = 4;
+constexpr unsigned kLastConsole = 63;
 
 }  // namespace
 
@@ -53,6 +60,16 @@ std::optional<ConsoleFont> ReadFont(int fd) {
     for (std::size_t i = 0; i < map.entry_ct && i < pairs.size(); ++i)
         font.positions.emplace(pairs[i].unicode, pairs[i].fontpos);
     return font;
+}
+
+int OpenScreen(int fd) {
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISCHR(status.st_mode) ||
+        major(status.st_rdev) != kConsoleMajor || minor(status.st_rdev) < 1 ||
+        minor(status.st_rdev) > kLastConsole)
+        return -1;
+    std::string device = "/dev/vcsa" + std::to_string(minor(status.st_rdev));
+    return open(device.c_str(), O_RDWR | O_CLOEXEC);
 }
 
 }  // namespace tk::terminal::linux_console

@@ -14,4 +14,8 @@ bool IsVirtualConsole(int fd);
 // The console's font and its Unicode map; nothing when they cannot be read.
 std::optional<ConsoleFont> ReadFont(int fd);
 
+// The console's screen device (/dev/vcsaN for the console `fd` is),
+// open for reading and writing; -1 where it is not or may not be.
+int OpenScreen(int fd);
+
 }  // namespace tk::terminal::linux_console

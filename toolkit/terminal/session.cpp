@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <vector>
 
 #include "platform/posix/write_all.h"
 
@@ -39,6 +40,9 @@ char g_restore[kMaxRestoreBytes];
 std::size_t g_restoreLength = 0;
 std::string g_save;
 std::string g_setup;
+// The console's screen device and what it showed when the terminal was taken.
+int g_screenFd = -1;
+std::vector<char> g_screen;
 int g_pipe[2] = {-1, -1};
 struct sigaction g_previous[kSignalSlots];
 bool g_installed[kSignalSlots];
@@ -174,6 +178,32 @@ void InstallHandlers() {
     g_previousTerminate = std::set_terminate(OnTerminate);
 }
 
+// The header's first two bytes are the console's rows and columns.
+constexpr std::size_t kScreenHeader = 4;
+
+void SaveConsoleScreen() {
+    if (g_screenFd < 0) return;
+    unsigned char header[kScreenHeader];
+    if (pread(g_screenFd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header)) {
+        g_screen.clear();
+        return;
+    }
+    g_screen.resize(kScreenHeader + std::size_t{2} * header[0] * header[1]);
+    ssize_t read = pread(g_screenFd, g_screen.data(), g_screen.size(), 0);
+    if (read != static_cast<ssize_t>(g_screen.size())) g_screen.clear();
+}
+
+// Only onto a console of the same size; one resized meanwhile stays cleared.
+void PutBackConsoleScreen() {
+    if (g_screenFd < 0 || g_screen.empty()) return;
+    char header[kScreenHeader];
+    if (pread(g_screenFd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header) ||
+        header[0] != g_screen[0] || header[1] != g_screen[1])
+        return;
+    ssize_t written = pwrite(g_screenFd, g_screen.data(), g_screen.size(), 0);
+    (void)written;
+}
+
 void RemoveHandlers() {
     for (int sig = 0; sig < kSignalSlots; ++sig) {
         if (!g_installed[sig]) continue;
@@ -240,6 +270,9 @@ void Release() {
         if (fd >= 0) close(fd);
         fd = -1;
     }
+    if (g_screenFd >= 0) close(g_screenFd);
+    g_screenFd = -1;
+    g_screen.clear();
     g_taken = false;
 }
 
@@ -248,15 +281,24 @@ void Restore() {
     // A terminal that is gone takes nothing; there is nobody left to tell.
     (void)platform::WriteAll(g_out, g_restore, g_restoreLength);
     tcsetattr(g_in, TCSAFLUSH, &g_saved);
+    PutBackConsoleScreen();
 }
 
 void Reenter() {
     if (!g_taken.load()) return;
+    // The user's screen, only when the terminal is theirs; saved while inactive,
+    // so a signal meanwhile finds nothing half-saved to put back.
+    if (!g_active.load()) SaveConsoleScreen();
     // Active first, so a signal from here on restores.
     bool fromUsersState = !g_active.exchange(true);
     tcsetattr(g_in, TCSADRAIN, &g_raw);
     const std::string bytes = fromUsersState ? g_save + g_setup : g_setup;
     (void)platform::WriteAll(g_out, bytes.data(), bytes.size());
+}
+
+void KeepConsoleScreen(int screenFd) {
+    if (g_screenFd >= 0) close(g_screenFd);
+    g_screenFd = screenFd;
 }
 
 int WakeFd() {

@@ -18,6 +18,12 @@ struct Sequences {
     std::string restore;  // sent on giving it back, before the saved modes
 };
 
+// On a Linux virtual console with its screen device (/dev/vcsaN) open for
+// reading and writing: what the console shows is saved on taking the
+// terminal and put back on giving it back, for want of an alternate screen.
+// The session owns the descriptor from now on. Called before Take.
+void KeepConsoleScreen(int screenFd);
+
 // Saves the terminal's modes, installs the handlers, enters raw mode and
 // sends the setup. False (with the reason) when that is not possible.
 bool Take(int inFd, int outFd, const Sequences& sequences, std::string& whyNot);

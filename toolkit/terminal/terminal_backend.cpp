@@ -50,6 +50,7 @@ bool TerminalBackend::Start(std::string& whyNot) {
     rows_ = ChooseGridRows(terminalRows_);
     last_ = ScreenBuffer(rows_);
     Place();
+    if (traits_.virtualConsole) session::KeepConsoleScreen(linux_console::OpenScreen(out_));
     if (!session::Take(in_, out_, TerminalSequences(traits_), whyNot)) return false;
     started_ = true;
     ReadConsoleFont();

@@ -1,0 +1,264 @@
+// The release program on a real Linux console: Debian's kernel booted in
+// QEMU from a small initramfs (tools/console-test.sh builds it), keys typed
+// through the monitor, every check made on the pixels of a screen dump.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "console/machine.h"
+#include "toolkit/utf8.h"
+
+namespace console_test {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBlack = 0;
+constexpr int kCyan = 3;
+constexpr int kMagenta = 5;
+constexpr int kWhite = 7;
+constexpr int kGrey = 8;
+constexpr int kBrightWhite = 15;
+constexpr int kGreen = 2;
+
+// Where things stand on a screen, read from the window dumps the window tests
+// compare with (so a layout change moves both).
+class Layout {
+  public:
+    Layout(const std::string& scene, int rows) {
+        std::ifstream in(std::string(VEXLAN_SOURCE_DIR) + "/tests/editor/golden/" + scene + "-" +
+                         std::to_string(rows) + ".txt");
+        std::string line;
+        for (int row = 0; row < rows && std::getline(in, line); ++row) {
+            std::u32string text;
+            for (std::string_view rest = line; !rest.empty();) {
+                tk::Utf8Char read = tk::DecodeUtf8(rest);
+                text.push_back(read.status == tk::Utf8Char::kValid ? read.ch : U'?');
+                rest.remove_prefix(read.length);
+            }
+            rows_.push_back(text);
+        }
+    }
+    bool Loaded() const { return !rows_.empty(); }
+    // The first cell of `text` at or after (col, row), reading row by row.
+    std::pair<int, int> Find(std::u32string_view text, int fromRow = 0, int fromCol = 0) const {
+        for (int row = fromRow; row < static_cast<int>(rows_.size()); ++row) {
+            std::size_t at = rows_[row].find(text, row == fromRow ? fromCol : 0);
+            if (at != std::u32string::npos) return {static_cast<int>(at), row};
+        }
+        return {-1, -1};
+    }
+
+  private:
+    std::vector<std::u32string> rows_;
+};
+
+struct Scenario {
+    const char* name;
+    const char* font;    // a console-setup font, "" for the kernel's own
+    const char* append;  // more of the kernel command line
+    int rows;
+    bool eightBackgrounds;
+};
+
+std::ostream& operator<<(std::ostream& out, const Scenario& scenario) {
+    return out << scenario.name;
+}
+
+const Scenario kScenarios[] = {
+    {"BuiltInFont25", "", "", 25, false},
+    {"Lat15Fixed16", "Lat15-Fixed16", "", 25, false},
+    {"Uni2Vga16With512Glyphs", "Uni2-VGA16", "", 25, true},
+    {"BuiltInFont50", "", "fbcon=font:VGA8x8", 50, false},
+};
+
+// The prompts of the shell the initramfs runs, which start with a green blank.
+int Prompts(const ScreenImage& screen) {
+    int count = 0;
+    for (int row = 0; row < screen.Rows(); ++row) count += screen.Back(0, row) == kGreen;
+    return count;
+}
+
+class RealConsole : public testing::TestWithParam<Scenario> {
+  protected:
+    void SetUp() override {
+        const char* kernel = std::getenv("VEXLAN_CONSOLE_KERNEL");
+        const char* initrd = std::getenv("VEXLAN_CONSOLE_INITRD");
+        ASSERT_TRUE(kernel && initrd) << "run through tools/console-test.sh";
+        const Scenario& s = GetParam();
+        work_ = std::filesystem::temp_directory_path() / ("vexlan-console-" + std::string(s.name));
+        std::filesystem::create_directories(work_);
+        std::string append = "console=tty1 quiet consoleblank=0 vga=0x300 ";
+        append += s.append;
+        if (*s.font != '\0') append += std::string(" vexlan.font=") + s.font;
+        auto start = Clock::now();
+        machine_ = std::make_unique<Machine>(Machine::Options{kernel, initrd, append, work_});
+        ASSERT_TRUE(machine_->Started());
+        ASSERT_TRUE(machine_->WaitFor(
+            s.rows, [](const ScreenImage& screen) { return Prompts(screen) > 0; }, 90s, &screen_))
+            << "no shell prompt";
+        std::cout << s.name << ": booted to the prompt in "
+                  << std::chrono::duration<double>(Clock::now() - start).count() << " s\n";
+    }
+
+    void TearDown() override {
+        machine_.reset();
+        if (!HasFailure()) std::filesystem::remove_all(work_);
+    }
+
+    // Waits for the cell to show this background.
+    bool WaitForBack(int col, int row, int colour, std::chrono::milliseconds timeout = 20s) {
+        return machine_->WaitFor(
+            GetParam().rows,
+            [&](const ScreenImage& screen) { return screen.Back(col, row) == colour; }, timeout,
+            &screen_);
+    }
+
+    void SaveScreen(const std::string& name) {
+        // Left beside the test for a person to look at (tools/console-test.sh keeps them).
+        const char* keep = std::getenv("VEXLAN_CONSOLE_SCREENS");
+        if (keep == nullptr) return;
+        std::string file = std::string(keep) + "/" + GetParam().name + "-" + name + ".ppm";
+        machine_->Monitor("screendump " + file);
+    }
+
+    std::filesystem::path work_;
+    std::unique_ptr<Machine> machine_;
+    ScreenImage screen_;
+};
+
+TEST_P(RealConsole, FocusHighlightsPaletteAndAWorkingPromptAfterExit) {
+    const Scenario& s = GetParam();
+    Layout main("main", s.rows);
+    Layout menu("main-file-menu", s.rows);
+    Layout panel("control-panel", s.rows);
+    ASSERT_TRUE(main.Loaded() && menu.Loaded() && panel.Loaded());
+    auto [titleCol, titleRow] = main.Find(U"Vexlan Editor");
+    auto [fileCol, fileRow] = main.Find(U"File");
+
+    // What the console showed before stays for after the program.
+    machine_->Type("clear; printf '\\033[45m BEFORE\\033[0m\\n'\n");
+    ASSERT_TRUE(WaitForBack(0, 0, kMagenta)) << "the marker before the program";
+    auto started = Clock::now();
+    machine_->Type("vexlan-editor\n");
+    ASSERT_TRUE(WaitForBack(fileCol, fileRow, kWhite, 30s)) << "the main window";
+    std::cout << s.name << ": the editor showed "
+              << std::chrono::duration<double>(Clock::now() - started).count()
+              << " s after Enter\n";
+
+    // Save 1 open: the leaders in the focused list, the colonies in the other.
+    machine_->Key("alt-f");
+    machine_->Key("1");
+    auto [ardanCol, ardanRow] = main.Find(U"Ardan");
+    auto [alphaCol, alphaRow] = main.Find(U"Alpha");
+    auto [castorCol, castorRow] = main.Find(U"Castor");
+    ASSERT_TRUE(WaitForBack(alphaCol + 20, alphaRow, kGrey)) << "the colonies' selection";
+    SaveScreen("main");
+    const ScreenImage& shown = screen_;
+
+    // The focus cue: the focused list's frame looks unlike the other list's,
+    // corner and edge, and the active window's frame unlike the lists' frames.
+    auto [focusedCol, focusedRow] = main.Find(U"╔");
+    auto [plainCol, plainRow] = main.Find(U"┌", focusedRow);
+    ASSERT_EQ(plainRow, focusedRow);
+    EXPECT_NE(shown.Look(focusedCol, focusedRow), shown.Look(plainCol, plainRow));
+    EXPECT_NE(shown.Look(focusedCol + 1, focusedRow), shown.Look(plainCol + 1, plainRow));
+    EXPECT_NE(shown.Look(titleCol - 3, titleRow), shown.Look(plainCol + 1, plainRow));
+    EXPECT_EQ(shown.Look(focusedCol + 1, focusedRow), shown.Look(focusedCol + 2, focusedRow));
+
+    // The highlights: the focused list's selection white on black, the other
+    // list's unlike it and unlike its unselected items; bright backgrounds as
+    // such, or (eight backgrounds) a full block of the colour beside the text.
+    EXPECT_EQ(shown.Back(ardanCol, ardanRow), kBlack);
+    EXPECT_EQ(shown.Fore(ardanCol, ardanRow), kBrightWhite);
+    std::vector<int> selected = shown.Colours(alphaCol, alphaRow);
+    EXPECT_NE(selected, shown.Colours(ardanCol, ardanRow));
+    EXPECT_NE(selected, shown.Colours(castorCol, castorRow));
+    EXPECT_EQ(shown.Fore(alphaCol, alphaRow), kBrightWhite);
+    EXPECT_EQ(shown.Back(alphaCol, alphaRow), s.eightBackgrounds ? kWhite : kGrey);
+    EXPECT_EQ(shown.Colours(alphaCol + 20, alphaRow), std::vector<int>{kGrey});
+
+    // The menu: the selected item in the selected-item colours, the others in the menu's.
+    machine_->Key("alt-f");
+    auto [save1Col, save1Row] = menu.Find(U"Save 1");
+    auto [save2Col, save2Row] = menu.Find(U"Save 2");
+    auto [lastCol, lastRow] = menu.Find(U"Last");
+    ASSERT_TRUE(WaitForBack(save1Col, save1Row, kBlack)) << "the open File menu";
+    SaveScreen("menu");
+    EXPECT_EQ(screen_.Fore(save1Col, save1Row), kWhite);
+    EXPECT_EQ(screen_.Back(save2Col, save2Row), kWhite);
+    EXPECT_EQ(screen_.Fore(save2Col, save2Row), kBlack);
+    EXPECT_EQ(screen_.Fore(lastCol, lastRow), kGrey) << "a greyed item";
+    machine_->Key("esc");
+
+    // The Control Panel: the drop-down's triangle unlike the scroll bar's arrow,
+    // and sixteen palette cells of sixteen looks, each showing its colour.
+    machine_->Key("alt-a");
+    machine_->Key("c");
+    auto [paletteCol, paletteRow] = panel.Find(U"┌┐");  // the marks of cell 15
+    ASSERT_GE(paletteRow, 0);
+    paletteCol -= 14;
+    paletteRow -= 2;
+    ASSERT_TRUE(WaitForBack(paletteCol + 1, paletteRow + 1, kBlack)) << "the Control Panel";
+    ASSERT_TRUE(WaitForBack(paletteCol, paletteRow + 2, kGrey));
+    SaveScreen("panel");
+    auto [triangleCol, triangleRow] = panel.Find(U"▼");
+    auto [arrowCol, arrowRow] = panel.Find(U"↓");
+    ASSERT_GE(triangleRow, 0);
+    ASSERT_GE(arrowRow, 0);
+    EXPECT_EQ(screen_.Colours(triangleCol, triangleRow).size(), 2U);
+    EXPECT_NE(screen_.Look(triangleCol, triangleRow), screen_.Look(arrowCol, arrowRow));
+    std::set<std::string> looks;
+    for (int cell = 0; cell < 16; ++cell) {
+        int col = paletteCol + 2 * (cell % 8);
+        int row = paletteRow + 2 * (cell / 8);
+        std::string look;
+        std::set<int> colours;
+        for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx) {
+                look += screen_.Look(col + dx, row + dy);
+                for (int colour : screen_.Colours(col + dx, row + dy)) colours.insert(colour);
+            }
+        looks.insert(look);
+        EXPECT_TRUE(colours.count(cell)) << "palette cell " << cell;
+        if (cell != 15) {
+            EXPECT_EQ(colours.size(), 1U) << "palette cell " << cell;
+        }
+    }
+    EXPECT_EQ(looks.size(), 16U);
+
+    // Exit: the console as it was, and a shell that takes a command.
+    machine_->Key("esc");
+    machine_->Key("alt-f");
+    machine_->Key("x");
+    ASSERT_TRUE(machine_->WaitFor(
+        s.rows, [](const ScreenImage& screen) { return Prompts(screen) >= 2; }, 20s, &screen_))
+        << "no prompt after the program";
+    EXPECT_EQ(screen_.Back(0, 0), kMagenta) << "what the console showed before";
+    machine_->Type("printf '\\033[46m AFTER\\033[0m\\n'\n");
+    EXPECT_TRUE(machine_->WaitFor(
+        s.rows,
+        [](const ScreenImage& screen) {
+            for (int row = 0; row < screen.Rows(); ++row)
+                if (screen.Back(0, row) == kCyan) return true;
+            return false;
+        },
+        20s, &screen_))
+        << "the shell did not run the command";
+    SaveScreen("after");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, RealConsole, testing::ValuesIn(kScenarios),
+                         [](const testing::TestParamInfo<Scenario>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace console_test
