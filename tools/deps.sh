@@ -25,6 +25,7 @@ if [ "$mode" = package ]; then
     "man-db:cmd:man"
     "groff-base:cmd:groff"
     "binutils:cmd:readelf"
+    "lintian:cmd:lintian"
   )
 fi
 # The format check uses the clang-format the tree is formatted with; clang-tidy

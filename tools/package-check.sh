@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release Debian package and checks it as it would be installed:
-# unpacked into a throw-away root, its fields, its files, the installed
-# programs and manual pages. With --install (as root) it is also installed
+# lintian finds no error or warning (beyond the package's own overrides, each
+# with its reason); unpacked into a throw-away root, its fields, its files,
+# the installed programs and manual pages. With --install (as root) it is also installed
 # with apt-get, read with man, removed, and checked to leave no file behind.
 # Usage: tools/package-check.sh [--install] [BUILD_DIR]
 set -euo pipefail
@@ -29,19 +30,26 @@ if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
 fi
 deb=${debs[0]}
 version=$(sed -n 's/^project(VexlanEditor VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-[ "$(basename "$deb")" = "vexlan-editor_${version}_$(dpkg --print-architecture).deb" ] ||
+[ "$(basename "$deb")" = "vexlan-editor_${version}-1_$(dpkg --print-architecture).deb" ] ||
   fail "unexpected name $(basename "$deb")"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
 [ "$(dpkg-deb -f "$deb" Package)" = vexlan-editor ] || fail "package name"
+# Findings go to standard error; informational ones do not fail the check.
+lintian --allow-root --fail-on error,warning "$deb" >&2 || fail "lintian has findings (above)"
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
+changelog=$(gzip -dc "$root/usr/share/doc/vexlan-editor/changelog.Debian.gz")
+[[ $changelog == "vexlan-editor (${version}-1) "* ]] || fail "changelog names another version"
 
-# Exactly the programs, the manual pages and the README.
+# Exactly the programs, the manual pages, the README and the package's own files.
 expected="./usr/bin/vexlan-editor
 ./usr/bin/vexlan-sample-saves
 ./usr/share/doc/vexlan-editor/README.md
+./usr/share/doc/vexlan-editor/changelog.Debian.gz
+./usr/share/doc/vexlan-editor/copyright
+./usr/share/lintian/overrides/vexlan-editor
 ./usr/share/man/man1/vexlan-editor.1.gz
 ./usr/share/man/man1/vexlan-sample-saves.1.gz"
 files=$(cd "$root" && find . -type f -o -type l | LC_ALL=C sort)
