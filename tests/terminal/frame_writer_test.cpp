@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
 
+#include "support/temp_dir.h"
 #include "terminal/emulator.h"
+#include "terminal/pty.h"
 #include "toolkit/cp437.h"
 
 namespace tk::terminal {
 namespace {
 
 using testing::Emulator;
+using namespace std::chrono_literals;
 
 // PC colour (blue is 1) as the ANSI palette index the terminal shows (red is 1).
 int AnsiIndex(int pc) {
@@ -276,43 +281,67 @@ TEST(FrameWriter, BlanksAreSentByWhatShowsOfThem) {
     EXPECT_NE(change.find("\x1b[40m \x1b[93mA"), std::string::npos) << change;
 }
 
+// Small random changes along rows: single cells, and runs of one glyph (a
+// blank of one background and varying foregrounds among them) that REP and
+// ECH may send short.
+void ChangeAtRandom(ScreenBuffer& frame, std::mt19937& random) {
+    auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    int changes = 1 + below(40);
+    for (int i = 0; i < changes; ++i) {
+        int col = below(80);
+        int row = below(25);
+        if (below(3) == 0) {
+            constexpr std::uint8_t kRunGlyphs[] = {' ', 0xB0, 'x', 0xC4, 0};
+            std::uint8_t glyph = kRunGlyphs[below(5)];
+            int back = below(16);
+            for (int run = 0; run < 1 + below(30) && col + run < 80; ++run)
+                frame.At(col + run, row) = Cell{glyph, MakeAttr(glyph == 'x' ? 0 : below(16), back)};
+            continue;
+        }
+        // Runs along a row, so gaps between changed cells occur.
+        for (int run = 0; run < 1 + below(6) && col + run < 80; ++run)
+            frame.At(col + run, row) =
+                Cell{static_cast<std::uint8_t>(random() % 256),
+                     static_cast<std::uint8_t>(random() % 4 == 0 ? random() % 256 : 0x1F)};
+    }
+    frame.cursorVisible = random() % 2 == 0;
+    frame.cursorCol = below(80);
+    frame.cursorRow = below(25);
+}
+
 // Random small changes: the emulator must always show the latest frame, which
-// proves the cursor moves, gap rewrites and wrap handling.
+// proves the cursor moves, gap rewrites, runs and wrap handling.
 TEST(FrameWriter, ManyIncrementalFramesStayExact) {
     std::mt19937 random(1234);
     struct Case {
         int columns;
         WriterOptions options;
     };
+    constexpr TerminalQuirks kConsole{true, true};
     for (auto [columns, options] :
-         {Case{80, {true, ColorMode::kSixteen, {}}},
-          {83, {true, ColorMode::kSixteen, {}}},
-          {80, {true, ColorMode::kIndexed256, {}}},
-          {81, {true, ColorMode::kTrueColor, {}}},
-          {80, {true, ColorMode::kMonochrome, {}}},
-          {80, {false, ColorMode::kSixteen, TerminalQuirks{true, true}}}}) {
+         {Case{80, {true, ColorMode::kSixteen, {}, false, RepeatGlyphs::kNone}},
+          {83, {true, ColorMode::kSixteen, {}, false, RepeatGlyphs::kNone}},
+          {80, {true, ColorMode::kIndexed256, {}, false, RepeatGlyphs::kNone}},
+          {81, {true, ColorMode::kTrueColor, {}, false, RepeatGlyphs::kNone}},
+          {80, {true, ColorMode::kMonochrome, {}, false, RepeatGlyphs::kNone}},
+          {80, {false, ColorMode::kSixteen, kConsole, false, RepeatGlyphs::kNone}},
+          {80, {true, ColorMode::kSixteen, {}, true, RepeatGlyphs::kAll}},
+          {80, {true, ColorMode::kIndexed256, {}, true, RepeatGlyphs::kSingleByte}},
+          {81, {true, ColorMode::kTrueColor, {}, false, RepeatGlyphs::kAll}},
+          {80, {true, ColorMode::kMonochrome, {}, true, RepeatGlyphs::kAll}},
+          {80, {false, ColorMode::kSixteen, kConsole, true, RepeatGlyphs::kNone}}}) {
         SCOPED_TRACE(std::to_string(columns) + " columns, mode " +
                      std::to_string(static_cast<int>(options.colors)) +
-                     (options.quirks.Any() ? " with the quirks" : ""));
+                     (options.quirks.Any() ? " with the quirks" : "") +
+                     (options.eraseChars ? ", ECH" : "") + ", REP " +
+                     std::to_string(static_cast<int>(options.repeat)));
         Placement where = PlaceGrid(columns, 26, 25);
         ScreenBuffer frame = Sampler(25);
         FrameWriter writer(options);
         Emulator terminal(26, columns);
         terminal.Feed(writer.Render(frame, where));
         for (int step = 0; step < 300; ++step) {
-            int changes = 1 + static_cast<int>(random() % 40);
-            for (int i = 0; i < changes; ++i) {
-                int col = static_cast<int>(random() % 80);
-                int row = static_cast<int>(random() % 25);
-                // Runs along a row, so gaps between changed cells occur.
-                for (int run = 0; run < 1 + static_cast<int>(random() % 6) && col + run < 80; ++run)
-                    frame.At(col + run, row) =
-                        Cell{static_cast<std::uint8_t>(random() % 256),
-                             static_cast<std::uint8_t>(random() % 4 == 0 ? random() % 256 : 0x1F)};
-            }
-            frame.cursorVisible = random() % 2 == 0;
-            frame.cursorCol = static_cast<int>(random() % 80);
-            frame.cursorRow = static_cast<int>(random() % 25);
+            ChangeAtRandom(frame, random);
             terminal.Feed(writer.Render(frame, where));
             ExpectShows(terminal, frame, where, "step " + std::to_string(step), options);
             EXPECT_EQ(terminal.CursorVisible(), frame.cursorVisible) << step;
@@ -322,6 +351,98 @@ TEST(FrameWriter, ManyIncrementalFramesStayExact) {
             if (::testing::Test::HasFailure()) return;
         }
     }
+}
+
+// Whether the bytes hold a CSI sequence with this final byte (and digits only before it).
+bool HasCsi(const std::string& bytes, char final) {
+    for (std::size_t at = bytes.find("\x1b["); at != std::string::npos;
+         at = bytes.find("\x1b[", at + 1)) {
+        std::size_t end = bytes.find_first_not_of("0123456789", at + 2);
+        if (end != std::string::npos && bytes[end] == final) return true;
+    }
+    return false;
+}
+
+// A run of one glyph goes as the glyph and REP where the terminal repeats that
+// glyph, and a run of blanks as ECH where it erases in the background colour.
+TEST(FrameWriter, RunsOfOneGlyphAreSentShort) {
+    struct Case {
+        const char* what;
+        std::uint8_t glyph;
+        bool eraseChars;
+        RepeatGlyphs repeat;
+        bool repeated;
+        bool erased;
+        std::size_t atMost;  // bytes of the whole frame
+    };
+    const Case cases[] = {
+        {"shades, REP for all", 0xB0, false, RepeatGlyphs::kAll, true, false, 400},
+        {"shades, REP for one-byte glyphs", 0xB0, true, RepeatGlyphs::kSingleByte, false, false,
+         6100},
+        // A row's blanks up to its end: ECH is one byte shorter than a blank and REP.
+        {"blanks, ECH and REP", ' ', true, RepeatGlyphs::kSingleByte, true, true, 400},
+        {"blanks, REP only", ' ', false, RepeatGlyphs::kAll, true, false, 400},
+        {"blanks, ECH only", ' ', true, RepeatGlyphs::kNone, false, true, 400},
+        {"blanks, neither", ' ', false, RepeatGlyphs::kNone, false, false, 2100},
+    };
+    for (const Case& c : cases) {
+        ScreenBuffer frame(25);
+        frame.Fill(Cell{c.glyph, MakeAttr(kLightCyan, kBlue)});
+        // A different glyph on the last column, after a run that ends just before it.
+        frame.At(79, 3) = Cell{'|', MakeAttr(kLightCyan, kBlue)};
+        WriterOptions options{true, ColorMode::kSixteen, {}, c.eraseChars, c.repeat};
+        FrameWriter writer(options);
+        Placement where = PlaceGrid(80, 25, 25);
+        Emulator terminal(25, 80);
+        // Changed rows, so ECH has something to erase.
+        ScreenBuffer before = frame;
+        before.Fill(Cell{'-', MakeAttr(kBlack, kWhite)});
+        terminal.Feed(writer.Render(before, where));
+        std::string bytes = writer.Render(frame, where);
+        terminal.Feed(bytes);
+        ExpectShows(terminal, frame, where, c.what, options);
+        EXPECT_EQ(HasCsi(bytes, 'b'), c.repeated) << c.what;
+        EXPECT_EQ(HasCsi(bytes, 'X'), c.erased) << c.what;
+        EXPECT_LE(bytes.size(), c.atMost) << c.what;
+    }
+}
+
+// tmux reads what the writer sends as the program inside it; its own screen,
+// drawn again on the emulator, must show the last frame: runs sent with REP
+// (tmux repeats one-byte glyphs only) and ECH come out as meant.
+TEST(FrameWriter, TmuxShowsWhatTheRunsMean) {
+    if (system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    vexlan::support::TempDir scratch;
+    WriterOptions options{true, ColorMode::kSixteen, {}, true, RepeatGlyphs::kSingleByte};
+    FrameWriter writer(options);
+    Placement where = PlaceGrid(80, 25, 25);
+    ScreenBuffer frame = Sampler(25);
+    std::string bytes = writer.Render(frame, where);
+    std::mt19937 random(99);
+    for (int step = 0; step < 60; ++step) {
+        ChangeAtRandom(frame, random);
+        bytes += writer.Render(frame, where);
+    }
+    ASSERT_TRUE(HasCsi(bytes, 'b') && HasCsi(bytes, 'X'));
+    std::filesystem::path sent = scratch.Path() / "sent";
+    std::ofstream(sent, std::ios::binary) << bytes;
+
+    testing::PtyProcess::Options terminal;
+    terminal.rows = 26;  // and tmux's status line
+    terminal.env["TERM"] = "xterm-256color";
+    std::string socket = (scratch.Path() / "tmux.sock").string();
+    // Output raw, as the program's own session sets the terminal: a line feed stays one.
+    testing::PtyProcess tmux(
+        terminal, std::vector<std::string>{"/usr/bin/env", "tmux", "-u", "-S", socket, "-f",
+                                           "/dev/null", "new-session", "sh", "-c",
+                                           "stty -opost; cat '" + sent.string() + "'; exec sleep 60"});
+    ASSERT_TRUE(tmux.WaitUntil([&] {
+        return tmux.Screen().At(0, 0).glyph == Cp437ToUnicode(frame.At(0, 0).ch);
+    })) << tmux.Screen().Text();
+    ASSERT_TRUE(tmux.WaitForQuiet(300ms));
+    ExpectShows(tmux.Screen(), frame, where, "through tmux", options);
+    std::string kill = "tmux -S " + socket + " kill-server >/dev/null 2>&1";
+    EXPECT_EQ(system(kill.c_str()), 0);
 }
 
 TEST(FrameWriter, CaretShowsTheTerminalCursorThere) {

@@ -8,6 +8,8 @@ namespace {
 
 // Cursor moves down by line feeds only this far; further a CUP is shorter.
 constexpr int kMaxLineFeeds = 3;
+// What a move forward past a few cells costs: CSI n C.
+constexpr std::size_t kCursorForward = 4;
 
 void AppendNumber(std::string& out, int value) {
     char digits[12];
@@ -80,24 +82,8 @@ bool FrameWriter::Show(const ScreenBuffer& frame, const Placement& where, const 
                 shown_->Columns() != frame.Columns();
     if (full) ClearScreen();
     Rect view = where.View().Intersect(Rect{0, 0, frame.Columns(), frame.Rows()});
-    for (int row = view.row; row < view.row + view.height; ++row) {
-        int end = view.col + view.width;
-        auto changed = [&](int col) {
-            return full || !LooksAlike(shown_->At(col, row), frame.At(col, row));
-        };
-        int next = view.col;
-        while (next < end && !changed(next)) ++next;
-        while (next < end) {
-            int col = next;
-            for (++next; next < end && !changed(next);) ++next;
-            const Cell& cell = frame.At(col, row);
-            MoveTo(frame, where, col, row);
-            std::optional<Look> after;
-            if (next < end) after = LookOf(frame.At(next, row));
-            SetLook(LookOf(cell), after);
-            PutGlyph(cell, where);
-        }
-    }
+    for (int row = view.row; row < view.row + view.height; ++row)
+        ShowRow(frame, where, row, Span{view.col, view.col + view.width}, full);
     // The cursor ends on the focused control, shown or not, so that screen
     // readers and braille displays follow the focus.
     bool placed = view.Contains(frame.cursorCol, frame.cursorRow);
@@ -110,6 +96,103 @@ bool FrameWriter::Show(const ScreenBuffer& frame, const Placement& where, const 
     shown_ = frame;
     shownAt_ = where;
     return true;
+}
+
+void FrameWriter::ShowRow(const ScreenBuffer& frame, const Placement& where, int row, Span cols,
+                          bool full) {
+    auto changed = [&](int col) {
+        return full || !LooksAlike(shown_->At(col, row), frame.At(col, row));
+    };
+    auto nextChanged = [&](int col) {
+        while (col < cols.end && !changed(col)) ++col;
+        return col;
+    };
+    for (int col = nextChanged(cols.begin); col < cols.end;) {
+        const Cell& cell = frame.At(col, row);
+        // The cells from here that look alike, as far as the last changed one.
+        int alike = col + 1;
+        int lastChanged = col;
+        for (; alike < cols.end && LooksAlike(frame.At(alike, row), cell); ++alike)
+            if (changed(alike)) lastChanged = alike;
+        Run run{cell, lastChanged + 1 - col, 0, {}};
+        // Sent one by one, each changed cell's glyph, and an unchanged stretch
+        // between them a cursor move at most.
+        std::size_t glyph = (*glyphs_)[cell.ch].size();
+        std::size_t stretch = 0;
+        for (int at = col; at <= lastChanged; ++at) {
+            if (changed(at)) {
+                run.plainBytes += std::min(stretch, kCursorForward) + glyph;
+                stretch = 0;
+            } else {
+                stretch += glyph;
+            }
+        }
+        int after = nextChanged(lastChanged + 1);
+        if (after < cols.end) run.next = LookOf(frame.At(after, row));
+        MoveTo(frame, where, col, row);
+        int drawn = DrawRun(run, where);
+        col = drawn == run.length ? after : nextChanged(col + drawn);
+    }
+}
+
+// A run's cells one by one, the glyph repeated (REP), or a blank's erased
+// (ECH), whichever sends fewer bytes; returns the cells drawn.
+int FrameWriter::DrawRun(const Run& run, const Placement& where) {
+    Look look = LookOf(run.cell);
+    std::string_view glyph = (*glyphs_)[run.cell.ch];
+    Pen pen = pen_ && pens_.Shows(*pen_, look) ? *pen_ : pens_.Choose(pen_, look, run.next);
+    std::size_t penBytes = pens_.Change(pen_, pen).size();
+    std::size_t oneByOne = penBytes + run.plainBytes;
+
+    int repeats = Repeats(run, glyph, where);
+    std::string repeat = Relative(repeats, 'b');
+    std::size_t repeated =
+        penBytes + glyph.size() * static_cast<std::size_t>(run.length - repeats) + repeat.size();
+
+    std::optional<Pen> erasePen = ErasePen(look, run);
+    if (erasePen) {
+        std::string erase = Relative(run.length, 'X');
+        // The cursor stays: the cells after it in the row take a move past the run.
+        std::size_t erased = pens_.Change(pen_, *erasePen).size() + erase.size() +
+                             (run.next ? Relative(run.length, 'C').size() : 0);
+        if (erased < oneByOne && (repeats == 0 || erased < repeated)) {
+            SetPen(*erasePen);
+            out_ += erase;
+            return run.length;
+        }
+    }
+    SetPen(pen);
+    PutGlyph(run.cell, where);
+    if (repeats == 0 || repeated >= oneByOne) return 1;
+    out_ += repeat;
+    Advance(repeats, where);
+    for (int rest = run.length - 1 - repeats; rest > 0; --rest) PutGlyph(run.cell, where);
+    return run.length;
+}
+
+// How often REP may repeat the run's glyph after the first: none where the
+// terminal does not know it for this glyph.
+int FrameWriter::Repeats(const Run& run, std::string_view glyph, const Placement& where) const {
+    bool known = options_.repeat == RepeatGlyphs::kAll ||
+                 (options_.repeat == RepeatGlyphs::kSingleByte && glyph.size() == 1);
+    if (!known || run.length < 2) return 0;
+    int repeats = run.length - 1;
+    // libvterm (the terminals of Vim and Neovim) takes a REP that leaves the
+    // cursor on the last column for one that filled it, and wraps the next
+    // glyph: the run's last glyph goes by itself there.
+    if (cursorCol_ + run.length == where.terminalColumns - 1) --repeats;
+    return repeats;
+}
+
+// The pen for erasing a run of blanks with ECH; nothing when ECH cannot show
+// them. Erasing takes the background colour alone: no reverse video, no
+// monochrome look, not the console's blink for a bright background.
+std::optional<Pen> FrameWriter::ErasePen(Look look, const Run& run) const {
+    if (!options_.eraseChars || !look.blank || run.length < 2 ||
+        options_.colors == ColorMode::kMonochrome || pens_.For(look.attr).blink)
+        return std::nullopt;
+    if (pen_ && pens_.Shows(*pen_, look) && !pen_->reverse) return pen_;
+    return pens_.Choose(pen_, look, run.next, true);
 }
 
 bool FrameWriter::ShowNotice(std::string_view text, const Sink& send) {
@@ -135,11 +218,14 @@ std::string FrameWriter::Render(const ScreenBuffer& frame, const Placement& wher
 
 void FrameWriter::PutGlyph(const Cell& cell, const Placement& where) {
     out_.append((*glyphs_)[cell.ch]);
-    if (cursorCol_ == where.terminalColumns - 1) {
-        pendingWrap_ = true;
-    } else {
-        ++cursorCol_;
-    }
+    Advance(1, where);
+}
+
+// The cursor after `cells` glyphs: at the last column it stays, waiting to wrap.
+void FrameWriter::Advance(int cells, const Placement& where) {
+    int last = where.terminalColumns - 1;
+    pendingWrap_ = cursorCol_ + cells > last;
+    cursorCol_ = std::min(cursorCol_ + cells, last);
 }
 
 // Writes unchanged cells from the cursor up to `toCol` when that is no longer
@@ -196,11 +282,9 @@ bool FrameWriter::LooksAlike(const Cell& shown, const Cell& cell) const {
     return (shown.ch == cell.ch || (was.blank && look.blank)) && pens_.Key(was) == pens_.Key(look);
 }
 
-void FrameWriter::SetLook(Look look, const std::optional<Look>& next) {
-    if (pen_ && pens_.Shows(*pen_, look)) return;
-    Pen chosen = pens_.Choose(pen_, look, next);
-    out_ += pens_.Change(pen_, chosen);
-    pen_ = chosen;
+void FrameWriter::SetPen(const Pen& pen) {
+    out_ += pens_.Change(pen_, pen);
+    pen_ = pen;
 }
 
 void FrameWriter::SetCursorVisible(bool visible) {

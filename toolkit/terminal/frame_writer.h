@@ -15,10 +15,17 @@
 
 namespace tk::terminal {
 
+// Which glyphs REP (CSI n b) may repeat: a terminal that has it at all may
+// know it for one-byte characters only.
+enum class RepeatGlyphs { kNone, kSingleByte, kAll };
+
 struct WriterOptions {
     bool utf8 = true;
     ColorMode colors = ColorMode::kSixteen;
     TerminalQuirks quirks;
+    // ECH (CSI n X) blanks cells in the background colour set (terminfo's ech and bce).
+    bool eraseChars = false;
+    RepeatGlyphs repeat = RepeatGlyphs::kNone;
 };
 
 // Turns frames into the bytes that show them, sending only what differs from
@@ -53,8 +60,24 @@ class FrameWriter {
     Look LookOf(const Cell& cell) const { return Look{cell.attr, glyphs_->Blank(cell.ch)}; }
     // Whether the terminal shows `shown` as it would show `cell`.
     bool LooksAlike(const Cell& shown, const Cell& cell) const;
-    // Sets the pen for a cell, with an eye on the next cell to be written.
-    void SetLook(Look look, const std::optional<Look>& next);
+    // Cells alike from the cursor on: the first, how many, what sending them
+    // one by one costs, and the cell written after them in the row, if any.
+    struct Run {
+        Cell cell;
+        int length = 1;
+        std::size_t plainBytes = 0;
+        std::optional<Look> next;
+    };
+    struct Span {
+        int begin = 0;
+        int end = 0;
+    };
+    void ShowRow(const ScreenBuffer& frame, const Placement& where, int row, Span cols, bool full);
+    int DrawRun(const Run& run, const Placement& where);
+    int Repeats(const Run& run, std::string_view glyph, const Placement& where) const;
+    std::optional<Pen> ErasePen(Look look, const Run& run) const;
+    void Advance(int cells, const Placement& where);
+    void SetPen(const Pen& pen);
     void SetCursorVisible(bool visible);
 
     WriterOptions options_;
