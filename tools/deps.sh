@@ -10,8 +10,6 @@ required=(
   "cmake:cmd:cmake"
   "g++:cmd:g++"
   "make:cmd:make"
-  # terminfo (libtinfo), for a terminal type's colour count
-  "libncurses-dev:file:/usr/include/ncursesw/curses.h"
 )
 if [ "$mode" = fuzz ]; then
   required+=(
@@ -55,6 +53,8 @@ if [ "$mode" = test ]; then
     "libbenchmark-dev:file:/usr/include/benchmark/benchmark.h"
     "libvterm-dev:file:/usr/include/vterm.h"
     "tmux:cmd:tmux"
+    # curses: our reading of terminfo checked against its own; the benchmark's comparison
+    "libncurses-dev:file:/usr/include/ncursesw/curses.h"
     "e2fsprogs:cmd:chattr"
     "util-linux:cmd:script"
   )

@@ -295,7 +295,8 @@ void ChangeAtRandom(ScreenBuffer& frame, std::mt19937& random) {
             std::uint8_t glyph = kRunGlyphs[below(5)];
             int back = below(16);
             for (int run = 0; run < 1 + below(30) && col + run < 80; ++run)
-                frame.At(col + run, row) = Cell{glyph, MakeAttr(glyph == 'x' ? 0 : below(16), back)};
+                frame.At(col + run, row) =
+                    Cell{glyph, MakeAttr(glyph == 'x' ? 0 : below(16), back)};
             continue;
         }
         // Runs along a row, so gaps between changed cells occur.
@@ -433,9 +434,9 @@ TEST(FrameWriter, TmuxShowsWhatTheRunsMean) {
     std::string socket = (scratch.Path() / "tmux.sock").string();
     // Output raw, as the program's own session sets the terminal: a line feed stays one.
     testing::PtyProcess tmux(
-        terminal, std::vector<std::string>{"/usr/bin/env", "tmux", "-u", "-S", socket, "-f",
-                                           "/dev/null", "new-session", "sh", "-c",
-                                           "stty -opost; cat '" + sent.string() + "'; exec sleep 60"});
+        terminal, std::vector<std::string>{
+                      "/usr/bin/env", "tmux", "-u", "-S", socket, "-f", "/dev/null", "new-session",
+                      "sh", "-c", "stty -opost; cat '" + sent.string() + "'; exec sleep 60"});
     ASSERT_TRUE(tmux.WaitUntil([&] {
         return tmux.Screen().At(0, 0).glyph == Cp437ToUnicode(frame.At(0, 0).ch);
     })) << tmux.Screen().Text();

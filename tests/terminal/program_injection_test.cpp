@@ -93,8 +93,8 @@ bool IsOneOf(std::string_view number, std::initializer_list<std::string_view> al
 }
 
 // The length of the escape sequence at the start of `bytes` when it is one the
-// terminal layer itself sends (cursor moves, erase, colours, its own modes, the
-// pointer shape, the window title); 0 otherwise.
+// terminal layer itself sends (cursor moves, erase, colours, runs repeated or
+// erased, its own modes, the pointer shape, the window title); 0 otherwise.
 std::size_t OwnSequenceLength(std::string_view bytes) {
     if (bytes.starts_with("\x1b[")) {
         std::size_t end = 2;
@@ -113,7 +113,7 @@ std::size_t OwnSequenceLength(std::string_view bytes) {
                              // Meta sends Esc: saved, set and put back.
                              (std::string_view("shr").find(final) != std::string_view::npos &&
                               IsOneOf(parameters, {"1036", "1039"}))
-                       : std::string_view("HCDm").find(final) != std::string_view::npos ||
+                       : std::string_view("HCDmbX").find(final) != std::string_view::npos ||
                              (final == 'J' && parameters == "2") ||
                              // The user's window title saved and put back.
                              (final == 't' && IsOneOf(parameters, {"22;0", "23;0"}));

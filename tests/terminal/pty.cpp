@@ -23,10 +23,23 @@ namespace {
 int g_reportFd = -1;
 
 // Variables of the test's own terminal that would mislead the child.
-constexpr const char* kInheritedTerminalVariables[] = {
-    "TERM",    "TMUX",   "STY",      "XTERM_VERSION", "TERM_PROGRAM",     "TERM_PROGRAM_VERSION",
-    "KITTY_WINDOW_ID", "SSH_TTY", "LC_ALL", "LC_CTYPE", "LANG",          "VEXLAN_ESC_DELAY",
-    "COLUMNS", "LINES", "COLORTERM", "NO_COLOR", "VEXLAN_COLORS"};
+constexpr const char* kInheritedTerminalVariables[] = {"TERM",
+                                                       "TMUX",
+                                                       "STY",
+                                                       "XTERM_VERSION",
+                                                       "TERM_PROGRAM",
+                                                       "TERM_PROGRAM_VERSION",
+                                                       "KITTY_WINDOW_ID",
+                                                       "SSH_TTY",
+                                                       "LC_ALL",
+                                                       "LC_CTYPE",
+                                                       "LANG",
+                                                       "VEXLAN_ESC_DELAY",
+                                                       "COLUMNS",
+                                                       "LINES",
+                                                       "COLORTERM",
+                                                       "NO_COLOR",
+                                                       "VEXLAN_COLORS"};
 
 void WriteAll(int fd, std::string_view bytes) {
     (void)platform::WriteAll(fd, bytes.data(), bytes.size());

@@ -12,6 +12,12 @@ namespace {
 using namespace std::chrono_literals;
 using Variables = std::map<std::string, std::string>;
 
+// An entry that names only a colour count; -1 is none at all.
+std::optional<TerminfoEntry> Colors(int count) {
+    if (count < 0) return std::nullopt;
+    return TerminfoEntry{count, false, false};
+}
+
 Environment From(const Variables& variables) {
     return [variables](const char* name) -> const char* {
         auto found = variables.find(name);
@@ -75,7 +81,7 @@ TEST(Traits, ColoursAndGlyphsFollowTermAndLocale) {
     };
     for (const Case& c : cases) {
         TerminalTraits traits =
-            DetectTraits(From(c.env), nullptr, "VEXLAN_COLORS", c.terminfoColors);
+            DetectTraits(From(c.env), nullptr, "VEXLAN_COLORS", Colors(c.terminfoColors));
         std::string context = c.env.at("TERM") + " " + std::to_string(c.terminfoColors);
         EXPECT_EQ(traits.writer.colors, c.colors) << context;
         EXPECT_EQ(traits.writer.utf8, c.utf8) << context;
@@ -106,7 +112,7 @@ TEST(Traits, TheConsoleIsWhatTheKernelSaysNotWhatTermSays) {
     };
     for (const Case& c : cases) {
         TerminalTraits traits =
-            DetectTraits(From(c.env), nullptr, "VEXLAN_COLORS", 8, c.virtualConsole);
+            DetectTraits(From(c.env), nullptr, "VEXLAN_COLORS", Colors(8), c.virtualConsole);
         std::string context = c.env.at("TERM") + (c.virtualConsole ? " console" : " pty");
         EXPECT_EQ(traits.writer.colors, c.colors) << context;
         EXPECT_EQ(traits.writer.quirks, c.quirks) << context;
@@ -115,12 +121,65 @@ TEST(Traits, TheConsoleIsWhatTheKernelSaysNotWhatTermSays) {
     }
 }
 
-TEST(Traits, TerminfoGivesTheColourCount) {
-    EXPECT_EQ(TerminfoColors("xterm-256color"), 256);
-    EXPECT_EQ(TerminfoColors("xterm"), 8);
-    EXPECT_EQ(TerminfoColors("vt100"), 0);
-    EXPECT_EQ(TerminfoColors("no-such-terminal-type"), -1);
-    EXPECT_EQ(TerminfoColors(""), -1);
+// ECH where the entry has it with bce; REP only where it was tried: xterm
+// (told by XTERM_VERSION), tmux 3.3 and later for one-byte glyphs, never in
+// GNU screen nor on a guess from TERM.
+TEST(Traits, RunsAreSentShortOnlyWhereTheTerminalIsKnownToTakeThem) {
+    constexpr TerminfoEntry kEchAndBce{256, true, true};
+    constexpr TerminfoEntry kEchOnly{0, false, true};
+    constexpr TerminfoEntry kNeither{256, false, false};
+    struct Case {
+        Variables env;
+        std::optional<TerminfoEntry> terminfo;
+        bool virtualConsole;
+        bool eraseChars;
+        RepeatGlyphs repeat;
+    };
+    const Case cases[] = {
+        {{{"TERM", "xterm"}, {"XTERM_VERSION", "XTerm(379)"}},
+         kEchAndBce,
+         false,
+         true,
+         RepeatGlyphs::kAll},
+        {{{"TERM", "xterm-256color"}}, kEchAndBce, false, true, RepeatGlyphs::kNone},
+        {{{"TERM", "vt220"}}, kEchOnly, false, false, RepeatGlyphs::kNone},
+        {{{"TERM", "xterm-256color"}}, std::nullopt, false, false, RepeatGlyphs::kNone},
+        {{{"TERM", "tmux-256color"},
+          {"TMUX", "/tmp/tmux-0/default,1,0"},
+          {"TERM_PROGRAM", "tmux"},
+          {"TERM_PROGRAM_VERSION", "3.3a"},
+          {"XTERM_VERSION", "XTerm(379)"}},
+         kNeither,
+         false,
+         false,
+         RepeatGlyphs::kSingleByte},
+        {{{"TERM", "tmux-256color"},
+          {"TMUX", "/tmp/tmux-0/default,1,0"},
+          {"TERM_PROGRAM", "tmux"},
+          {"TERM_PROGRAM_VERSION", "3.2"}},
+         kNeither,
+         false,
+         false,
+         RepeatGlyphs::kNone},
+        {{{"TERM", "screen"}, {"TMUX", "/tmp/tmux-0/default,1,0"}, {"XTERM_VERSION", "XTerm(379)"}},
+         kNeither,
+         false,
+         false,
+         RepeatGlyphs::kNone},
+        {{{"TERM", "screen"}, {"STY", "1.pts-0"}, {"XTERM_VERSION", "XTerm(379)"}},
+         kNeither,
+         false,
+         false,
+         RepeatGlyphs::kNone},
+        {{{"TERM", "linux"}}, TerminfoEntry{8, true, true}, true, true, RepeatGlyphs::kNone},
+    };
+    for (const Case& c : cases) {
+        TerminalTraits traits =
+            DetectTraits(From(c.env), nullptr, nullptr, c.terminfo, c.virtualConsole);
+        std::string context = c.env.at("TERM") + (c.env.contains("TMUX") ? " in tmux" : "");
+        EXPECT_EQ(traits.writer.eraseChars, c.eraseChars) << context;
+        EXPECT_EQ(traits.writer.repeat, c.repeat) << context;
+    }
 }
 
 TEST(Traits, EscDelayIsShortLongerOverSshAndOverridable) {

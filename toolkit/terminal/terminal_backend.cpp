@@ -289,7 +289,7 @@ std::unique_ptr<tk::Backend> Open(std::string& whyNot, const char* escDelayVaria
     }
     auto backend = std::make_unique<TerminalBackend>(
         STDIN_FILENO, STDOUT_FILENO,
-        DetectTraits(env, escDelayVariable, colorsVariable, TerminfoColors(env("TERM")),
+        DetectTraits(env, escDelayVariable, colorsVariable, ReadTerminfo(env("TERM"), env),
                      linux_console::IsVirtualConsole(STDOUT_FILENO)));
     if (!backend->Start(whyNot)) return nullptr;
     return backend;

@@ -1,24 +1,131 @@
-// The one question put to the terminfo database: how many colours a
-// terminal type shows.
-#include "toolkit/terminal/traits.h"
+// A terminal type's entry in the terminfo database, read from its compiled
+// file for the three capabilities the writer uses, without converting the
+// whole entry as the curses library would.
+#include "toolkit/terminal/terminfo.h"
 
-// After our own headers: it defines capability names as macros.
-#include <curses.h>
-#include <term.h>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/file.h"
 
 namespace tk::terminal {
+namespace {
 
-int TerminfoColors(const char* term) {
-    if (term == nullptr || *term == '\0') return -1;
-    int error = 0;
-    // No file descriptor: only the description is wanted, not the terminal's size.
-    if (setupterm(term, -1, &error) != OK) return -1;
-    int colors = tigetnum(const_cast<char*>("colors"));
-    del_curterm(cur_term);
-    cur_term = nullptr;
-    // -1: the type has no colours; -2: the name is no number capability.
-    if (colors == -2) return -1;
-    return colors < 0 ? 0 : colors;
+// The header's magic numbers: numbers of 16 bits, and of 32 bits.
+constexpr int kMagic16 = 0432;
+constexpr int kMagic32 = 01036;
+// ncurses' limit for a compiled entry of either kind.
+constexpr std::size_t kMaxEntry = 32768;
+// Where the capabilities stand in their sections (ncurses' term.h).
+constexpr std::size_t kBackColorErase = 28;
+constexpr std::size_t kMaxColors = 13;
+constexpr std::size_t kEraseChars = 37;
+
+// Little-endian numbers in the entry; -1 past its end.
+class Reader {
+  public:
+    explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+    long Number(std::size_t at, std::size_t size) const {
+        if (at + size > bytes_.size() || at + size < at) return -1;
+        std::uint32_t value = 0;
+        for (std::size_t i = size; i > 0; --i)
+            value = value << 8 | static_cast<unsigned char>(bytes_[at + i - 1]);
+        // Signed, as the entry stores them: -1 absent, -2 cancelled.
+        if (size == 2) return static_cast<std::int16_t>(value);
+        return static_cast<std::int32_t>(value);
+    }
+
+  private:
+    std::string_view bytes_;
+};
+
+std::vector<std::filesystem::path> SearchedDirectories(const Environment& env) {
+    static const std::array<const char*, 3> kSystem = {"/etc/terminfo", "/lib/terminfo",
+                                                       "/usr/share/terminfo"};
+    std::vector<std::filesystem::path> dirs;
+    auto variable = [&env](const char* name) {
+        const char* value = env(name);
+        return value != nullptr ? std::string_view(value) : std::string_view();
+    };
+    if (!variable("TERMINFO").empty()) dirs.emplace_back(variable("TERMINFO"));
+    if (!variable("HOME").empty())
+        dirs.push_back(std::filesystem::path(variable("HOME")) / ".terminfo");
+    std::string_view list = variable("TERMINFO_DIRS");
+    bool systemListed = false;
+    for (std::size_t at = 0; !list.empty() && at <= list.size();) {
+        std::size_t end = std::min(list.find(':', at), list.size());
+        std::string_view dir = list.substr(at, end - at);
+        if (dir.empty()) {
+            if (!systemListed) dirs.insert(dirs.end(), kSystem.begin(), kSystem.end());
+            systemListed = true;
+        } else {
+            dirs.emplace_back(dir);
+        }
+        at = end + 1;
+    }
+    if (!systemListed) dirs.insert(dirs.end(), kSystem.begin(), kSystem.end());
+    return dirs;
+}
+
+std::optional<std::string> ReadSmallFile(const std::filesystem::path& path) {
+    auto file = platform::OpenRegularFile(path, platform::Access::kRead);
+    if (!file) return std::nullopt;
+    std::string bytes(kMaxEntry + 1, '\0');
+    platform::Transfer read = file->ReadAt(0, bytes.data(), bytes.size());
+    if (read.error || read.bytes > kMaxEntry) return std::nullopt;
+    bytes.resize(read.bytes);
+    return bytes;
+}
+
+}  // namespace
+
+std::optional<TerminfoEntry> ParseTerminfo(std::string_view bytes) {
+    Reader entry(bytes);
+    long magic = entry.Number(0, 2);
+    if (magic != kMagic16 && magic != kMagic32) return std::nullopt;
+    std::size_t numberSize = magic == kMagic32 ? 4 : 2;
+    long counts[5];
+    for (std::size_t i = 0; i < 5; ++i) {
+        counts[i] = entry.Number(2 + 2 * i, 2);
+        if (counts[i] < 0) return std::nullopt;
+    }
+    auto [nameSize, boolCount, numberCount, stringCount, tableSize] = counts;
+    std::size_t bools = 12 + static_cast<std::size_t>(nameSize);
+    std::size_t numbers = bools + static_cast<std::size_t>(boolCount);
+    numbers += numbers % 2;  // the numbers start on an even byte
+    std::size_t strings = numbers + numberSize * static_cast<std::size_t>(numberCount);
+    std::size_t table = strings + 2 * static_cast<std::size_t>(stringCount);
+    if (table + static_cast<std::size_t>(tableSize) > bytes.size()) return std::nullopt;
+
+    TerminfoEntry found;
+    found.backColorErase =
+        static_cast<long>(kBackColorErase) < boolCount && bytes[bools + kBackColorErase] == 1;
+    if (static_cast<long>(kMaxColors) < numberCount) {
+        long colors = entry.Number(numbers + numberSize * kMaxColors, numberSize);
+        found.colors = colors > 0 ? static_cast<int>(colors) : 0;
+    }
+    if (static_cast<long>(kEraseChars) < stringCount) {
+        long offset = entry.Number(strings + 2 * kEraseChars, 2);
+        found.eraseChars = offset >= 0 && offset < tableSize;
+    }
+    return found;
+}
+
+std::optional<TerminfoEntry> ReadTerminfo(std::string_view term, const Environment& env) {
+    if (term.empty() || term.size() > 255 || term.front() == '.' ||
+        term.find('/') != std::string_view::npos)
+        return std::nullopt;
+    static constexpr char kHex[] = "0123456789abcdef";
+    auto first = static_cast<unsigned char>(term.front());
+    const std::string leaves[] = {std::string(1, term.front()),
+                                  {kHex[first >> 4], kHex[first & 0x0F]}};
+    for (const std::filesystem::path& dir : SearchedDirectories(env))
+        for (const std::string& leaf : leaves)
+            if (auto bytes = ReadSmallFile(dir / leaf / term)) return ParseTerminfo(*bytes);
+    return std::nullopt;
 }
 
 }  // namespace tk::terminal

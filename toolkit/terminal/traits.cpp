@@ -121,6 +121,36 @@ ColorMode DetectColors(const Environment& env, const char* colorsVariable, int t
     return ColorMode::kSixteen;
 }
 
+// Whether a version such as "3.3a" is at least major.minor.
+bool VersionAtLeast(std::string_view version, int major, int minor) {
+    int parts[2] = {0, 0};
+    std::size_t at = 0;
+    for (int& part : parts) {
+        std::size_t digits = version.find_first_not_of("0123456789", at);
+        if (digits == at) return false;
+        if (digits == std::string_view::npos) digits = version.size();
+        part = std::stoi(std::string(version.substr(at, std::min<std::size_t>(digits - at, 4))));
+        if (digits >= version.size() || version[digits] != '.') break;
+        at = digits + 1;
+    }
+    return parts[0] > major || (parts[0] == major && parts[1] >= minor);
+}
+
+// The terminals REP (CSI n b) was tried in: xterm repeats every glyph; tmux
+// 3.3 only one-byte glyphs (it drops the repeat after a UTF-8 character);
+// GNU screen 4.9 none. Nothing else is taken on trust, whatever TERM says.
+RepeatGlyphs DetectRepeat(const Environment& env) {
+    // A multiplexer reads the output itself, whichever terminal it runs in.
+    if (!Get(env, "STY").empty()) return RepeatGlyphs::kNone;
+    bool tmux = Get(env, "TERM_PROGRAM") == "tmux";
+    if (tmux || !Get(env, "TMUX").empty())
+        return tmux && VersionAtLeast(Get(env, "TERM_PROGRAM_VERSION"), 3, 3)
+                   ? RepeatGlyphs::kSingleByte
+                   : RepeatGlyphs::kNone;
+    if (!Get(env, "XTERM_VERSION").empty()) return RepeatGlyphs::kAll;
+    return RepeatGlyphs::kNone;
+}
+
 }  // namespace
 
 std::optional<std::string> UnusableTerminal(const Environment& env) {
@@ -131,7 +161,9 @@ std::optional<std::string> UnusableTerminal(const Environment& env) {
 }
 
 TerminalTraits DetectTraits(const Environment& env, const char* escDelayVariable,
-                            const char* colorsVariable, int terminfoColors, bool virtualConsole) {
+                            const char* colorsVariable,
+                            const std::optional<TerminfoEntry>& terminfo, bool virtualConsole) {
+    int terminfoColors = terminfo ? terminfo->colors : -1;
     TerminalTraits traits;
     std::string_view term = Get(env, "TERM");
     traits.virtualConsole = virtualConsole;
@@ -140,6 +172,9 @@ TerminalTraits DetectTraits(const Environment& env, const char* escDelayVariable
     // The console takes no such mode; everyone else ignores what they do not know.
     traits.metaSendsEscape = !virtualConsole && !LinuxConsole(term);
     traits.writer.utf8 = Utf8Locale(env);
+    // Erasing shows the background colour only where the entry says so.
+    traits.writer.eraseChars = terminfo && terminfo->eraseChars && terminfo->backColorErase;
+    traits.writer.repeat = virtualConsole ? RepeatGlyphs::kNone : DetectRepeat(env);
     traits.escDelay = EscDelay(env, escDelayVariable);
     DetectPointer(env, traits);
     traits.windowTitle = !virtualConsole && TakesWindowTitle(env, term, terminfoColors);

@@ -6,11 +6,9 @@
 #include <string>
 
 #include "toolkit/terminal/frame_writer.h"
+#include "toolkit/terminal/terminfo.h"
 
 namespace tk::terminal {
-
-// Reads an environment variable: nullptr when it is not set.
-using Environment = std::function<const char*(const char*)>;
 
 // What the environment tells about the terminal the program runs in.
 struct TerminalTraits {
@@ -34,14 +32,12 @@ std::optional<std::string> UnusableTerminal(const Environment& env);
 // `escDelayVariable` names the program's variable that sets the Esc delay in
 // milliseconds; without one the delay follows the connection alone.
 // `colorsVariable` names its variable that chooses the colours (16, 256,
-// truecolor or mono); `terminfoColors` is the colour count terminfo gives
-// for TERM, -1 when unknown. `virtualConsole` is what the terminal itself
-// answered; TERM=linux alone (tmux, ssh) does not make the console.
+// truecolor or mono); `terminfo` is TERM's entry, when there is one.
+// `virtualConsole` is what the terminal itself answered; TERM=linux alone
+// (tmux, ssh) does not make the console.
 TerminalTraits DetectTraits(const Environment& env, const char* escDelayVariable = nullptr,
-                            const char* colorsVariable = nullptr, int terminfoColors = -1,
+                            const char* colorsVariable = nullptr,
+                            const std::optional<TerminfoEntry>& terminfo = std::nullopt,
                             bool virtualConsole = false);
-
-// The colour count of a terminal type in the terminfo database; -1 when unknown.
-int TerminfoColors(const char* term);
 
 }  // namespace tk::terminal
