@@ -27,8 +27,8 @@ std::optional<TerminfoEntry> AsCursesReadsIt(const std::string& term) {
     int colors = tigetnum(const_cast<char*>("colors"));
     entry.colors = colors > 0 ? colors : 0;
     entry.backColorErase = tigetflag(const_cast<char*>("bce")) > 0;
-    char* ech = tigetstr(const_cast<char*>("ech"));
-    entry.eraseChars = ech != nullptr && ech != reinterpret_cast<char*>(-1);
+    // Null when absent or cancelled ("ech" is a string capability's name).
+    entry.eraseChars = tigetstr(const_cast<char*>("ech")) != nullptr;
     del_curterm(cur_term);
     cur_term = nullptr;
     return entry;
