@@ -294,7 +294,8 @@ TEST(Traits, WindowTitleOnlyWhereTheTerminalTakesOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.env.at("TERM") + " with " + std::to_string(c.env.size() - 1) + " more");
-        TerminalTraits traits = DetectTraits(From(c.env), nullptr, nullptr, c.terminfoColors);
+        TerminalTraits traits =
+            DetectTraits(From(c.env), nullptr, nullptr, Colors(c.terminfoColors));
         EXPECT_EQ(traits.windowTitle, c.title);
         session::Sequences sequences = TerminalSequences(traits);
         std::string all = sequences.save + sequences.setup + sequences.restore;
@@ -311,7 +312,8 @@ TEST(Traits, WindowTitleOnlyWhereTheTerminalTakesOne) {
     }
     // The kernel says it is the console, whatever TERM says.
     EXPECT_FALSE(
-        DetectTraits(From({{"TERM", "xterm-256color"}}), nullptr, nullptr, 256, true).windowTitle);
+        DetectTraits(From({{"TERM", "xterm-256color"}}), nullptr, nullptr, Colors(256), true)
+            .windowTitle);
 }
 
 TEST(Traits, TheTitleSequenceCarriesOnlyPrintableBytes) {
