@@ -73,7 +73,7 @@ class App final : private WindowHost {
     int GetAttr(int index) const { return attributes_.Get(index); }
     void SetAttr(int index, int value) { attributes_.Set(index, value); }
 
-    // Modal, centred; kMsgOkOnly or kMsgYesNoCancel; returns a MsgBoxResult.
+    // Modal, centred; kMsgOkOnly, kMsgYesNoCancel or kMsgYesNo; returns a MsgBoxResult.
     int MsgBox(std::string_view text, int buttons, std::string_view title);
     void Beep() { backend_.Beep(); }
     // The terminal window's title, with bytes that are not printable as '?'.

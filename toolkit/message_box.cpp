@@ -35,9 +35,11 @@ ButtonSet ButtonsOf(int buttons) {
             return {{{"OK", kMsgOk}}, kMsgOk};
         case kMsgYesNoCancel:
             return {{{"&Yes", kMsgYes}, {"&No", kMsgNo}, {"Cancel", kMsgCancel}}, kMsgCancel};
+        case kMsgYesNo:
+            return {{{"&Yes", kMsgYes}, {"&No", kMsgNo}}, kMsgNo};
         default:
             throw RuntimeError("Message box button set " + std::to_string(buttons) +
-                               " is not 0 or 3");
+                               " is not 0, 3 or 4");
     }
 }
 

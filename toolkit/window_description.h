@@ -131,7 +131,7 @@ inline ControlDescription InFrame(ControlDescription row, std::string frame) {
 }
 
 // Message box buttons and answers.
-enum MsgBoxButtons : int { kMsgOkOnly = 0, kMsgYesNoCancel = 3 };
+enum MsgBoxButtons : int { kMsgOkOnly = 0, kMsgYesNoCancel = 3, kMsgYesNo = 4 };
 enum MsgBoxResult : int { kMsgOk = 1, kMsgCancel = 2, kMsgYes = 6, kMsgNo = 7 };
 
 // Mouse pointer shapes.

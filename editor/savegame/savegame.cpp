@@ -132,6 +132,28 @@ ColonyValues SavedGame::ReadColonyValues(std::int64_t recordOffset, ReadError* e
     return colony ? colony->Values() : ColonyValues{};
 }
 
+std::optional<std::int64_t> SavedGame::FileSize() const {
+    const platform::Result<platform::FileStatus> status = file_.Status();
+    if (!status) return std::nullopt;
+    return status->size;
+}
+
+platform::Error SavedGame::CopyTo(platform::File& target) const {
+    const platform::Result<platform::FileStatus> status = file_.Status();
+    if (!status) return status.GetError();
+    constexpr std::int64_t kChunk = std::int64_t{64} * 1024;
+    std::vector<unsigned char> chunk(static_cast<std::size_t>(kChunk));
+    for (std::int64_t offset = 0; offset < status->size; offset += kChunk) {
+        const std::int64_t count = std::min(kChunk, status->size - offset);
+        if (const platform::Error failure = file_access::ReadAt(file_, offset, chunk.data(), count))
+            return failure;
+        const platform::Transfer written =
+            target.WriteAt(offset, chunk.data(), static_cast<std::size_t>(count));
+        if (written.error) return written.error;
+    }
+    return {};
+}
+
 std::optional<FileError> SavedGame::WriteRefusal(std::int64_t recordOffset) const {
     const platform::Result<platform::FileStatus> opened = file_.Status();
     if (!opened) return Failure(opened.GetError().Reason());
@@ -153,6 +175,18 @@ std::optional<FileError> SavedGame::WriteRefusal(std::int64_t recordOffset) cons
 }
 
 WriteResult SavedGame::WriteColonyValues(ShownColony& shown, const ColonyValues& values) {
+    WrittenSpan words{};
+    ForEachStoredWord(values, [&words](std::int64_t field, std::int16_t word) {
+        PutSpanWord(words, field, word);
+    });
+    return WriteWords(shown, words);
+}
+
+WriteResult SavedGame::RestoreWords(ShownColony& written, const WrittenSpan& before) {
+    return WriteWords(written, before);
+}
+
+WriteResult SavedGame::WriteWords(ShownColony& shown, const WrittenSpan& words) {
     WriteResult result{WriteOutcome::kNothingWritten, Failure("")};
     if (std::optional<FileError> refusal = WriteRefusal(shown.recordOffset)) {
         result.error = std::move(*refusal);
@@ -175,9 +209,9 @@ WriteResult SavedGame::WriteColonyValues(ShownColony& shown, const ColonyValues&
         result.outcome = WriteOutcome::kChangedSinceShown;
         return result;
     }
+    // Only the written words change; the bytes between them stay as read.
     WrittenSpan span = now;
-    ForEachStoredWord(
-        values, [&span](std::int64_t field, std::int16_t word) { PutSpanWord(span, field, word); });
+    for (std::int64_t field : kWrittenWords) PutSpanWord(span, field, SpanWord(words, field));
 
     const platform::Transfer written = file_.WriteAt(spanOffset, span.data(), span.size());
     // What the file holds now counts as shown: the written part of the new

@@ -122,6 +122,10 @@ class SavedGame {
     bool ReadOnly() const { return !file_.Writable(); }
     // Decided once, when the slot was opened.
     SaveLayout Layout() const { return shape_.layout; }
+    // The file's size now; empty when the system cannot tell it.
+    std::optional<std::int64_t> FileSize() const;
+    // The whole file as it is now, byte for byte, into `target` from its start.
+    platform::Error CopyTo(platform::File& target) const;
 
     // Each reading operation stops at the first read that fails and reports it
     // in `error` (when given); what it read until then is returned.
@@ -141,6 +145,11 @@ class SavedGame {
     // old record or the new one; then it is flushed to the disk. `shown` then
     // holds what the file holds, so the same colony can be written again.
     WriteResult WriteColonyValues(ShownColony& shown, const ColonyValues& values);
+    // Undo: puts the written words of `before` back over the colony as
+    // `written` holds it, with the same safety as WriteColonyValues: only while
+    // the written words are still what `written` holds; one positioned write,
+    // flushed. `written` then holds what the file holds.
+    WriteResult RestoreWords(ShownColony& written, const WrittenSpan& before);
 
   private:
     // Where the reading finds the leaders and how far it looks.
@@ -160,6 +169,9 @@ class SavedGame {
     bool ReadWord(std::int64_t offset, std::int16_t& word, ReadError* error) const;
     bool ReadBytes(std::int64_t offset, std::int64_t count, std::string& bytes,
                    ReadError* error) const;
+    // Writes the written words of `words` over the colony `shown`, as
+    // WriteColonyValues says.
+    WriteResult WriteWords(ShownColony& shown, const WrittenSpan& words);
     // Why the colony at `recordOffset` may not be written now, if it may not.
     std::optional<FileError> WriteRefusal(std::int64_t recordOffset) const;
     FileError Failure(std::string reason) const { return {fileName_, std::move(reason)}; }
