@@ -80,7 +80,8 @@ enum class NewFileAccess {
 Result<File> CreateNewFile(const std::filesystem::path& path, NewFileAccess access);
 
 // Creates a new file beside `path` for writing, as CreateNewFile does
-// (kEveryoneWrites), under a fresh name that it stores in `name`.
+// (kEveryoneWrites): never through a link, never over anything, under a name
+// nobody can guess (`path` and a random suffix) that it stores in `name`.
 Result<File> CreateFileBeside(const std::filesystem::path& path, std::filesystem::path& name);
 
 // Gives `from` the name `to`, replacing whatever had that name, at once.

@@ -1,11 +1,13 @@
 #include "platform/file.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 
 #include "platform/posix/write_all.h"
@@ -73,6 +75,20 @@ Error Flushed(int (*flush)(int), int fd) {
     return {};
 }
 
+Error FillRandom(void* bytes, std::size_t count) {
+    auto* at = static_cast<unsigned char*>(bytes);
+    while (count > 0) {
+        ssize_t got = ::getrandom(at, count, 0);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return LastError();
+        }
+        at += got;
+        count -= static_cast<std::size_t>(got);
+    }
+    return {};
+}
+
 Error SetLock(int fd, short type, std::int64_t offset, std::int64_t count) {
     struct flock range {};
     range.l_type = type;
@@ -133,8 +149,15 @@ Result<File> CreateNewFile(const std::filesystem::path& path, NewFileAccess acce
 Result<File> CreateFileBeside(const std::filesystem::path& path, std::filesystem::path& name) {
     Error error = Error::Of(ErrorKind::kExists);
     for (int attempt = 0; attempt < 100; ++attempt) {
+        // Names nobody can guess: one planted in advance, as a link or a file,
+        // is met only by chance, and then the next name is tried.
+        std::uint64_t random = 0;
+        if (Error failure = FillRandom(&random, sizeof random)) return failure;
+        char suffix[17];
+        (void)std::snprintf(suffix, sizeof suffix, "%016llx",
+                            static_cast<unsigned long long>(random));
         name = path;
-        name += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        name += std::string(".tmp") + suffix;
         Result<File> created = CreateNewFile(name, NewFileAccess::kEveryoneWrites);
         if (created || created.GetError().Kind() != ErrorKind::kExists) return created;
         error = created.GetError();

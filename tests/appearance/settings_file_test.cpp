@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <iterator>
@@ -125,6 +126,38 @@ TEST(SettingsFile, ReplaceWritesExactBytesAndLeavesNothingElse) {
     ASSERT_TRUE(ReplaceSettingsFile(file, FormatSettingsText(kScheme, 3)));
     EXPECT_EQ(ReadFile(file), FormatSettingsText(kScheme, 3));
     EXPECT_EQ(Entries(dir.Path()), std::vector<std::filesystem::path>{file});
+}
+
+// The temporary file's name cannot be guessed: every name the editor once
+// took in turn (the process id and 0 ... 99), planted as files and as links,
+// neither stops the save nor is written through or touched.
+TEST(SettingsFile, PlantedTemporaryNamesDoNotStopASave) {
+    TempDir dir;
+    const std::filesystem::path file = dir / kSettingsFileName;
+    WriteFile(file, "old");
+    WriteFile(dir / "victim", "victim");
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::filesystem::path planted = file;
+        planted += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        if (attempt % 2 == 0)
+            std::filesystem::create_symlink(dir / "victim", planted);
+        else
+            WriteFile(planted, "planted");
+    }
+    const std::vector<std::filesystem::path> before = Entries(dir.Path());
+    ASSERT_TRUE(ReplaceSettingsFile(file, FormatSettingsText(kScheme, 1)));
+    EXPECT_EQ(ReadFile(file), FormatSettingsText(kScheme, 1));
+    EXPECT_EQ(ReadFile(dir / "victim"), "victim");
+    std::vector<std::filesystem::path> after = Entries(dir.Path());
+    std::vector<std::filesystem::path> expected = before;
+    std::sort(after.begin(), after.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(after, expected);
+    for (const auto& entry : after) {
+        if (entry.filename().string().find(".tmp") == std::string::npos) continue;
+        if (std::filesystem::is_symlink(entry)) continue;
+        EXPECT_EQ(ReadFile(entry), "planted") << entry;
+    }
 }
 
 // A game directory from someone else may hold a VXLN2.INI that points

@@ -111,6 +111,22 @@ TEST(File, TheIdentityOfAnOpenFileIsItsNamesUntilAnotherFileTakesTheName) {
     EXPECT_NE(file->Status()->identity, named->identity);
 }
 
+TEST(CreateFileBeside, EachNameIsNewAndUnguessable) {
+    TempDir dir;
+    const fs::path beside = dir / "VXLN2.INI";
+    fs::path first;
+    fs::path second;
+    ASSERT_TRUE(CreateFileBeside(beside, first));
+    ASSERT_TRUE(CreateFileBeside(beside, second));
+    EXPECT_NE(first, second);
+    for (const fs::path& name : {first, second}) {
+        const std::string text = name.filename().string();
+        ASSERT_EQ(text.size(), std::string("VXLN2.INI.tmp").size() + 16) << text;
+        EXPECT_EQ(text.substr(0, 13), "VXLN2.INI.tmp");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(name)));
+    }
+}
+
 TEST(File, TwoOpenFilesOfOneProgramQueueBehindEachOthersLock) {
     TempDir dir;
     WriteFile(dir / "file", std::string(100, 'a'));
