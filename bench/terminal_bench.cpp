@@ -16,13 +16,13 @@
 #include "app/windows.h"
 #include "toolkit/application.h"
 #include "toolkit/headless/headless.h"
+#include "toolkit/placement.h"
 #include "toolkit/terminal/frame_writer.h"
-#include "toolkit/terminal/layout.h"
 
 namespace {
 
+using tk::PlaceGrid;
 using tk::terminal::FrameWriter;
-using tk::terminal::PlaceGrid;
 
 // The main window as the editor shows it, with the focus in the planet-type list.
 struct MainWindow {

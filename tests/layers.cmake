@@ -17,6 +17,10 @@ set(probes
   toolkit editor/savegame/savegame.h no
   toolkit_terminal toolkit/terminal/input_decoder.h yes
   toolkit_terminal toolkit/headless/headless.h no
+  toolkit_terminal toolkit/windows/console_keys.h no
+  toolkit toolkit/windows/console_keys.h no
+  toolkit_windows toolkit/windows/console_keys.h yes
+  toolkit_windows toolkit/terminal/input_decoder.h no
   editor editor/main_window.h yes
   editor editor/savegame/savegame.h yes
   editor appearance/control_panel.h no

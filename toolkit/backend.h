@@ -19,7 +19,8 @@ namespace tk {
 // Keys a backend keeps for itself, never passed on as events, because they
 // are about the terminal rather than about any window:
 // - Ctrl+Z stops the program as in any terminal program; once continued, the
-//   toolkit gets a kRedraw.
+//   toolkit gets a kRedraw. (The Windows console has no job control: there
+//   Ctrl+Z is a key like the others.)
 // - Ctrl+L paints the whole terminal again from the last frame.
 // - While the terminal is too small for the active window, only a notice is
 //   on screen: keys and clicks are dropped, since nobody sees the windows

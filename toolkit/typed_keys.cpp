@@ -1,5 +1,7 @@
 #include "toolkit/typed_keys.h"
 
+#include "toolkit/cp437.h"
+
 namespace tk {
 namespace {
 
@@ -36,6 +38,12 @@ KeyEvent CharacterKey(int cp437) {
         if (cp437 == symbol.shifted) return {symbol.keyCode, cp437, kShift};
     }
     return {cp437 >= 128 ? kKeyPacket : kKeyNone, cp437, kShiftNone};
+}
+
+std::optional<KeyEvent> UnicodeKey(char32_t ch) {
+    int code = UnicodeToCp437(ch);
+    if (code < 32 || code == kDelete) return std::nullopt;
+    return CharacterKey(code);
 }
 
 std::optional<KeyEvent> ControlByteKey(unsigned char byte) {

@@ -15,6 +15,12 @@ namespace tk {
 // come as kKeyPacket: the keyboard that typed them is unknown.
 KeyEvent CharacterKey(int cp437);
 
+// The key press that types a Unicode character: its code page 437 form as
+// CharacterKey gives it. Nothing for a character code page 437 cannot show,
+// nor for the pictures of 1-31 and 127: in a key event those bytes are
+// control codes.
+std::optional<KeyEvent> UnicodeKey(char32_t ch);
+
 // The key a control byte (0-31, 127) stands for: Ctrl+letter with the byte
 // as its character, Ctrl+Space for 0, and Backspace, Tab, Enter and Esc for
 // the bytes those keys send. Nothing for the bytes no key sends alone.

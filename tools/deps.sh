@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks for what the build, the tests and the benchmarks need; installs what
 # is missing when run as root, otherwise prints the apt-get line and fails.
-# Usage: tools/deps.sh [build|test|fuzz|package|lint|console]
+# Usage: tools/deps.sh [build|test|fuzz|package|lint|console|windows|windows-test]
 set -euo pipefail
 mode=${1:-test}
 
@@ -42,6 +42,21 @@ if [ "$mode" = console ]; then
     "busybox-static:cmd:busybox"
     "cpio:cmd:cpio"
     "ncurses-base:file:/lib/terminfo/l/linux"
+  )
+fi
+# The Windows programs, cross-built with mingw-w64 and run under Wine.
+if [ "$mode" = windows ] || [ "$mode" = windows-test ]; then
+  required+=(
+    "g++-mingw-w64-x86-64-posix:cmd:x86_64-w64-mingw32-g++-posix"
+    "wine:cmd:wine"
+    "wine64:file:/usr/lib/wine/wine64"
+  )
+fi
+if [ "$mode" = windows-test ]; then
+  required+=(
+    "googletest:file:/usr/src/googletest/CMakeLists.txt"  # built for Windows from source
+    "tmux:cmd:tmux"
+    "util-linux:cmd:script"
   )
 fi
 if [ "$mode" = test ]; then

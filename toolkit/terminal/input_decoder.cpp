@@ -1,6 +1,5 @@
 #include "toolkit/terminal/input_decoder.h"
 
-#include "toolkit/cp437.h"
 #include "toolkit/terminal/key_tables.h"
 #include "toolkit/terminal/mouse_report.h"
 #include "toolkit/typed_keys.h"
@@ -88,10 +87,9 @@ std::optional<InputEvent> WithAlt(std::optional<InputEvent> event) {
 }
 
 std::optional<InputEvent> KeyFromUnicode(char32_t ch) {
-    int code = UnicodeToCp437(ch);
-    // The pictures of 1-31 and 127 stand for control codes in a key event.
-    if (code < 32 || code == 127) return std::nullopt;
-    return PrintableKey(code);
+    std::optional<KeyEvent> key = UnicodeKey(ch);
+    if (!key) return std::nullopt;
+    return AsEvent(*key);
 }
 
 // A terminal that sends Meta by setting the eighth bit (xterm as it ships)

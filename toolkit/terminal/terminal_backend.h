@@ -9,7 +9,6 @@
 #include "toolkit/terminal/console_font.h"
 #include "toolkit/terminal/frame_writer.h"
 #include "toolkit/terminal/input_decoder.h"
-#include "toolkit/terminal/layout.h"
 #include "toolkit/terminal/traits.h"
 
 namespace tk::terminal {

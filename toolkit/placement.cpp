@@ -1,10 +1,10 @@
-#include "toolkit/terminal/layout.h"
+#include "toolkit/placement.h"
 
 #include <algorithm>
 
 #include "toolkit/screen.h"
 
-namespace tk::terminal {
+namespace tk {
 namespace {
 
 // One axis of the view: its length, where it stands on the terminal and
@@ -124,4 +124,4 @@ std::string TooSmallNotice(const Placement& placement) {
     return text;
 }
 
-}  // namespace tk::terminal
+}  // namespace tk

@@ -1,8 +1,8 @@
-#include "toolkit/terminal/layout.h"
+#include "toolkit/placement.h"
 
 #include <gtest/gtest.h>
 
-namespace tk::terminal {
+namespace tk {
 namespace {
 
 TEST(Layout, GridRowsFollowTheTerminalAtStart) {
@@ -133,4 +133,4 @@ TEST(Layout, MouseCellsAreTakenThroughTheView) {
 }
 
 }  // namespace
-}  // namespace tk::terminal
+}  // namespace tk

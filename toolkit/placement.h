@@ -6,7 +6,10 @@
 #include "toolkit/input.h"
 #include "toolkit/screen.h"
 
-namespace tk::terminal {
+namespace tk {
+
+// Where the 80 x R grid stands on what a backend draws on: a terminal, or a
+// console window (whose sizes the names below call the terminal's too).
 
 // Rows of the grid for a terminal of this many rows: 50, 43 or 25. Chosen
 // once at start; the grid keeps it for the whole run.
@@ -56,4 +59,4 @@ std::optional<MouseEvent> MouseOnGrid(MouseEvent mouse, const Placement& placeme
 // The one line shown while the terminal is too small for the active window.
 std::string TooSmallNotice(const Placement& placement);
 
-}  // namespace tk::terminal
+}  // namespace tk

@@ -1,0 +1,99 @@
+#include "toolkit/windows/console_image.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "toolkit/placement.h"
+
+namespace tk::windows {
+namespace {
+
+ScreenBuffer Sample(int rows = 25) {
+    ScreenBuffer frame(rows);
+    frame.Fill(Cell{' ', MakeAttr(kYellow, kBlue)});
+    frame.At(0, 0) = Cell{201, MakeAttr(kBrightWhite, kCyan)};  // a double corner
+    frame.At(1, 0) = Cell{0, MakeAttr(kBlack, kWhite)};
+    frame.At(2, 0) = Cell{1, MakeAttr(kRed, kBlack)};             // the smiling face
+    frame.At(79, rows - 1) = Cell{176, MakeAttr(kGrey, kBlack)};  // the light shade
+    return frame;
+}
+
+TEST(ConsoleImage, AFrameThatFitsIsItsGlyphsWithThePcAttributes) {
+    ConsoleImage image = FrameImage(Sample(), PlaceGrid(80, 25, 25));
+    ASSERT_EQ(image.Columns(), 80);
+    ASSERT_EQ(image.Rows(), 25);
+    EXPECT_EQ(image.At(0, 0), (ConsoleCell{u'\u2554', 0x3F}));
+    EXPECT_EQ(image.At(1, 0), (ConsoleCell{u' ', 0x70})) << "0 shows as a blank";
+    EXPECT_EQ(image.At(2, 0), (ConsoleCell{u'\u263A', 0x04}));
+    EXPECT_EQ(image.At(5, 5), (ConsoleCell{u' ', 0x1E}));
+    EXPECT_EQ(image.At(79, 24), (ConsoleCell{u'\u2591', 0x08}));
+}
+
+TEST(ConsoleImage, ALargerWindowShowsTheGridCentredOnBlank) {
+    ConsoleImage image = FrameImage(Sample(), PlaceGrid(100, 31, 25));  // origin 10, 3
+    ASSERT_EQ(image.Columns(), 100);
+    ASSERT_EQ(image.Rows(), 31);
+    EXPECT_EQ(image.At(10, 3), (ConsoleCell{u'\u2554', 0x3F}));
+    EXPECT_EQ(image.At(89, 27), (ConsoleCell{u'\u2591', 0x08}));
+    EXPECT_EQ(image.At(9, 3), ConsoleCell{});
+    EXPECT_EQ(image.At(90, 27), ConsoleCell{});
+    EXPECT_EQ(image.At(10, 2), ConsoleCell{});
+    EXPECT_EQ(image.At(0, 30), ConsoleCell{});
+}
+
+TEST(ConsoleImage, ASmallerWindowShowsItsView) {
+    ScreenBuffer frame = Sample();
+    frame.At(40, 20) = Cell{'X', MakeAttr(kWhite, kRed)};
+    Rect active{30, 12, 30, 10};
+    Placement where = PlaceView(60, 15, 25, active, active, Placement{});
+    ASSERT_TRUE(where.fits);
+    ConsoleImage image = FrameImage(frame, where);
+    ASSERT_EQ(image.Columns(), 60);
+    ASSERT_EQ(image.Rows(), 15);
+    EXPECT_EQ(image.At(40 - where.viewCol, 20 - where.viewRow), (ConsoleCell{u'X', 0x47}));
+}
+
+TEST(ConsoleImage, TheNoticeStandsAloneOnTheFirstRow) {
+    Placement small = PlaceGrid(30, 10, 25);
+    ASSERT_FALSE(small.fits);
+    EXPECT_EQ(FrameImage(Sample(), small), ConsoleImage(30, 10)) << "no cell of the grid";
+    ConsoleImage notice = NoticeImage(30, 10, TooSmallNotice(small));
+    std::u16string first;
+    for (int col = 0; col < notice.Columns(); ++col) first += notice.At(col, 0).ch;
+    EXPECT_EQ(first, u"Please enlarge the terminal to") << "cut at the window's width";
+    EXPECT_EQ(notice.At(0, 1), ConsoleCell{});
+}
+
+TEST(ConsoleImage, OnlyTheRowsThatChangedAreWrittenInRunsOfAdjacentRows) {
+    ConsoleImage shown = FrameImage(Sample(), PlaceGrid(80, 25, 25));
+    EXPECT_TRUE(ChangedRows(shown, shown).empty());
+    ConsoleImage next = shown;
+    next.At(3, 2).ch = u'a';
+    next.At(79, 3).attr = 0x4F;
+    next.At(0, 7).ch = u'b';
+    next.At(10, 24).ch = u'c';
+    EXPECT_EQ(ChangedRows(shown, next), (std::vector<RowRun>{{2, 2}, {7, 1}, {24, 1}}));
+    EXPECT_EQ(ChangedRows(ConsoleImage(80, 24), next), (std::vector<RowRun>{{0, 25}}))
+        << "a window of another size is written whole";
+    EXPECT_TRUE(ChangedRows(shown, ConsoleImage(0, 0)).empty());
+}
+
+TEST(ConsoleImage, TheCursorStandsOnTheFocusInViewShownAsTheFrameSays) {
+    ScreenBuffer frame = Sample();
+    frame.cursorCol = 12;
+    frame.cursorRow = 6;
+    frame.cursorVisible = true;
+    EXPECT_EQ(CursorOf(frame, PlaceGrid(100, 31, 25)), (ConsoleCursor{22, 9, true, true}));
+    frame.cursorVisible = false;
+    EXPECT_EQ(CursorOf(frame, PlaceGrid(80, 25, 25)), (ConsoleCursor{12, 6, true, false}))
+        << "placed on the focus though hidden";
+    Rect active{30, 12, 30, 10};
+    Placement view = PlaceView(60, 15, 25, active, active, Placement{});
+    frame.cursorVisible = true;
+    EXPECT_FALSE(CursorOf(frame, view).placed) << "outside the view";
+    EXPECT_FALSE(CursorOf(frame, PlaceGrid(30, 10, 25)).placed) << "behind the notice";
+}
+
+}  // namespace
+}  // namespace tk::windows
