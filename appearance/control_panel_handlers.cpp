@@ -18,8 +18,8 @@ tk::Control& Palette(tk::Form& form, bool foreground, int cell) {
 // The corner marks of the cell holding the element's colour; the only tab stop of its palette.
 void Mark(tk::Control& cell) {
     cell.Cls();
-    cell.Print("\xDA\xBF");
-    cell.Print("\xC0\xD9");
+    cell.Print(tk::Cp437Text("\xDA\xBF"));
+    cell.Print(tk::Cp437Text("\xC0\xD9"));
     cell.SetTabStop(true);
 }
 
@@ -97,13 +97,13 @@ void ControlPanelLoaded(ControlPanelState& state, tk::Form& form) {
     form.MoveToCentre();
     state.Loading = true;
     tk::Control& wallpaper = form("cboWallpaper");
-    for (const char* name : kWallpaperNames) wallpaper.AddItem(name);
+    for (const char* name : kWallpaperNames) wallpaper.AddItem(tk::Cp437Text::FromUtf8(name));
     ReadSettingsFile(form, state);
     state.LoadedAttr = app.Attributes().Values();
     state.LoadedWallpaper = static_cast<std::int16_t>(wallpaper.ListIndex());
     SetCheckBoxesFromAttributes(form);
     tk::Control& elements = form("lstColorElement");
-    for (const char* name : kElementNames) elements.AddItem(name);
+    for (const char* name : kElementNames) elements.AddItem(tk::Cp437Text::FromUtf8(name));
     elements.SetListIndex(0);
     form.MoveToCentre();
     state.SettingsChanged = false;
@@ -169,7 +169,7 @@ void PaletteKeyDown(ControlPanelState& state, tk::Form& form, bool foreground, i
 void PaletteFocusChanged(tk::Form& form, bool foreground, bool gotFocus) {
     const char* caption = foreground ? (gotFocus ? "* &ForeColor" : "&ForeColor")
                                      : (gotFocus ? "* &BackColor" : "&BackColor");
-    form(foreground ? "fraFC" : "fraBC").SetCaption(caption);
+    form(foreground ? "fraFC" : "fraBC").SetCaption(tk::Cp437Text::FromUtf8(caption));
 }
 
 void ThreeDClicked(ControlPanelState& state, tk::Form& form) {

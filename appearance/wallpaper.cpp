@@ -32,7 +32,7 @@ void PrintLines(tk::App& app, int top, int left, const std::vector<std::string>&
     for (const std::string& line : lines) {
         if (row > app.ScreenHeight()) break;
         app.Locate(row++, left);
-        app.Print(line, false);
+        app.Print(tk::Cp437Text(line), false);
     }
 }
 
@@ -146,7 +146,7 @@ void DrawBricks(tk::App& app) {
     app.SetColor(tk::kBlack, tk::kRed);
     for (int row = 1; row <= app.ScreenHeight(); ++row) {
         app.Locate(row, 1);
-        app.Print(row % 2 == 1 ? rowA : rowB, false);
+        app.Print(tk::Cp437Text(row % 2 == 1 ? rowA : rowB), false);
     }
 }
 

@@ -105,9 +105,10 @@ struct Scene {
                 BusyWindow(name, name[0] == 'b' ? 2 : 14, name[0] == 'b' ? 2 : 14));
             for (int i = 0; i < 3; ++i)
                 for (int item = 0; item < 108; ++item)
-                    form("List1", i).AddItem("Planet number " + std::to_string(item));
-            form("picCell", 3).Print("\xDA\xBF");
-            form("picCell", 3).Print("\xC0\xD9");
+                    form("List1", i)
+                        .AddItem(tk::Cp437Text("Planet number " + std::to_string(item)));
+            form("picCell", 3).Print(tk::Cp437Text("\xDA\xBF"));
+            form("picCell", 3).Print(tk::Cp437Text("\xC0\xD9"));
             form.Show();
             front = &form;
         }

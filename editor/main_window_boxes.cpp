@@ -24,7 +24,8 @@ void ValueBoxGotFocus(tk::Form& form, int index) {
 
 void ValueBoxLostFocus(tk::Form& form, int index) {
     tk::Control& box = form("Text1", index);
-    if (LeadingNumber(box.Text()) > kValueCap) box.SetText(ValueText(kValueCap));
+    if (LeadingNumber(box.Text().Bytes()) > kValueCap)
+        box.SetText(tk::Cp437Text(ValueText(kValueCap)));
 }
 
 }  // namespace vexlan

@@ -16,7 +16,7 @@ void ClearValues(tk::Form& form) {
         if (shown.field->Coded())
             ValueControlOf(form, shown).SetListIndex(-1);
         else
-            ValueControlOf(form, shown).SetText("");
+            ValueControlOf(form, shown).SetText(tk::Cp437Text());
     }
 }
 
@@ -49,7 +49,7 @@ void ShowValues(tk::Form& form, const ColonyValues& values) {
         if (shown.field->Coded())
             ValueControlOf(form, shown).SetListIndex(ShownCode(value, shown));
         else
-            ValueControlOf(form, shown).SetText(ValueText(value));
+            ValueControlOf(form, shown).SetText(tk::Cp437Text(ValueText(value)));
     }
 }
 
@@ -73,7 +73,8 @@ void MainWindowLoaded(MainWindowState& state, tk::Form& form) {
     // main window is first drawn.
     if (app.IsRegistered("frmColors")) app.Load("frmColors");
     for (const ValueControl& shown : ValueControls())
-        for (const char* text : shown.field->codes) ValueControlOf(form, shown).AddItem(text);
+        for (const char* text : shown.field->codes)
+            ValueControlOf(form, shown).AddItem(tk::Cp437Text::FromUtf8(text));
 }
 
 void OpenSlotChosen(MainWindowState& state, tk::Form& form, int slot) {
@@ -89,7 +90,7 @@ void OpenSlotChosen(MainWindowState& state, tk::Form& form, int slot) {
         if (opened.game) {
             state.game = std::move(opened.game);
             for (const std::string& name : state.game->ReadLeaderNames(&failed))
-                leaders.AddItem(name);
+                leaders.AddItem(tk::Cp437Text(name));
         }
         if (leaders.ListCount() == 0) ClearColonyView(state, form);
     }
@@ -116,7 +117,7 @@ void LeaderSelected(MainWindowState& state, tk::Form& form) {
         if (state.game && leader >= 0) {
             for (const Colony& colony : state.game->ScanColonies(leader, &failed)) {
                 state.colonyOffsets.push_back(colony.offset);
-                colonies.AddItem(colony.name);
+                colonies.AddItem(tk::Cp437Text(colony.name));
             }
         }
         form("Command1").SetEnabled(colonies.ListCount() > 0);

@@ -17,7 +17,7 @@ ColonyValues ValuesToWrite(tk::Form& form) {
         const tk::Control& control = ValueControlOf(form, shown);
         values.*shown.field->value = shown.field->Coded()
                                          ? static_cast<std::int16_t>(control.ListIndex())
-                                         : BoxValue(control.Text());
+                                         : BoxValue(control.Text().Bytes());
     }
     // Only a Normal special keeps a Fertile or Gaia environment.
     if (values.special != kSpecialNormal && values.environment > kEnvironmentFriendly)

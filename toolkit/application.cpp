@@ -226,8 +226,8 @@ void App::Cls() {
     Invalidate();
 }
 
-void App::Print(std::string_view cp437, bool lineEnd) {
-    bareScreen_.Print(cp437, lineEnd);
+void App::Print(const Cp437Text& text, bool lineEnd) {
+    bareScreen_.Print(text, lineEnd);
     Invalidate();
 }
 

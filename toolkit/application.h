@@ -10,6 +10,7 @@
 #include "toolkit/attributes.h"
 #include "toolkit/backend.h"
 #include "toolkit/bare_screen.h"
+#include "toolkit/cp437.h"
 #include "toolkit/form.h"
 #include "toolkit/mouse_tracker.h"
 #include "toolkit/overlay.h"
@@ -88,7 +89,7 @@ class App final : private WindowHost {
     void Cls();       // the bare screen in the current colours, cursor to row 1, column 1
     void SetColor(int fore, int back) { bareScreen_.SetColor(fore, back); }
     void Locate(int row, int col) { bareScreen_.Locate(row, col); }  // from 1
-    void Print(std::string_view cp437, bool lineEnd = true);         // never scrolls
+    void Print(const Cp437Text& text, bool lineEnd = true);          // never scrolls
     bool AllHidden() const { return bareScreen_.AllHidden(); }
 
     // Overlays over every window (open menus and drop-down lists).

@@ -97,14 +97,14 @@ void BareScreen::Locate(int row, int col) {
     drawCol_ = col - 1;
 }
 
-void BareScreen::Print(std::string_view cp437, bool lineEnd) {
-    int length = static_cast<int>(cp437.size());
+void BareScreen::Print(const Cp437Text& text, bool lineEnd) {
+    int length = static_cast<int>(text.size());
     // Checked before anything is written, so a refused text leaves no half line.
     if (drawCol_ + length > kScreenColumns)
         throw RuntimeError("Printing " + std::to_string(length) + " characters at column " +
                            std::to_string(drawCol_ + 1) + " passes column 80");
     std::uint8_t attr = MakeAttr(drawFore_, drawBack_);
-    for (unsigned char ch : cp437) bare_.At(drawCol_++, drawRow_) = Cell{ch, attr};
+    for (unsigned char ch : text) bare_.At(drawCol_++, drawRow_) = Cell{ch, attr};
     if (lineEnd) {
         // No scrolling, ever: a line end on the last row stays on it.
         drawCol_ = 0;

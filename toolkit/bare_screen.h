@@ -1,8 +1,7 @@
 #pragma once
 
-#include <string_view>
-
 #include "toolkit/attributes.h"
+#include "toolkit/cp437.h"
 #include "toolkit/screen.h"
 
 namespace tk {
@@ -27,8 +26,8 @@ class BareScreen {
     void Cls();  // in the current colours, the print position to row 1, column 1
     void SetColor(int fore, int back);
     void Locate(int row, int col);  // from 1
-    // Code page 437 text at the print position; never scrolls.
-    void Print(std::string_view cp437, bool lineEnd);
+    // At the print position; never scrolls.
+    void Print(const Cp437Text& text, bool lineEnd);
 
   private:
     void KeepDesktopAsPicture(const ScreenAttributes& attrs);

@@ -44,7 +44,7 @@ Control::Control(Form& parent, const ControlDescription& description)
       tabStop_(description.tabStop),
       backColor_(description.backColor),
       foreColor_(description.foreColor),
-      caption_(Cp437FromUtf8(description.caption)),
+      caption_(Cp437Text::FromUtf8(description.caption)),
       top_(description.top),
       left_(description.left),
       width_(std::max(0, description.width)),
@@ -111,18 +111,18 @@ void Control::SetForeColor(int color) {
     Repaint();
 }
 
-void Control::SetCaption(std::string caption) {
+void Control::SetCaption(Cp437Text caption) {
     caption_ = std::move(caption);
     Repaint();
 }
 
 // The properties of other kinds: each kind overrides its own.
-const std::string& Control::Text() const {
+const Cp437Text& Control::Text() const {
     NotOfThisKind("Text");
 }
 // By value, as the kinds that have a text keep it.
 // NOLINTNEXTLINE(performance-unnecessary-value-param)
-void Control::SetText(std::string) {
+void Control::SetText(Cp437Text) {
     NotOfThisKind("Text");
 }
 int Control::SelStart() const {
@@ -155,12 +155,12 @@ void Control::SetChecked(bool) {
 int Control::ListCount() const {
     NotOfThisKind("ListCount");
 }
-const std::string& Control::List(int) const {
+const Cp437Text& Control::List(int) const {
     NotOfThisKind("List");
 }
 // By value, as the kinds that have a list keep it.
 // NOLINTNEXTLINE(performance-unnecessary-value-param)
-void Control::AddItem(std::string, int) {
+void Control::AddItem(Cp437Text, int) {
     NotOfThisKind("AddItem");
 }
 void Control::RemoveItem(int) {
@@ -181,7 +181,7 @@ int Control::TopIndex() const {
 void Control::Cls() {
     NotOfThisKind("Cls");
 }
-void Control::Print(std::string_view) {
+void Control::Print(const Cp437Text&) {
     NotOfThisKind("Print");
 }
 

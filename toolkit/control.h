@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "toolkit/cp437.h"
 #include "toolkit/input.h"
 #include "toolkit/paint.h"
 #include "toolkit/screen.h"
@@ -18,8 +19,8 @@ class Form;
 // and mouse. A property of another kind (the list index of a text box)
 // throws RuntimeError, as a control that does not exist does.
 //
-// Text is code page 437 bytes (captions from a ControlDescription are
-// converted from UTF-8 when the window loads); the screen shows every byte as
+// Captions, texts and items are Cp437Text (a ControlDescription's UTF-8
+// captions become one when the window loads); the screen shows every byte as
 // its glyph, never as a terminal control. Setters repaint; out-of-range
 // values throw RuntimeError.
 class Control {
@@ -49,8 +50,8 @@ class Control {
     void SetBackColor(int color);
     int ForeColor() const { return foreColor_; }
     void SetForeColor(int color);
-    const std::string& Caption() const { return caption_; }
-    void SetCaption(std::string caption);
+    const Cp437Text& Caption() const { return caption_; }
+    void SetCaption(Cp437Text caption);
 
     // Position and size in the container's client area.
     int Top() const { return top_; }
@@ -61,8 +62,8 @@ class Control {
 
     // Text box: its text; setting it puts the caret at the start with nothing selected.
     // List box and combo box: the selected item's text.
-    virtual const std::string& Text() const;
-    virtual void SetText(std::string text);
+    virtual const Cp437Text& Text() const;
+    virtual void SetText(Cp437Text text);
     // Text box: the selection, and the first text column the box shows.
     virtual int SelStart() const;
     virtual void SetSelStart(int start);
@@ -82,8 +83,8 @@ class Control {
     // handler before returning; the same index runs nothing; -1 clears the
     // selection; an index not below the count throws.
     virtual int ListCount() const;
-    virtual const std::string& List(int position) const;
-    virtual void AddItem(std::string item, int position = -1);
+    virtual const Cp437Text& List(int position) const;
+    virtual void AddItem(Cp437Text item, int position = -1);
     virtual void RemoveItem(int position);
     virtual void Clear();
     virtual int ListIndex() const;
@@ -93,7 +94,7 @@ class Control {
     // Picture box: persistent drawing of a grid of its size.
     virtual void Cls();  // clears to the back colour, print position to the top left
     // From the print position, in the fore colour, then next line.
-    virtual void Print(std::string_view text);
+    virtual void Print(const Cp437Text& text);
 
     void SetFocus();
     bool HasFocus() const;
@@ -153,7 +154,7 @@ class Control {
     bool tabStop_;
     int backColor_;
     int foreColor_;
-    std::string caption_;
+    Cp437Text caption_;
     int top_, left_, width_, height_;
     Control* container_ = nullptr;
 };

@@ -38,7 +38,7 @@ Form::Form(App& app, WindowHost& host, WindowDescription description)
     : app_(&app),
       host_(&host),
       description_(std::move(description)),
-      caption_(Cp437FromUtf8(description_.caption)),
+      caption_(Cp437Text::FromUtf8(description_.caption)),
       left_(description_.left),
       top_(description_.top),
       mousePointer_(description_.mousePointer) {
@@ -96,7 +96,7 @@ bool Form::Has(std::string_view name, int index) const {
                        [&](const auto& c) { return c->Name() == name && c->Index() == index; });
 }
 
-void Form::SetCaption(std::string caption) {
+void Form::SetCaption(Cp437Text caption) {
     caption_ = std::move(caption);
     app_->Invalidate();
 }

@@ -56,8 +56,8 @@ class Form {
     // Every control (menus and menu items included) in tab order.
     const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
 
-    const std::string& Caption() const { return caption_; }
-    void SetCaption(std::string caption);
+    const Cp437Text& Caption() const { return caption_; }
+    void SetCaption(Cp437Text caption);
     int Left() const { return left_; }
     int Top() const { return top_; }
     int Width() const { return description_.width; }
@@ -104,7 +104,7 @@ class Form {
     App* app_;
     WindowHost* host_;
     WindowDescription description_;
-    std::string caption_;
+    Cp437Text caption_;
     int left_;
     int top_;
     bool visible_ = false;

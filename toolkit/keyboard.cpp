@@ -58,7 +58,7 @@ bool PressAccessKey(Form& form, int key) {
         const Control& c = *controls[static_cast<std::size_t>(i)];
         if (&c == form.ActiveControl()) focusAt = i;
         if (c.IsMenu() || !c.Reachable()) continue;
-        if (AccessKey(c.Caption()) == key) candidates.push_back(i);
+        if (AccessKey(c.Caption().Bytes()) == key) candidates.push_back(i);
     }
     if (candidates.empty()) return false;
     int chosen = candidates.front();

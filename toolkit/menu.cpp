@@ -53,14 +53,14 @@ std::vector<Control*> VisibleItems(Form& form, const Control& menu) {
 int TitleCol(const std::vector<Control*>& menus, int position) {
     int col = 1;
     for (int i = 0; i < position; ++i)
-        col += ShownWidth(menus[static_cast<size_t>(i)]->Caption()) + 2;
+        col += ShownWidth(menus[static_cast<size_t>(i)]->Caption().Bytes()) + 2;
     return col;
 }
 
 int TitleAt(const std::vector<Control*>& menus, int barCol) {
     int col = 1;
     for (size_t i = 0; i < menus.size(); ++i) {
-        int width = ShownWidth(menus[i]->Caption()) + 2;
+        int width = ShownWidth(menus[i]->Caption().Bytes()) + 2;
         if (barCol >= col && barCol < col + width) return static_cast<int>(i);
         col += width;
     }
@@ -77,7 +77,7 @@ int LetterOf(const KeyEvent& key) {
 
 int FindMenuByKey(const std::vector<Control*>& menus, int letter) {
     for (size_t i = 0; i < menus.size(); ++i)
-        if (menus[i]->Enabled() && AccessKey(menus[i]->Caption()) == letter)
+        if (menus[i]->Enabled() && AccessKey(menus[i]->Caption().Bytes()) == letter)
             return static_cast<int>(i);
     return -1;
 }
@@ -97,7 +97,7 @@ Rect DropBox(const Form& form, const std::vector<Control*>& menus, int position,
              const std::vector<Control*>& items) {
     int captionWidth = 0;
     for (const Control* item : items)
-        captionWidth = std::max(captionWidth, ShownWidth(item->Caption()));
+        captionWidth = std::max(captionWidth, ShownWidth(item->Caption().Bytes()));
     int screenRows = form.Application().ScreenHeight();
     Rect box;
     box.width = captionWidth + 4;
@@ -179,7 +179,8 @@ class MenuOverlay : public Overlay {
             int itemFore = selected ? attrs.Get(kAttrMenuSelectedFore) : fore;
             painter.Fill(1, row, inner, 1, ' ', itemFore, itemBack);
             if (item.Checked()) painter.Put(1, row, kCheckMark, itemFore, itemBack);
-            painter.Caption(2, row, item.Caption(), itemFore, itemBack, item.Enabled(), inner - 1);
+            painter.Caption(2, row, item.Caption().Bytes(), itemFore, itemBack, item.Enabled(),
+                            inner - 1);
             if (selected) PlaceHiddenCursor(screen, box.col + 2, box.row + row);
         }
         if (attrs.Get(kAttrShadow) != 0) PaintShadow(screen, box);
@@ -307,7 +308,7 @@ class MenuOverlay : public Overlay {
         for (int step = 1; step <= count; ++step) {
             int at = ((item_ < 0 ? -1 : item_) + step + count) % count;
             const Control& item = *items[static_cast<size_t>(at)];
-            if (Selectable(item) && AccessKey(item.Caption()) == letter) {
+            if (Selectable(item) && AccessKey(item.Caption().Bytes()) == letter) {
                 Choose(at);
                 return;
             }
@@ -348,9 +349,9 @@ void MenuBar::Paint(const Painter& painter, int width) const {
         bool highlighted = overlay_ != nullptr && i == overlay_->Position();
         int titleBack = highlighted ? attrs.Get(kAttrMenuSelectedBack) : back;
         int titleFore = highlighted ? attrs.Get(kAttrMenuSelectedFore) : fore;
-        int titleWidth = std::min(ShownWidth(menu.Caption()) + 2, width - col);
+        int titleWidth = std::min(ShownWidth(menu.Caption().Bytes()) + 2, width - col);
         painter.Fill(col, 0, titleWidth, 1, ' ', titleFore, titleBack);
-        painter.Caption(col + 1, 0, menu.Caption(), titleFore, titleBack, menu.Enabled(),
+        painter.Caption(col + 1, 0, menu.Caption().Bytes(), titleFore, titleBack, menu.Enabled(),
                         std::max(0, titleWidth - 1));
     }
 }

@@ -65,15 +65,15 @@ std::string FreeName(const App& app) {
 // same way it was measured here.
 WindowDescription DescribeBox(std::string name, std::string_view text, const ButtonSet& set,
                               std::string_view title, int screenWidth, int screenHeight) {
-    std::string caption = LiteralCaption(Cp437FromUtf8(text));
+    Cp437Text caption(LiteralCaption(Cp437FromUtf8(text)));
     std::vector<std::string> lines =
-        WrapCaption(caption, kWrapWidth, std::max(1, screenHeight - 8));
+        WrapCaption(caption.Bytes(), kWrapWidth, std::max(1, screenHeight - 8));
     int textWidth = 1;
     for (const std::string& line : lines) textWidth = std::max(textWidth, ShownWidth(line));
     int lineCount = std::max(1, static_cast<int>(lines.size()));
     int buttonCount = static_cast<int>(set.answers.size());
     int buttonsWidth = buttonCount * kButtonWidth + (buttonCount - 1) * kButtonGap;
-    int titleWidth = static_cast<int>(Cp437FromUtf8(title).size());
+    int titleWidth = static_cast<int>(Cp437Text::FromUtf8(title).size());
     int clientWidth = std::max({textWidth + 4, buttonsWidth + 4, titleWidth + 6});
     clientWidth = std::min(clientWidth, screenWidth - 4);
 
@@ -92,7 +92,7 @@ WindowDescription DescribeBox(std::string name, std::string_view text, const But
     label.kind = ControlKind::kLabel;
     label.name = "lblText";
     label.index = 0;  // callers read the text as lblText(0)
-    label.caption = Utf8FromCp437(caption);
+    label.caption = caption.Utf8();
     label.top = 1;
     label.left = CentredStart(clientWidth, textWidth);
     label.width = textWidth;

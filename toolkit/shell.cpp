@@ -14,7 +14,7 @@ void App::Shell() {
     Invalidate();
     if (error) {
         Form* active = ActiveForm();
-        std::string title = active != nullptr ? Utf8FromCp437(active->Caption()) : std::string();
+        std::string title = active != nullptr ? active->Caption().Utf8() : std::string();
         MsgBox("Cannot run the command interpreter " + program + ":\n" + error.Reason(), kMsgOkOnly,
                title);
     }

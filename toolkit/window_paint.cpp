@@ -44,7 +44,7 @@ void AppendHeldBy(const Form& form, const Control* container, std::vector<Contro
 void PaintCaption(const Form& form, const Painter& painter, int fore, int back) {
     int room = form.Width() - 2;
     if (form.Caption().empty() || room <= 2) return;
-    std::string title = form.Caption().substr(0, static_cast<std::size_t>(room - 2));
+    std::string title = form.Caption().Bytes().substr(0, static_cast<std::size_t>(room - 2));
     title = " " + title + " ";
     int col = CentredStart(form.Width(), static_cast<int>(title.size()));
     painter.Text(col, 0, title, fore, back);

@@ -45,7 +45,7 @@ class AboutBox : public ::testing::TestWithParam<Placement> {
             EXPECT_EQ(box->Height(), 17);
             ExpectLine(*box, 8, 1, "Vexlan Editor", tk::kLightBlue);
             ExpectLine(*box, 12, 3, std::string("Version ") + kVersion, tk::kBrightWhite);
-            const std::string& copyright = (*box)("Label1", 2).Caption();
+            const std::string& copyright = (*box)("Label1", 2).Caption().Bytes();
             EXPECT_FALSE(copyright.empty());
             EXPECT_LE(copyright.size(), 35u);
             ExpectLine(*box, 2, 5, copyright, tk::kYellow);

@@ -74,7 +74,7 @@ class ControlPanelTest : public ::testing::Test {
         std::string text;
         if (tk::Form* box = MessageBox()) {
             for (int i = 0; box->Has("lblText", i); ++i)
-                text += (i > 0 ? " " : "") + (*box)("lblText", i).Caption();
+                text += (i > 0 ? " " : "") + (*box)("lblText", i).Caption().Bytes();
         }
         return text;
     }

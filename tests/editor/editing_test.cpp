@@ -79,8 +79,8 @@ TEST_F(Editing, AValueAboveTheCapBecomes32767WhenTheBoxIsLeft) {
 
 TEST_F(Editing, WritingCapsABoxThatWasNeverLeft) {
     Ctl("Text1", 1).SetFocus();
-    Ctl("Text1", 1).SetText("99999999999999999999999");
-    Ctl("Text1", 3).SetText("32768");
+    Ctl("Text1", 1).SetText(tk::Cp437Text("99999999999999999999999"));
+    Ctl("Text1", 3).SetText(tk::Cp437Text("32768"));
     Write();
     EXPECT_EQ(Stored(PlanetRecord::pollution), 32767);
     EXPECT_EQ(Stored(PlanetRecord::colonists), 32767);
@@ -89,12 +89,12 @@ TEST_F(Editing, WritingCapsABoxThatWasNeverLeft) {
 
 TEST_F(Editing, WriteChangesStoresTheWrittenWordsAndNothingElse) {
     std::string before = Save(3);
-    Ctl("Text1", 0).SetText("301");
-    Ctl("Text1", 1).SetText("4");
+    Ctl("Text1", 0).SetText(tk::Cp437Text("301"));
+    Ctl("Text1", 1).SetText(tk::Cp437Text("4"));
     Ctl("List1", 2).SetListIndex(9);
-    Ctl("Text1", 3).SetText("46");
-    Ctl("Text1", 4).SetText("61");
-    Ctl("Text1", 5).SetText("2");
+    Ctl("Text1", 3).SetText(tk::Cp437Text("46"));
+    Ctl("Text1", 4).SetText(tk::Cp437Text("61"));
+    Ctl("Text1", 5).SetText(tk::Cp437Text("2"));
     Write();
     std::string after = Save(3);
     ASSERT_EQ(after.size(), before.size());
@@ -138,7 +138,7 @@ TEST_F(Editing, AGameOfTheRelease13GetsTheSameWrittenWords) {
     OpenSlot(2);
     Ctl("List1", 1).SetListIndex(1);  // Castor, whose slider is 100
     const std::string before = Save(2);
-    Ctl("Text1", 3).SetText("33");
+    Ctl("Text1", 3).SetText(tk::Cp437Text("33"));
     Write();
     const std::int64_t castor = 8 * kPlanetRecordSize;
     std::string expected = before;
@@ -164,7 +164,7 @@ TEST_F(Editing, AnEmptyBoxIsWrittenAsZeroAndColonistsMinusOneAsMinusOne) {
     box.SetFocus();
     Type("\b");
     ASSERT_EQ(box.Text(), "");
-    Ctl("Text1", 5).SetText(" ");  // the blank a box holds at design
+    Ctl("Text1", 5).SetText(tk::Cp437Text(" "));  // the blank a box holds at design
     Write();
     EXPECT_EQ(Stored(PlanetRecord::colonists), 0);
     EXPECT_EQ(Stored(PlanetRecord::colonistsMinusOne), -1);
@@ -226,13 +226,13 @@ TEST_F(Editing, NoSelectedCodeIsWrittenAsMinusOne) {
 TEST_F(Editing, WithoutASelectedColonyNothingIsWritten) {
     std::string before = Save(3);
     Ctl("List1", 1).SetListIndex(-1);
-    Ctl("Text1", 0).SetText("999");
+    Ctl("Text1", 0).SetText(tk::Cp437Text("999"));
     Write();
     EXPECT_EQ(Save(3), before);
 }
 
 TEST_F(Editing, AnotherColonyDiscardsUnwrittenEdits) {
-    Ctl("Text1", 0).SetText("999");
+    Ctl("Text1", 0).SetText(tk::Cp437Text("999"));
     Ctl("List1", 1).SetListIndex(1);
     Ctl("List1", 1).SetListIndex(0);
     EXPECT_EQ(Ctl("Text1", 0).Text(), "300");

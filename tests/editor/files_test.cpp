@@ -55,7 +55,7 @@ TEST_F(Files, AReadOnlySaveIsShownButAFailedWriteIsReported) {
     OpenSlot(3);
     ASSERT_EQ(Ctl("List1", 1).ListCount(), 3);
     EXPECT_EQ(Ctl("Text1", 0).Text(), "300");
-    Ctl("Text1", 0).SetText("1");
+    Ctl("Text1", 0).SetText(tk::Cp437Text("1"));
 
     bool reported = false;
     const tk::Control& write = Ctl("Command1");

@@ -8,7 +8,7 @@ namespace {
 
 std::vector<std::string> Items(const tk::Control& list) {
     std::vector<std::string> items;
-    for (int i = 0; i < list.ListCount(); ++i) items.push_back(list.List(i));
+    for (int i = 0; i < list.ListCount(); ++i) items.push_back(list.List(i).Bytes());
     return items;
 }
 

@@ -133,7 +133,7 @@ TEST(HostileSaves, ASparseSaveOfGigabytesIsEditedInPlace) {
     program.Choose("mnuFileSub1", 1);
     ASSERT_EQ(program.Ctl("List1", 0).ListCount(), 3);
     ASSERT_EQ(program.Ctl("List1", 1).ListCount(), 2);
-    program.Ctl("Text1", 3).SetText("77");
+    program.Ctl("Text1", 3).SetText(tk::Cp437Text("77"));
     const auto messages = program.Messages([&] { program.Click("Command1"); });
     EXPECT_TRUE(messages.empty());
 
@@ -177,7 +177,7 @@ TEST(HostileSaves, ASaveThatShrinksOrVanishesWhileOpenIsNotWrittenBlindly) {
         c.change(save);
         const auto before = Snapshot(dir.Path());
         const std::string bytesBefore = fs::exists(save) ? ReadFile(save) : "";
-        program.Ctl("Text1", 3).SetText("41");
+        program.Ctl("Text1", 3).SetText(tk::Cp437Text("41"));
         const auto messages = program.Messages([&] { program.Click("Command1"); });
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].title, "Vexlan Editor");
@@ -240,7 +240,7 @@ TEST(HostileSaves, NamesOfControlBytesAreListedAsTheyAreAndKept) {
     EXPECT_TRUE(ScreenHolds(screen, leader));
     EXPECT_TRUE(ScreenHolds(screen, planet));
 
-    program.Ctl("Text1", 4).SetText("81");
+    program.Ctl("Text1", 4).SetText(tk::Cp437Text("81"));
     EXPECT_TRUE(program.Messages([&] { program.Click("Command1"); }).empty());
     std::string expected = image.Bytes();
     expected[2 * kPlanetRecordSize + PlanetRecord::factories] = 81;

@@ -84,7 +84,7 @@ class ModelRun {
             } else if (panel_.ExpectsQuestion() && text == kSaveQuestion) {
                 Log(panel_.Answer(random_, program_->Backend()));
             } else {
-                return Fail("unexpected message box: " + box->Caption() + ": " + text);
+                return Fail("unexpected message box: " + box->Caption().Bytes() + ": " + text);
             }
         } else if (active != nullptr && active->Name() == "frmColors") {
             if (std::string wrong = panel_.Check(app, *active); !wrong.empty()) return Fail(wrong);
@@ -336,7 +336,8 @@ class ModelRun {
                 const tk::Control& box = Ctl(ctl);
                 const model::Box& want = model_.boxes[static_cast<std::size_t>(ctl)];
                 expect(box.Text() == want.text, "box " + std::to_string(ctl) + " shows [" +
-                                                    box.Text() + "], model [" + want.text + "]");
+                                                    box.Text().Bytes() + "], model [" + want.text +
+                                                    "]");
                 expect(box.SelStart() == want.start && box.SelLength() == want.length,
                        "box " + std::to_string(ctl) + " selection");
             } else if (ctl >= model::kType && ctl <= model::kSpecial) {

@@ -55,7 +55,7 @@ TEST(OutsideChanges, ASaveOverTheShownColonyIsNeverOverwritten) {
         std::string theirs = ReadFile(shown.save);
         support::PutWord(theirs, kRigel + c.at, 1234);
         support::OverwriteInPlace(shown.save, kRigel + c.at, theirs.substr(kRigel + c.at, 2));
-        program.Ctl("Text1", 4).SetText("99");
+        program.Ctl("Text1", 4).SetText(tk::Cp437Text("99"));
         const auto messages = program.Messages([&] { program.Click("Command1"); });
 
         EXPECT_TRUE(program.Ctl("List1", 1).HasFocus());
@@ -75,7 +75,7 @@ TEST(OutsideChanges, ASaveOverTheShownColonyIsNeverOverwritten) {
         EXPECT_TRUE(program.Ctl("Command1").Enabled());
 
         // Written now, it goes over what the user has just seen.
-        program.Ctl("Text1", 4).SetText("98");
+        program.Ctl("Text1", 4).SetText(tk::Cp437Text("98"));
         EXPECT_TRUE(program.Messages([&] { program.Click("Command1"); }).empty());
         const std::string after = ReadFile(shown.save);
         EXPECT_EQ(WordAt(after, kRigel + PlanetRecord::factories), 98);
@@ -89,7 +89,7 @@ TEST(OutsideChanges, WritingTheSameColonyAgainNeedsNoNewShowing) {
     SmallGame().WriteTo(dir / "SAVE1.GAM");
     ShownRigel shown(dir);
     for (const char* factories : {"11", "12", "13"}) {
-        shown.program.Ctl("Text1", 4).SetText(factories);
+        shown.program.Ctl("Text1", 4).SetText(tk::Cp437Text(factories));
         EXPECT_TRUE(shown.program.Messages([&] { shown.program.Click("Command1"); }).empty());
         EXPECT_EQ(WordAt(ReadFile(shown.save), kRigel + PlanetRecord::factories),
                   std::stoi(factories));
@@ -106,7 +106,7 @@ TEST(OutsideChanges, ASaveReplacedByRenameWhileABackupKeepsTheOldFileIsNotWritte
     WriteFile(dir / "SAVE1.NEW", newer);
     fs::rename(dir / "SAVE1.NEW", shown.save);
 
-    shown.program.Ctl("Text1", 4).SetText("99");
+    shown.program.Ctl("Text1", 4).SetText(tk::Cp437Text("99"));
     const auto messages = shown.program.Messages([&] { shown.program.Click("Command1"); });
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text,
@@ -179,7 +179,7 @@ TEST(OutsideChanges, ASaveWithoutWriteBitsIsNeverWrittenEvenByTheSuperuser) {
     SmallGame().WriteTo(dir / "SAVE1.GAM");
     ASSERT_EQ(::chmod((dir / "SAVE1.GAM").c_str(), 0444), 0);
     ShownRigel shown(dir);
-    shown.program.Ctl("Text1", 4).SetText("99");
+    shown.program.Ctl("Text1", 4).SetText(tk::Cp437Text("99"));
     const auto messages = shown.program.Messages([&] { shown.program.Click("Command1"); });
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text,

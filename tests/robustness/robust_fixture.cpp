@@ -77,9 +77,9 @@ tk::Form* ActiveMessageBox(const tk::App& app) {
 std::string MessageBoxText(const tk::Form& box) {
     // One label of several lines, or one label per line: read as one text.
     std::string text;
-    if (box.Has("lblText")) text = box("lblText").Caption();
+    if (box.Has("lblText")) text = box("lblText").Caption().Bytes();
     for (int i = 0; box.Has("lblText", i); ++i)
-        text += (i > 0 ? "\n" : "") + box("lblText", i).Caption();
+        text += (i > 0 ? "\n" : "") + box("lblText", i).Caption().Bytes();
     for (char& c : text)
         if (c == '\n') c = ' ';
     return text;
@@ -127,7 +127,7 @@ std::vector<Program::Message> Program::Messages(const std::function<void()>& act
             if (!backend_.ScriptDone()) backend_.Then(watch);
             return;
         }
-        seen.push_back({box->Caption(), MessageBoxText(*box)});
+        seen.push_back({box->Caption().Bytes(), MessageBoxText(*box)});
         backend_.Key(next < answers.size() ? answers[next++] : tk::kKeyEnter);
         backend_.Then(watch);
     };

@@ -46,10 +46,10 @@ inline void QueueMenuChoice(tk::HeadlessBackend& backend, const tk::Form& form, 
     const tk::Control& item = form(name, index);
     const tk::Control* menu = MenuOf(form, item);
     ASSERT_NE(menu, nullptr) << name << "(" << index << ") is in no menu";
-    const char title = AccessLetter(menu->Caption());
-    const char letter = AccessLetter(item.Caption());
-    ASSERT_NE(title, 0) << menu->Caption() << " has no access key";
-    ASSERT_NE(letter, 0) << item.Caption() << " has no access key";
+    const char title = AccessLetter(menu->Caption().Bytes());
+    const char letter = AccessLetter(item.Caption().Bytes());
+    ASSERT_NE(title, 0) << menu->Caption().Bytes() << " has no access key";
+    ASSERT_NE(letter, 0) << item.Caption().Bytes() << " has no access key";
     backend.Key(std::toupper(static_cast<unsigned char>(title)), tk::kAlt);
     backend.Type(std::string(1, letter));
 }

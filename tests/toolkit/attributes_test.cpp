@@ -74,7 +74,8 @@ class ProbeScreen {
   public:
     ProbeScreen() : app_(backend_) {
         tk::Form& form = app_.LoadDescribed(ProbeWindow());
-        for (int i = 0; i < 9; ++i) form("lstItems").AddItem("item " + std::to_string(i));
+        for (int i = 0; i < 9; ++i)
+            form("lstItems").AddItem(tk::Cp437Text("item " + std::to_string(i)));
         form.Show();
     }
     tk::App& App() { return app_; }

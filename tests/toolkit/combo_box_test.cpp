@@ -38,7 +38,7 @@ class ComboBoxTest : public ::testing::Test {
                                      openInHandler = f.Application().HasOverlay();
                                  }}};
         form = &app.LoadDescribed(description);
-        for (const char* item : {"Alpha", "Beta", "Gamma"}) Combo().AddItem(item);
+        for (const char* item : {"Alpha", "Beta", "Gamma"}) Combo().AddItem(tk::Cp437Text(item));
         form->Show();
         Combo().SetFocus();
     }
@@ -190,7 +190,7 @@ TEST_F(ComboBoxTest, TabClosesTheListAndMovesOn) {
 
 TEST_F(ComboBoxTest, ALongListScrollsToKeepTheHighlightShown) {
     Combo().Clear();
-    for (int i = 0; i < 12; ++i) Combo().AddItem("Item " + std::to_string(i));
+    for (int i = 0; i < 12; ++i) Combo().AddItem(tk::Cp437Text("Item " + std::to_string(i)));
     Key(kKeyF4);
     EXPECT_EQ(Text(kItemCol, ItemRow(7), 6), "Item 7");
     Key(kKeyEnd);
@@ -214,7 +214,7 @@ TEST_F(ComboBoxTest, AnEmptyListOpensAndClosesWithoutASelection) {
 // A letter on the closed box selects the next item starting with it at once,
 // as Up/Down do: each change runs the click handler once.
 TEST_F(ComboBoxTest, ALetterOnTheClosedBoxSelectsTheNextItemStartingWithIt) {
-    Combo().AddItem("avocado");  // Alpha, Beta, Gamma, avocado
+    Combo().AddItem(tk::Cp437Text("avocado"));  // Alpha, Beta, Gamma, avocado
     struct Step {
         int keyCode, ch, shift;
         int index;
@@ -261,7 +261,7 @@ TEST_F(ComboBoxTest, TheShadowOfTheListNeverCoversItsOwnBox) {
 TEST_F(ComboBoxTest, TheOpenListScrollsAsEveryListDoes) {
     using std::chrono::milliseconds;
     Combo().Clear();
-    for (int i = 0; i < 20; ++i) Combo().AddItem("Item " + std::to_string(i));
+    for (int i = 0; i < 20; ++i) Combo().AddItem(tk::Cp437Text("Item " + std::to_string(i)));
     Key(kKeyF4);  // 8 rows shown: the first in view goes from 0 to 12
     auto first = [&] { return Text(kItemCol, ItemRow(0), 7); };
     app.Dispatch(InputEvent::Mouse(MouseEvent::kWheelDown, kItemCol, ItemRow(2)));

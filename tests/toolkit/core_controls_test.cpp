@@ -94,7 +94,7 @@ TEST_F(CoreControls, AKeyPressHandlerFiltersOrChangesCharacters) {
 
 TEST_F(CoreControls, ALongTextScrollsSidewaysWithTheCaret) {
     Show();
-    Box().SetText("0123456789ABCDEF");  // the box shows 10 cells
+    Box().SetText(tk::Cp437Text("0123456789ABCDEF"));  // the box shows 10 cells
     int col = Box().ScreenCol();
     int row = Box().ScreenRow();
     EXPECT_EQ(Text(col, row, 10), "0123456789");
@@ -113,7 +113,7 @@ TEST_F(CoreControls, ATextBoxScrollsWhenItsCaretMovesNotWhenItIsPainted) {
     Show();
     Control& box = Box();
     const int width = box.Width();  // one line: its brackets stand outside it
-    box.SetText(std::string(30, 'x'));
+    box.SetText(tk::Cp437Text(std::string(30, 'x')));
     box.SetSelStart(30);
     EXPECT_EQ(box.ScrollOffset(), 30 - width + 1) << "before any paint";
     const std::string shown = Dump();
@@ -140,9 +140,9 @@ TEST_F(CoreControls, APropertyOfAnotherKindIsARunTimeError) {
         {"txtName", kNoIndex, [](Control& c) { c.SetValue(1); }},
         {"lstItems", kNoIndex, [](Control& c) { c.SetSelStart(1); }},
         {"lstItems", kNoIndex, [](Control& c) { (void)c.ScrollOffset(); }},
-        {"chkFlag", kNoIndex, [](Control& c) { c.AddItem("x"); }},
-        {"chkFlag", kNoIndex, [](Control& c) { c.SetText("x"); }},
-        {"fraColors", kNoIndex, [](Control& c) { c.Print("x"); }},
+        {"chkFlag", kNoIndex, [](Control& c) { c.AddItem(tk::Cp437Text("x")); }},
+        {"chkFlag", kNoIndex, [](Control& c) { c.SetText(tk::Cp437Text("x")); }},
+        {"fraColors", kNoIndex, [](Control& c) { c.Print(tk::Cp437Text("x")); }},
         {"picCell", 0, [](Control& c) { c.SetChecked(true); }},
         {"cmdOK", kNoIndex, [](Control& c) { c.SetValue(1); }},
         {"cmdOK", kNoIndex, [](Control& c) { (void)c.ListCount(); }},
@@ -262,8 +262,8 @@ TEST_F(CoreControls, PictureBoxesPrintFromTheTopLeftAndKeepWhatTheyHold) {
     Show(description);
     Control& cell = (*form)("picCell", 0);
     cell.SetForeColor(kYellow);
-    cell.Print("\xDA\xBF");
-    cell.Print("\xC0\xD9x");  // what passes the edge is dropped
+    cell.Print(tk::Cp437Text("\xDA\xBF"));
+    cell.Print(tk::Cp437Text("\xC0\xD9x"));  // what passes the edge is dropped
     int col = cell.ScreenCol();
     int row = cell.ScreenRow();
     EXPECT_EQ(Text(col, row, 2), "┌┐");
@@ -279,7 +279,7 @@ TEST_F(CoreControls, PictureBoxesPrintFromTheTopLeftAndKeepWhatTheyHold) {
     ClickOn(cell, 1, 1);
     EXPECT_EQ(events, (std::vector<std::string>{"picCell(0) click"}));
     EXPECT_TRUE(cell.HasFocus());  // a click focuses even a cell that is no tab stop
-    EXPECT_THROW((*form)("lstItems").Print("x"), RuntimeError);
+    EXPECT_THROW((*form)("lstItems").Print(tk::Cp437Text("x")), RuntimeError);
 }
 
 TEST_F(CoreControls, HidingAFrameHidesWhatItHolds) {

@@ -21,9 +21,9 @@ TEST_F(CoreEveryKind, AWindowOfEveryKindIsDrivenByKeysAndMouseAndReadBack) {
     RecordAll(description, Event::kClick);
     Record(description, "mnuFileItem", Event::kClick);
     Form& form = ShowDescribed(description);
-    form("lstItems").AddItem("alpha");
-    form("cboPick").AddItem("first");
-    form("cboPick").AddItem("second");
+    form("lstItems").AddItem(tk::Cp437Text("alpha"));
+    form("cboPick").AddItem(tk::Cp437Text("first"));
+    form("cboPick").AddItem(tk::Cp437Text("second"));
     EXPECT_EQ(form.ClientRow(), form.Top() + 2);  // below the frame line and the menu bar
     EXPECT_NE(Text(form.ClientCol(), form.Top() + 1, 8).find("File"), std::string::npos);
 

@@ -18,7 +18,7 @@ class CoreList : public CoreTest {
         list = &(*form)("lstItems");
     }
     void Fill(int count) {
-        for (int i = 0; i < count; ++i) list->AddItem("item " + std::to_string(i));
+        for (int i = 0; i < count; ++i) list->AddItem(tk::Cp437Text("item " + std::to_string(i)));
     }
     Form* form = nullptr;
     Control* list = nullptr;
@@ -38,7 +38,8 @@ TEST_F(CoreList, ASelectionFromCodeRunsTheClickHandlerBeforeReturning) {
 }
 
 TEST_F(CoreList, ATypedLetterSelectsTheNextItemStartingWithIt) {
-    for (const char* name : {"Alara", "brisa", "Corvan", "Belium", "Dray"}) list->AddItem(name);
+    for (const char* name : {"Alara", "brisa", "Corvan", "Belium", "Dray"})
+        list->AddItem(tk::Cp437Text(name));
     list->SetFocus();
     events.clear();
     Type("b");
@@ -70,7 +71,7 @@ TEST_F(CoreList, NestedSelectionsRunInsideEachOther) {
                                         log.push_back("leave " + std::to_string(args.index));
                                     }});
     Form& chain = ShowDescribed(description);
-    for (int i = 0; i < 3; ++i) chain("List1", i).AddItem("x");
+    for (int i = 0; i < 3; ++i) chain("List1", i).AddItem(tk::Cp437Text("x"));
     chain("List1", 0).SetListIndex(0);
     EXPECT_EQ(log, (std::vector<std::string>{"enter 0", "enter 1", "enter 2", "leave 2", "leave 1",
                                              "leave 0"}));
@@ -79,7 +80,7 @@ TEST_F(CoreList, NestedSelectionsRunInsideEachOther) {
 TEST_F(CoreList, AddingAndRemovingKeepTheSelectedItem) {
     Fill(3);
     list->SetListIndex(1);
-    list->AddItem("first", 0);
+    list->AddItem(tk::Cp437Text("first"), 0);
     EXPECT_EQ(list->ListIndex(), 2);
     EXPECT_EQ(list->Text(), "item 1");
     list->RemoveItem(0);
@@ -87,7 +88,7 @@ TEST_F(CoreList, AddingAndRemovingKeepTheSelectedItem) {
     list->RemoveItem(1);
     EXPECT_EQ(list->ListIndex(), -1);
     EXPECT_THROW(list->RemoveItem(5), RuntimeError);
-    EXPECT_THROW(list->AddItem("x", 9), RuntimeError);
+    EXPECT_THROW(list->AddItem(tk::Cp437Text("x"), 9), RuntimeError);
     list->SetListIndex(0);
     list->Clear();
     EXPECT_EQ(list->ListCount(), 0);
@@ -135,7 +136,7 @@ TEST_F(CoreList, TheScrollBarShowsWhenItemsOutnumberTheRowsAndScrolls) {
     int barCol = list->ScreenCol() + list->Width() - 1;
     int top = list->ScreenRow();
     EXPECT_EQ(Text(barCol, top + 1, 1), "│");
-    list->AddItem("item 4");
+    list->AddItem(tk::Cp437Text("item 4"));
     EXPECT_EQ(Text(barCol, top + 1, 1), "↑");
     EXPECT_EQ(Text(barCol, top + 4, 1), "↓");
     const Cell& arrow = Screen().At(barCol, top + 1);

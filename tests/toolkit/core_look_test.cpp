@@ -166,7 +166,7 @@ TEST_F(CoreLook, DisabledControlsAndAccessKeysFollowTheirAttributes) {
 TEST_F(CoreLook, ADisabledListShowsItsItemsGreyedWithoutABar) {
     Form& form = ShowDescribed(TestWindow());
     Control& list = form("lstItems");
-    list.AddItem("one");
+    list.AddItem(tk::Cp437Text("one"));
     list.SetListIndex(0);
     list.SetEnabled(false);
     EXPECT_EQ(At(list.ScreenCol() + 1, list.ScreenRow() + 1), (Cell{'o', MakeAttr(kGrey, kWhite)}));
@@ -177,8 +177,8 @@ TEST_F(CoreLook, TheFocusIsAlwaysVisible) {
     WindowDescription description = TestWindow();
     Form& form = ShowDescribed(description);
     Control& list = form("lstItems");
-    list.AddItem("one");
-    list.AddItem("two");
+    list.AddItem(tk::Cp437Text("one"));
+    list.AddItem(tk::Cp437Text("two"));
     list.SetListIndex(1);
     int col = list.ScreenCol();
     int row = list.ScreenRow();
@@ -229,7 +229,8 @@ TEST_F(CoreLook, LabelsWrapTheirCaptionAndABorderedOneCentresItInAFrame) {
 TEST_F(CoreTest, TheCursorStandsOnTheFocusedControlAndShowsOnlyAsATextBoxCaret) {
     Form& form = ShowDescribed(TestWindow());
     Control& list = form("lstItems");
-    for (const char* item : {"one", "two", "three", "four", "five", "six"}) list.AddItem(item);
+    for (const char* item : {"one", "two", "three", "four", "five", "six"})
+        list.AddItem(tk::Cp437Text(item));
     form("picCell", 0).SetTabStop(true);
     struct Case {
         const char* what;

@@ -38,7 +38,7 @@ TEST_F(CoreWindow, LoadRunsTheLoadHandlerAndLeavesTheWindowHidden) {
 TEST_F(CoreWindow, AWindowLoadedAgainStartsFromItsDescription) {
     app.Register("frmA", [] { return Small("frmA"); });
     Form& first = app.Load("frmA");
-    first("txtNote").SetText("changed");
+    first("txtNote").SetText(tk::Cp437Text("changed"));
     first.Move(30, 10);
     first.Unload();
     EXPECT_FALSE(app.IsLoaded("frmA"));
@@ -264,8 +264,8 @@ TEST_F(CoreWindow, AHandlerMayUnloadItsWindowInTheMiddleOfAnEvent) {
         description.bindings.push_back(
             {c.control, c.event, [](Form& form, EventArgs&) { form.Unload(); }});
         Form& form = ShowDescribed(description);
-        form("lstItems").AddItem("one");
-        form("lstItems").AddItem("two");
+        form("lstItems").AddItem(tk::Cp437Text("one"));
+        form("lstItems").AddItem(tk::Cp437Text("two"));
         c.act(*this, form);
         EXPECT_FALSE(app.IsLoaded("frmTest"));
         Screen();

@@ -64,5 +64,16 @@ TEST(Cp437, EveryByteButTheBlankEndsComesBackFromItsGlyph) {
     EXPECT_EQ(Cp437FromUtf8("a\u20ACb"), "a?b");
 }
 
+// Bytes stay bytes, even those whose glyph is a blank; UTF-8 is converted
+// only when asked for by name.
+TEST(Cp437, TextKeepsItsBytesAndConvertsOnlyByName) {
+    const std::string bytes("\0\xDA\xFF&", 4);
+    Cp437Text text(bytes);
+    EXPECT_EQ(text.Bytes(), bytes);
+    EXPECT_EQ(text.Utf8(), " \u250C &");
+    EXPECT_NE(Cp437Text::FromUtf8(text.Utf8()), text);  // the blanks come back as 32
+    EXPECT_EQ(Cp437Text::FromUtf8("\u250C\u00E9"), "\xDA\x82");
+}
+
 }  // namespace
 }  // namespace tk

@@ -215,7 +215,7 @@ TEST_F(MenuTest, DroppedMenuLook) {
 
 TEST_F(MenuTest, MenusAndItemsFollowTheirControls) {
     (*form)("mnuFile").SetVisible(false);
-    (*form)("mnuEditSub", 1).SetCaption("&Replace");
+    (*form)("mnuEditSub", 1).SetCaption(tk::Cp437Text("&Replace"));
     EXPECT_EQ(Text(3, kBarRow, 4), "Edit");
     Key('E', 0, kAlt);
     Key('R', 'r');
@@ -270,7 +270,7 @@ TEST_F(MenuTest, AMenuOpensWholeWhereverItsWindowStands) {
 // pointer in the same click; Esc closes the whole menu, the bar too.
 TEST_F(MenuTest, AClickOutsideAnOpenMenuClosesItAndActsThere) {
     Control& name = (*form)("txtName");  // screen row 3, columns 2-11
-    name.SetText("abcdefgh");
+    name.SetText(tk::Cp437Text("abcdefgh"));
     Key('E', 0, kAlt);  // Edit's box covers columns 7-15
     ASSERT_TRUE(app.HasOverlay());
     Click(name.ScreenCol() + 3, name.ScreenRow());

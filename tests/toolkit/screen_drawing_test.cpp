@@ -38,7 +38,7 @@ class ScreenDrawingTest : public ::testing::Test {
         app.Cls();
         app.SetColor(kYellow, kBlue);
         app.Locate(3, 5);
-        app.Print(text);
+        app.Print(tk::Cp437Text(std::string(text)));
     }
 
     HeadlessBackend backend;
@@ -89,7 +89,7 @@ TEST_F(ScreenDrawingTest, AttributeSevenAtZeroKeepsThePictureAsTheDesktop) {
     // Drawing after the snapshot changes the bare screen, not the desktop.
     app.HideAll();
     app.Locate(1, 1);
-    app.Print("Z");
+    app.Print(tk::Cp437Text("Z"));
     app.ShowAll();
     EXPECT_EQ(At(0, 0), (Cell{' ', MakeAttr(kBlack, kRed)}));
 
@@ -128,15 +128,15 @@ TEST_F(ScreenDrawingTest, PrintingNeverScrolls) {
     app.HideAll();
     app.Cls();
     app.Locate(1, 1);
-    app.Print("top");
+    app.Print(tk::Cp437Text("top"));
     // A line ending in column 80 of the last row: nothing moves up.
     app.Locate(25, 71);
-    app.Print("0123456789");
+    app.Print(tk::Cp437Text("0123456789"));
     EXPECT_EQ(At(79, 24).ch, '9');
     EXPECT_EQ(At(0, 0).ch, 't');
     EXPECT_EQ(At(0, 23).ch, ' ');
     // The line end stayed on the last row, at column 1.
-    app.Print("x", false);
+    app.Print(tk::Cp437Text("x"), false);
     EXPECT_EQ(At(0, 24).ch, 'x');
     EXPECT_EQ(At(0, 0).ch, 't');
 }
@@ -145,9 +145,9 @@ TEST_F(ScreenDrawingTest, PrintMovesRightAndALineEndToTheNextRow) {
     app.HideAll();
     app.Cls();
     app.Locate(2, 3);
-    app.Print("ab", false);
-    app.Print("cd");
-    app.Print("ef");
+    app.Print(tk::Cp437Text("ab"), false);
+    app.Print(tk::Cp437Text("cd"));
+    app.Print(tk::Cp437Text("ef"));
     EXPECT_EQ(At(2, 1).ch, 'a');
     EXPECT_EQ(At(5, 1).ch, 'd');
     EXPECT_EQ(At(0, 2).ch, 'e');
@@ -158,7 +158,7 @@ TEST_F(ScreenDrawingTest, ClsBlanksInTheCurrentColoursAndHomesTheCursor) {
     app.SetColor(kWhite, kGreen);
     app.Locate(10, 10);
     app.Cls();
-    app.Print("x");
+    app.Print(tk::Cp437Text("x"));
     EXPECT_EQ(At(0, 0), (Cell{'x', MakeAttr(kWhite, kGreen)}));
     EXPECT_EQ(At(79, 24), (Cell{' ', MakeAttr(kWhite, kGreen)}));
 }
@@ -174,11 +174,11 @@ TEST_F(ScreenDrawingTest, OutOfRangeDrawingIsARunTimeError) {
     EXPECT_THROW(app.SetColor(0, -1), RuntimeError);
     // A text that would pass column 80 writes nothing at all.
     app.Locate(1, 79);
-    EXPECT_THROW(app.Print("abc"), RuntimeError);
+    EXPECT_THROW(app.Print(tk::Cp437Text("abc")), RuntimeError);
     EXPECT_EQ(At(78, 0).ch, ' ');
     app.Locate(1, 80);
-    EXPECT_NO_THROW(app.Print("z", false));
-    EXPECT_THROW(app.Print("y"), RuntimeError);
+    EXPECT_NO_THROW(app.Print(tk::Cp437Text("z"), false));
+    EXPECT_THROW(app.Print(tk::Cp437Text("y")), RuntimeError);
 }
 
 // Drawing from inside a modal window, as a wallpaper is drawn from the
@@ -196,7 +196,7 @@ TEST_F(ScreenDrawingTest, AModalWindowComesBackAfterTheDrawing) {
         app.SetColor(kWhite, kBlack);
         app.Cls();
         app.Locate(1, 1);
-        app.Print("Picture");
+        app.Print(tk::Cp437Text("Picture"));
         app.SetAttr(kAttrDesktopChar, 0);
         app.ShowAll();
         app.DoEvents();
@@ -223,7 +223,7 @@ TEST_F(TallScreenDrawingTest, TheBareScreenHasEveryRow) {
     app.SetColor(kWhite, kBlue);
     app.Cls();
     app.Locate(50, 80);
-    app.Print("!");
+    app.Print(tk::Cp437Text("!"));
     app.SetAttr(kAttrDesktopChar, 0);
     app.ShowAll();
     EXPECT_EQ(At(79, 49), (Cell{'!', MakeAttr(kWhite, kBlue)}));

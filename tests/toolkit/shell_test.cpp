@@ -97,7 +97,7 @@ TEST_F(ShellTest, AnInterpreterThatCannotStartIsReportedInAMessageBox) {
     std::string shown, title;
     backend.Then([&] {
         shown = backend.Dump();
-        if (Form* box = app.Find("MsgBox#1")) title = box->Caption();
+        if (Form* box = app.Find("MsgBox#1")) title = box->Caption().Bytes();
         backend.Key(kKeyEnter);
     });
     app.Shell();

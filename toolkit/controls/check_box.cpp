@@ -35,7 +35,8 @@ class CheckBox final : public Control {
         if (Width() <= 4) return;
         int textFore = focused ? back : fore;
         int textBack = focused ? fore : back;
-        int used = painter.Caption(4, 0, Caption(), textFore, textBack, Enabled(), Width() - 4);
+        int used =
+            painter.Caption(4, 0, Caption().Bytes(), textFore, textBack, Enabled(), Width() - 4);
         if (focused && used > 0) {
             painter.Put(3, 0, ' ', textFore, textBack);
             if (4 + used < Width()) painter.Put(4 + used, 0, ' ', textFore, textBack);

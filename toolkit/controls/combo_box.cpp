@@ -90,7 +90,7 @@ class ComboListOverlay : public Overlay {
             bool lit = position == highlight_;
             int itemFore = lit ? back : fore, itemBack = lit ? fore : back;
             painter.Fill(1, row + 1, inner, 1, ' ', itemFore, itemBack);
-            painter.Text(1, row + 1, combo_.List(position), itemFore, itemBack, inner);
+            painter.Text(1, row + 1, combo_.List(position).Bytes(), itemFore, itemBack, inner);
         }
         // The cursor stands on the highlighted item, hidden, for screen readers.
         if (highlight_ >= top_ && highlight_ < top_ + rows)
@@ -242,7 +242,7 @@ void ComboBox::Paint(const Painter& painter, bool focused) const {
     if (focused) std::swap(fore, back);
     int textWidth = std::max(0, Width() - 1);
     painter.Fill(0, 0, textWidth, 1, ' ', fore, back);
-    if (ListIndex() >= 0) painter.Text(0, 0, List(ListIndex()), fore, back, textWidth);
+    if (ListIndex() >= 0) painter.Text(0, 0, List(ListIndex()).Bytes(), fore, back, textWidth);
     painter.Put(textWidth, 0, kArrowDown, attrs.Get(kAttrScrollFore), attrs.Get(kAttrScrollBack));
     // Marked like a text box, so the closed list reads as a field, not a label.
     PaintFieldEdges(*this, painter);

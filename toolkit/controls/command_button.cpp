@@ -51,10 +51,10 @@ class CommandButton final : public Control {
             if (pressed) std::swap(light, dark);
             PaintBevel(painter, width, height, focused ? kDoubleBox : kSingleBox, light, dark,
                        back);
-            painter.Caption(col, height / 2, Caption(), fore, back, Enabled(), inner);
+            painter.Caption(col, height / 2, Caption().Bytes(), fore, back, Enabled(), inner);
             return;
         }
-        painter.Caption(col, 0, Caption(), fore, back, Enabled(), inner);
+        painter.Caption(col, 0, Caption().Bytes(), fore, back, Enabled(), inner);
         int light = threeD ? kBrightWhite : lineFore;
         int dark = threeD ? kBlack : lineFore;
         if (pressed) std::swap(light, dark);
@@ -115,7 +115,7 @@ class CommandButton final : public Control {
     // The caption's first cell, centred; one cell right while pressed.
     int CaptionCol() const {
         int inner = std::max(0, Width() - 2);
-        int shown = std::min(ShownWidth(Caption()), inner);
+        int shown = std::min(ShownWidth(Caption().Bytes()), inner);
         return 1 + CentredStart(inner, shown) + (pressed_ && shown < inner ? 1 : 0);
     }
 

@@ -20,7 +20,7 @@ class Frame final : public Control {
         int room = Width() - 4;
         if (Caption().empty() || room <= 0) return;
         painter.Put(1, 0, ' ', lineFore, back);
-        int used = painter.Caption(2, 0, Caption(), fore, back, Enabled(), room);
+        int used = painter.Caption(2, 0, Caption().Bytes(), fore, back, Enabled(), room);
         painter.Put(2 + used, 0, ' ', lineFore, back);
     }
 

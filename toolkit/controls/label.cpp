@@ -27,7 +27,7 @@ class Label final : public Control {
             height -= 2;
         }
         Painter text = framed ? painter.At(1, 1) : painter;
-        const std::string& caption = Caption();
+        const std::string& caption = Caption().Bytes();
         std::vector<std::string> lines;
         bool oneLine = height == 1 && caption.find_first_of("\r\n") == std::string::npos;
         if (oneLine)

@@ -40,7 +40,7 @@ class ListBox final : public ListControl {
             int itemFore = selected ? barFore : fore;
             int itemBack = selected ? barBack : back;
             if (selected) painter.Fill(inset, inset + r, textWidth, 1, ' ', itemFore, itemBack);
-            painter.Text(inset, inset + r, List(item), itemFore, itemBack, textWidth);
+            painter.Text(inset, inset + r, List(item).Bytes(), itemFore, itemBack, textWidth);
         }
         if (HasScrollBar()) Bar().Paint(painter.At(ScrollCol(), inset));
     }

@@ -15,24 +15,24 @@ namespace {
 
 }  // namespace
 
-const std::string& ListControl::Text() const {
-    static const std::string kNone;
+const Cp437Text& ListControl::Text() const {
+    static const Cp437Text kNone;
     return listIndex_ < 0 ? kNone : items_[static_cast<std::size_t>(listIndex_)];
 }
 
-void ListControl::SetText(std::string text) {
+void ListControl::SetText(Cp437Text text) {
     auto found = std::find(items_.begin(), items_.end(), text);
     if (found == items_.end())
-        throw RuntimeError("\"" + text + "\" is not an item of " + FullName());
+        throw RuntimeError("\"" + text.Utf8() + "\" is not an item of " + FullName());
     SetListIndex(static_cast<int>(found - items_.begin()));
 }
 
-const std::string& ListControl::List(int position) const {
+const Cp437Text& ListControl::List(int position) const {
     if (position < 0 || position >= ListCount()) OutsideList(*this, position, ListCount() - 1);
     return items_[static_cast<std::size_t>(position)];
 }
 
-void ListControl::AddItem(std::string item, int position) {
+void ListControl::AddItem(Cp437Text item, int position) {
     if (position == -1) position = ListCount();
     if (position < 0 || position > ListCount()) OutsideList(*this, position, ListCount());
     items_.insert(items_.begin() + position, std::move(item));
@@ -76,7 +76,7 @@ int ListControl::NextStartingWith(int from, int ch) const {
     int start = std::clamp(from, -1, count - 1);
     for (int step = 1; step <= count; ++step) {
         int at = (start + step) % count;
-        const std::string& item = items_[static_cast<std::size_t>(at)];
+        const std::string& item = items_[static_cast<std::size_t>(at)].Bytes();
         if (!item.empty() && std::toupper(static_cast<unsigned char>(item[0])) == wanted) return at;
     }
     return -1;

@@ -13,11 +13,11 @@ class ListControl : public Control {
   public:
     using Control::Control;
 
-    const std::string& Text() const override;  // the selected item's; "" with none
-    void SetText(std::string text) override;   // selects that item; throws when there is none
+    const Cp437Text& Text() const override;  // the selected item's; "" with none
+    void SetText(Cp437Text text) override;   // selects that item; throws when there is none
     int ListCount() const override { return static_cast<int>(items_.size()); }
-    const std::string& List(int position) const override;
-    void AddItem(std::string item, int position = -1) override;
+    const Cp437Text& List(int position) const override;
+    void AddItem(Cp437Text item, int position = -1) override;
     void RemoveItem(int position) override;
     void Clear() override;
     int ListIndex() const override { return listIndex_; }
@@ -40,7 +40,7 @@ class ListControl : public Control {
     virtual void Selected(int position) { (void)position; }
 
   private:
-    std::vector<std::string> items_;
+    std::vector<Cp437Text> items_;
     int listIndex_ = -1;
     int topIndex_ = 0;
 };

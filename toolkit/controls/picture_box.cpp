@@ -20,7 +20,7 @@ class PictureBox final : public Control {
         Repaint();
     }
 
-    void Print(std::string_view text) override {
+    void Print(const Cp437Text& text) override {
         // What falls outside the drawing area is dropped, as on paper.
         for (unsigned char ch : text) {
             if (printRow_ < Height() && printCol_ < Width()) {

@@ -21,10 +21,10 @@ struct Field {
 class TextBox final : public Control {
   public:
     TextBox(Form& form, const ControlDescription& description)
-        : Control(form, description), text_(Cp437FromUtf8(description.text)) {}
+        : Control(form, description), text_(Cp437Text::FromUtf8(description.text)) {}
 
-    const std::string& Text() const override { return text_; }
-    void SetText(std::string text) override {
+    const Cp437Text& Text() const override { return text_; }
+    void SetText(Cp437Text text) override {
         text_ = std::move(text);
         selStart_ = 0;
         selLength_ = 0;
@@ -68,7 +68,7 @@ class TextBox final : public Control {
             if (at >= TextLength()) break;
             bool selected = focused && at >= selFrom && at < selTo;
             painter.Put(field.col + i, field.row,
-                        static_cast<std::uint8_t>(text_[static_cast<std::size_t>(at)]),
+                        static_cast<std::uint8_t>(text_.Bytes()[static_cast<std::size_t>(at)]),
                         selected ? selFore : fore, selected ? selBack : back);
         }
     }
@@ -147,8 +147,10 @@ class TextBox final : public Control {
 
     // Erased, then inserted: g++ 12 sees a false overlap in an inlined replace.
     void Replace(const std::string& with) {
-        auto at = text_.begin() + selStart_;
-        text_.insert(text_.erase(at, at + selLength_), with.begin(), with.end());
+        std::string bytes = text_.Bytes();
+        auto at = bytes.begin() + selStart_;
+        bytes.insert(bytes.erase(at, at + selLength_), with.begin(), with.end());
+        text_ = Cp437Text(std::move(bytes));
         selStart_ += static_cast<int>(with.size());
         selLength_ = 0;
         caretAtStart_ = false;
@@ -189,7 +191,7 @@ class TextBox final : public Control {
         }
     }
 
-    std::string text_;
+    Cp437Text text_;
     int selStart_ = 0;
     int selLength_ = 0;
     bool caretAtStart_ = false;  // a selection made leftwards keeps the caret first
