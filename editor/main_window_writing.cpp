@@ -39,6 +39,8 @@ std::string WriteFailureText(const WriteResult& result) {
             return cannot + ". Nothing was written.";
         case WriteOutcome::kPartlyWritten:
             return cannot + ". The colony was not written completely.";
+        case WriteOutcome::kMovedDuringWrite:
+            return result.error.file + " " + result.error.reason;
     }
     return cannot + ".";
 }

@@ -11,6 +11,8 @@ std::string Error::Reason() const {
             return "not a regular file";
         case ErrorKind::kChanged:
             return "the file was replaced meanwhile";
+        case ErrorKind::kLocked:
+            return "another program keeps the file locked";
         default:
             return "failed";
     }

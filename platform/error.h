@@ -20,6 +20,7 @@ enum class ErrorKind {
     kNotRegular,    // a device, a FIFO, a socket or a link where a regular file was wanted
     kChanged,       // the name no longer leads to the file that was looked at
     kTooLarge,      // past the file-size limit
+    kLocked,        // another program held a lock for longer than we waited
     kOther,
 };
 

@@ -6,6 +6,7 @@
 // with the system's reason. No call blocks on a FIFO or a device, and no
 // handle outlives the File that owns it.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -39,6 +40,7 @@ struct FileStatus {
     // Some write permission is set (on Windows: not read-only). Without it a
     // file counts as read-only for everyone, the superuser included.
     bool writeBits = false;
+    std::uint64_t links = 0;  // names that lead to it: 0 once removed or renamed over
     Ownership ownership;
 };
 
@@ -131,10 +133,13 @@ class File {
     // The owner, group and permission bits of another file (the owner only
     // where it differs, so an ordinary user can still take the mode).
     Error TakeOwnerAndMode(const Ownership& from);
-    // Waits until no other open file holds a lock over any of the `count`
-    // bytes at `offset`, then holds one there itself, for writing, until
-    // Unlock or Close. Only programs that lock wait for each other.
-    Error LockForWriting(std::int64_t offset, std::int64_t count);
+    // Waits until no other open file (of this program or another) holds a
+    // lock over any of the `count` bytes at `offset`, then holds one there
+    // itself, for writing, until Unlock or Close. Only programs that lock
+    // wait for each other. kLocked when the bytes stayed locked for
+    // `patience`; a file system that keeps no locks gives its own error.
+    Error LockForWriting(std::int64_t offset, std::int64_t count,
+                         std::chrono::milliseconds patience);
     void Unlock(std::int64_t offset, std::int64_t count);
     // Closes now and says whether that failed (a write some file systems
     // report only here). The File is closed either way.

@@ -12,6 +12,13 @@ platform::Transfer ReadOfTheFile(const platform::File& file, std::int64_t offset
 
 ReadCall g_readCall = ReadOfTheFile;
 
+platform::Transfer WriteOfTheFile(platform::File& file, std::int64_t offset, const void* bytes,
+                                  std::size_t count) {
+    return file.WriteAt(offset, bytes, count);
+}
+
+WriteCall g_writeCall = WriteOfTheFile;
+
 }  // namespace
 
 platform::Error ReadAt(const platform::File& file, std::int64_t offset, unsigned char* bytes,
@@ -35,6 +42,17 @@ platform::Error ReadAt(const platform::File& file, std::int64_t offset, unsigned
 ReadCall ReplaceReadCall(ReadCall call) {
     ReadCall previous = g_readCall;
     g_readCall = call != nullptr ? call : ReadOfTheFile;
+    return previous;
+}
+
+platform::Transfer WriteAt(platform::File& file, std::int64_t offset, const void* bytes,
+                           std::size_t count) {
+    return g_writeCall(file, offset, bytes, count);
+}
+
+WriteCall ReplaceWriteCall(WriteCall call) {
+    WriteCall previous = g_writeCall;
+    g_writeCall = call != nullptr ? call : WriteOfTheFile;
     return previous;
 }
 

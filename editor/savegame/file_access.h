@@ -1,8 +1,8 @@
 #pragma once
 
 // Reading a saved game's bytes, shared by the slot test and the open saved
-// game: every read of the unit goes through here, and through the one call
-// a test may replace.
+// game, and writing a record's: every read and write of the unit goes through
+// here, and through the one call of each a test may replace.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,5 +23,13 @@ platform::Error ReadAt(const platform::File& file, std::int64_t offset, unsigned
 using ReadCall = platform::Transfer (*)(const platform::File& file, std::int64_t offset,
                                         void* bytes, std::size_t count);
 ReadCall ReplaceReadCall(ReadCall call);
+
+// Every byte of `count` at `offset`, as File::WriteAt writes them, through
+// the one call a test may replace to act at the very moment of a write.
+platform::Transfer WriteAt(platform::File& file, std::int64_t offset, const void* bytes,
+                           std::size_t count);
+using WriteCall = platform::Transfer (*)(platform::File& file, std::int64_t offset,
+                                         const void* bytes, std::size_t count);
+WriteCall ReplaceWriteCall(WriteCall call);
 
 }  // namespace vexlan::file_access

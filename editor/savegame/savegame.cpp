@@ -154,7 +154,8 @@ platform::Error SavedGame::CopyTo(platform::File& target) const {
     return {};
 }
 
-std::optional<FileError> SavedGame::WriteRefusal(std::int64_t recordOffset) const {
+std::optional<FileError> SavedGame::WriteRefusal(std::int64_t recordOffset,
+                                                 std::int64_t& size) const {
     const platform::Result<platform::FileStatus> opened = file_.Status();
     if (!opened) return Failure(opened.GetError().Reason());
     // No write bit means read-only for everyone, even if the bits went after opening.
@@ -171,7 +172,47 @@ std::optional<FileError> SavedGame::WriteRefusal(std::int64_t recordOffset) cons
     // Words past a shortened end would pad it out with zeros.
     if (opened->size < recordOffset + kWrittenSpanStart + kWrittenSpanSize)
         return Failure(kShortReason);
+    size = opened->size;
     return std::nullopt;
+}
+
+std::optional<std::string> SavedGame::MovedDuringWrite(std::int64_t spanOffset,
+                                                       std::int64_t sizeBefore) {
+    const platform::Result<platform::FileStatus> now = file_.Status();
+    if (!now)
+        return "was written, but cannot be looked at again (" + now.GetError().Reason() + ").";
+    const std::string where =
+        now->links > 0 ? "which lives on under another name" : "which no longer exists";
+    const platform::Result<platform::FileStatus> named = platform::StatusOf(path_);
+    if (!named && named.GetError().Kind() != platform::ErrorKind::kNotFound) {
+        return "was written, but whether its name still leads to the file written cannot be "
+               "told (" +
+               named.GetError().Reason() + ").";
+    }
+    if (!named) {
+        return "was removed or renamed by another program while the colony was written. The "
+               "colony went into that file, " +
+               where + ".";
+    }
+    if (named->identity != now->identity) {
+        return "was replaced by another program while the colony was written. The colony went "
+               "into the file it replaced, " +
+               where + "; the " + fileName_ + " there now was not changed.";
+    }
+    if (now->size == sizeBefore) return std::nullopt;
+    // Cut short before the words landed, the file grew back to their end:
+    // they come out again, so no padding of zeros and words is left.
+    const std::int64_t spanEnd = spanOffset + kWrittenSpanSize;
+    if (now->size == spanEnd && sizeBefore > spanEnd) {
+        if (!file_.Truncate(spanOffset) && !file_.FlushData()) {
+            return "was shortened by another program while the colony was written. The "
+                   "colony's words, which landed past its new end, were taken out again.";
+        }
+        return "was shortened by another program while the colony was written, and the "
+               "colony's words, which landed past its new end, could not be taken out again.";
+    }
+    return "changed size while the colony was written: another program is writing it too and "
+           "may write over the colony.";
 }
 
 WriteResult SavedGame::WriteColonyValues(ShownColony& shown, const ColonyValues& values) {
@@ -188,8 +229,8 @@ WriteResult SavedGame::RestoreWords(ShownColony& written, const WrittenSpan& bef
 
 WriteResult SavedGame::WriteWords(ShownColony& shown, const WrittenSpan& words) {
     WriteResult result{WriteOutcome::kNothingWritten, Failure("")};
-    if (std::optional<FileError> refusal = WriteRefusal(shown.recordOffset)) {
-        result.error = std::move(*refusal);
+    if (!file_.Writable()) {
+        result.error.reason = kReadOnlyReason;
         return result;
     }
     const std::int64_t spanOffset = shown.recordOffset + kWrittenSpanStart;
@@ -198,10 +239,33 @@ WriteResult SavedGame::WriteWords(ShownColony& shown, const WrittenSpan& words) 
         result.error.reason = tooLarge.Reason();
         return result;
     }
+    // From the reading to the flush the span is ours: another editor writing
+    // this colony waits, or is waited for. A file system that keeps no locks
+    // has nobody to wait for.
+    const platform::Error locked =
+        file_.LockForWriting(spanOffset, kWrittenSpanSize, kRecordLockPatience);
+    if (locked.Kind() == platform::ErrorKind::kLocked) {
+        result.error.reason = locked.Reason();
+        return result;
+    }
+    struct Unlock {
+        platform::File& file;
+        std::int64_t offset;
+        bool held;
+        ~Unlock() {
+            if (held) file.Unlock(offset, kWrittenSpanSize);
+        }
+    } unlock{file_, spanOffset, !locked};
+
     WrittenSpan now{};
     if (const platform::Error failure =
             file_access::ReadAt(file_, spanOffset, now.data(), kWrittenSpanSize)) {
         result.error.reason = "reading the colony again failed (" + failure.Reason() + ")";
+        return result;
+    }
+    std::int64_t sizeBefore = 0;
+    if (std::optional<FileError> refusal = WriteRefusal(shown.recordOffset, sizeBefore)) {
+        result.error = std::move(*refusal);
         return result;
     }
     // Someone else saved over the colony since it was shown: their values win.
@@ -213,7 +277,8 @@ WriteResult SavedGame::WriteWords(ShownColony& shown, const WrittenSpan& words) 
     WrittenSpan span = now;
     for (std::int64_t field : kWrittenWords) PutSpanWord(span, field, SpanWord(words, field));
 
-    const platform::Transfer written = file_.WriteAt(spanOffset, span.data(), span.size());
+    const platform::Transfer written =
+        file_access::WriteAt(file_, spanOffset, span.data(), span.size());
     // What the file holds now counts as shown: the written part of the new
     // span and the rest as just read, so writing again can complete it.
     std::copy_n(span.begin(), written.bytes, now.begin());
@@ -227,6 +292,11 @@ WriteResult SavedGame::WriteWords(ShownColony& shown, const WrittenSpan& words) 
     if (const platform::Error failure = file_.FlushData()) {
         result.outcome = WriteOutcome::kPartlyWritten;
         result.error.reason = failure.Reason();
+        return result;
+    }
+    if (std::optional<std::string> moved = MovedDuringWrite(spanOffset, sizeBefore)) {
+        result.outcome = WriteOutcome::kMovedDuringWrite;
+        result.error.reason = std::move(*moved);
         return result;
     }
     result.outcome = WriteOutcome::kWritten;

@@ -6,6 +6,7 @@
 // is cached and no other byte of the file is touched. Uses no toolkit code.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -88,12 +89,20 @@ enum class WriteOutcome {
     kChangedSinceShown,  // a written word is no longer what was shown: nothing written
     kNothingWritten,     // failed before any byte of the record was written
     kPartlyWritten,      // failed after some of it was written, or flushing failed
+    // Every word went out, but another program moved the file meanwhile (a
+    // rename over it, a cut): the reason, said after the file's name, tells
+    // where the words are now.
+    kMovedDuringWrite,
 };
 
 struct WriteResult {
     WriteOutcome outcome = WriteOutcome::kWritten;
     FileError error;  // the file always; the reason unless written or changed
 };
+
+// How long a write waits for another program's lock on the record's bytes
+// (another editor writing the same colony) before it gives up.
+constexpr std::chrono::milliseconds kRecordLockPatience{10000};
 
 // "SAVE3.GAM" for slot 3.
 std::string SlotFileName(int slot);
@@ -142,8 +151,12 @@ class SavedGame {
     // still hold what was shown (other bytes may differ: they are not
     // ours). The span is read again, the words are put into it, and it goes
     // back in one positioned write, so a process killed meanwhile leaves the
-    // old record or the new one; then it is flushed to the disk. `shown` then
-    // holds what the file holds, so the same colony can be written again.
+    // old record or the new one; then it is flushed to the disk. A lock on
+    // the span is held from the reading to the flush, so another editor (any
+    // program that locks) writing the colony waits or is waited for; after
+    // the flush the name must still lead to the file and its size be as it
+    // was, else the result says what moved. `shown` then holds what the file
+    // holds, so the same colony can be written again.
     WriteResult WriteColonyValues(ShownColony& shown, const ColonyValues& values);
     // Undo: puts the written words of `before` back over the colony as
     // `written` holds it, with the same safety as WriteColonyValues: only while
@@ -172,8 +185,13 @@ class SavedGame {
     // Writes the written words of `words` over the colony `shown`, as
     // WriteColonyValues says.
     WriteResult WriteWords(ShownColony& shown, const WrittenSpan& words);
-    // Why the colony at `recordOffset` may not be written now, if it may not.
-    std::optional<FileError> WriteRefusal(std::int64_t recordOffset) const;
+    // Why the colony at `recordOffset` may not be written now, if it may not;
+    // else the file's size in `size`.
+    std::optional<FileError> WriteRefusal(std::int64_t recordOffset, std::int64_t& size) const;
+    // What moved while the span at `spanOffset` went out, as the reason of a
+    // kMovedDuringWrite; nothing when the name still leads to the file and
+    // its size is still `sizeBefore`.
+    std::optional<std::string> MovedDuringWrite(std::int64_t spanOffset, std::int64_t sizeBefore);
     FileError Failure(std::string reason) const { return {fileName_, std::move(reason)}; }
 
     platform::File file_;

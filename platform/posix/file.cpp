@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "platform/posix/write_all.h"
 
@@ -39,6 +40,7 @@ FileStatus StatusFrom(const struct stat& info) {
     status.identity = {static_cast<std::uint64_t>(info.st_dev),
                        static_cast<std::uint64_t>(info.st_ino)};
     status.writeBits = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    status.links = info.st_nlink;
     status.ownership = {info.st_uid, info.st_gid, info.st_mode & 07777U};
     return status;
 }
@@ -89,17 +91,24 @@ Error FillRandom(void* bytes, std::size_t count) {
     return {};
 }
 
-Error SetLock(int fd, short type, std::int64_t offset, std::int64_t count) {
+// The lock belongs to this open file, not to the process: a second open
+// file of the same program waits for it too, and closing another descriptor
+// of the file does not drop it. Asked without waiting and asked again, so a
+// program that never lets go cannot hold the editor for good.
+Error SetLock(int fd, short type, std::int64_t offset, std::int64_t count,
+              std::chrono::milliseconds patience) {
+    constexpr auto kRetry = std::chrono::milliseconds(5);
     struct flock range {};
     range.l_type = type;
     range.l_whence = SEEK_SET;
     range.l_start = static_cast<off_t>(offset);
     range.l_len = static_cast<off_t>(count);
-    // The lock belongs to this open file, not to the process: a second open
-    // file of the same program waits for it too, and closing another
-    // descriptor of the file does not drop it.
-    while (::fcntl(fd, F_OFD_SETLKW, &range) != 0) {
-        if (errno != EINTR) return LastError();
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (::fcntl(fd, F_OFD_SETLK, &range) != 0) {
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EACCES) return LastError();
+        if (std::chrono::steady_clock::now() >= deadline) return Error::Of(ErrorKind::kLocked);
+        std::this_thread::sleep_for(kRetry);
     }
     return {};
 }
@@ -250,12 +259,13 @@ Error File::TakeOwnerAndMode(const Ownership& from) {
     return {};
 }
 
-Error File::LockForWriting(std::int64_t offset, std::int64_t count) {
-    return SetLock(Descriptor(handle_), F_WRLCK, offset, count);
+Error File::LockForWriting(std::int64_t offset, std::int64_t count,
+                           std::chrono::milliseconds patience) {
+    return SetLock(Descriptor(handle_), F_WRLCK, offset, count, patience);
 }
 
 void File::Unlock(std::int64_t offset, std::int64_t count) {
-    (void)SetLock(Descriptor(handle_), F_UNLCK, offset, count);
+    (void)SetLock(Descriptor(handle_), F_UNLCK, offset, count, std::chrono::milliseconds(0));
 }
 
 Error File::Close() {

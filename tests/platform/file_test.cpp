@@ -128,23 +128,27 @@ TEST(CreateFileBeside, EachNameIsNewAndUnguessable) {
 }
 
 TEST(File, TwoOpenFilesOfOneProgramQueueBehindEachOthersLock) {
+    using std::chrono::milliseconds;
     TempDir dir;
     WriteFile(dir / "file", std::string(100, 'a'));
     Result<File> first = OpenRegularFile(dir / "file", Access::kReadWrite);
     Result<File> second = OpenRegularFile(dir / "file", Access::kReadWrite);
     ASSERT_TRUE(first && second);
-    ASSERT_FALSE(first->LockForWriting(10, 20));
-    // A range beside the locked one is free at once.
-    ASSERT_FALSE(second->LockForWriting(30, 5));
+    ASSERT_FALSE(first->LockForWriting(10, 20, milliseconds(0)));
+    // A range beside the locked one is free at once; an overlapping one is not.
+    ASSERT_FALSE(second->LockForWriting(30, 5, milliseconds(0)));
     second->Unlock(30, 5);
+    const Error waited = second->LockForWriting(29, 5, milliseconds(50));
+    EXPECT_EQ(waited.Kind(), ErrorKind::kLocked);
+    EXPECT_EQ(waited.Reason(), "another program keeps the file locked");
 
     std::atomic<bool> locked{false};
     std::thread waiter([&] {
-        EXPECT_FALSE(second->LockForWriting(0, 11));
+        EXPECT_FALSE(second->LockForWriting(0, 11, milliseconds(10000)));
         locked = true;
         second->Unlock(0, 11);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(milliseconds(100));
     EXPECT_FALSE(locked.load()) << "the second open file took an overlapping lock";
     first->Unlock(10, 20);
     waiter.join();

@@ -6,10 +6,17 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
 
+#include "platform/file.h"
 #include "robustness/robust_fixture.h"
 #include "support/failing_reads.h"
+#include "support/outside_change.h"
 
 namespace vexlan::robust {
 namespace {
@@ -114,6 +121,144 @@ TEST(OutsideChanges, ASaveReplacedByRenameWhileABackupKeepsTheOldFileIsNotWritte
               "Nothing was written.");
     EXPECT_EQ(ReadFile(shown.save), newer);
     EXPECT_EQ(ReadFile(dir / "SAVE1.BAK"), SmallGame().Bytes());
+}
+
+// Another program acts at the moment of the write: while the editor reads
+// the colony again under its lock, or after every check, just before the
+// bytes go out. Each time nothing is written, or the message says where the
+// words went; the game's word overwritten at the very write is the one thing
+// nobody can see, since the game takes no lock.
+TEST(OutsideChanges, AChangeAtTheMomentOfTheWriteIsNeverPassedOverInSilence) {
+    using Moment = support::OutsideChange::Moment;
+    constexpr std::int64_t kSpan = kRigel + kWrittenSpanStart;
+    constexpr std::int64_t kCut = 600;  // before Rigel's record
+    const std::string original = SmallGame().Bytes();
+    std::string theirs = original;
+    support::PutWord(theirs, kRigel + PlanetRecord::colonists, 1234);
+    const std::string ours = [&] {
+        std::string bytes = original;
+        support::PutWord(bytes, kRigel + PlanetRecord::factories, 99);
+        return bytes;
+    }();
+    // Another program saves its copy over the name; with a backup's hard link
+    // the old file lives on as SAVE1.BAK.
+    const auto copyOverTheName = [&](const fs::path& dir, bool keepOld) {
+        if (keepOld) fs::create_hard_link(dir / "SAVE1.GAM", dir / "SAVE1.BAK");
+        WriteFile(dir / "SAVE1.NEW", theirs);
+        fs::rename(dir / "SAVE1.NEW", dir / "SAVE1.GAM");
+    };
+    const std::string nothing = "Cannot write SAVE1.GAM: ";
+    struct Case {
+        const char* what;
+        Moment moment;
+        std::function<void(const fs::path& dir)> change;
+        std::string text;
+        std::map<std::string, std::string> files;  // afterwards, by name
+    };
+    const Case cases[] = {
+        {"the game saves a word of the colony",
+         Moment::kWhileReadingAgain,
+         [&](const fs::path& dir) {
+             support::OverwriteInPlace(dir / "SAVE1.GAM", kRigel + PlanetRecord::colonists,
+                                       theirs.substr(kRigel + PlanetRecord::colonists, 2));
+         },
+         kChangedText,
+         {{"SAVE1.GAM", theirs}}},
+        {"a copy saved over the name",
+         Moment::kWhileReadingAgain,
+         [&](const fs::path& dir) { copyOverTheName(dir, false); },
+         nothing + "the file was removed or replaced since it was opened. Nothing was written.",
+         {{"SAVE1.GAM", theirs}}},
+        {"a copy saved over the name",
+         Moment::kJustBeforeTheWrite,
+         [&](const fs::path& dir) { copyOverTheName(dir, false); },
+         "SAVE1.GAM was replaced by another program while the colony was written. The colony "
+         "went into the file it replaced, which no longer exists; the SAVE1.GAM there now was "
+         "not changed.",
+         {{"SAVE1.GAM", theirs}}},
+        {"a copy saved over the name, the old file kept by a hard link",
+         Moment::kJustBeforeTheWrite,
+         [&](const fs::path& dir) { copyOverTheName(dir, true); },
+         "SAVE1.GAM was replaced by another program while the colony was written. The colony "
+         "went into the file it replaced, which lives on under another name; the SAVE1.GAM "
+         "there now was not changed.",
+         {{"SAVE1.GAM", theirs}, {"SAVE1.BAK", ours}}},
+        {"renamed away",
+         Moment::kJustBeforeTheWrite,
+         [](const fs::path& dir) { fs::rename(dir / "SAVE1.GAM", dir / "SAVE1.OLD"); },
+         "SAVE1.GAM was removed or renamed by another program while the colony was written. "
+         "The colony went into that file, which lives on under another name.",
+         {{"SAVE1.OLD", ours}}},
+        {"cut short before the colony",
+         Moment::kWhileReadingAgain,
+         [](const fs::path& dir) { fs::resize_file(dir / "SAVE1.GAM", kCut); },
+         nothing + "the file has become too short to hold this colony. Nothing was written.",
+         {{"SAVE1.GAM", original.substr(0, kCut)}}},
+        // What lies between the cut and the record reads as zeros either way.
+        {"cut short before the colony",
+         Moment::kJustBeforeTheWrite,
+         [](const fs::path& dir) { fs::resize_file(dir / "SAVE1.GAM", kCut); },
+         "SAVE1.GAM was shortened by another program while the colony was written. The "
+         "colony's words, which landed past its new end, were taken out again.",
+         {{"SAVE1.GAM", original.substr(0, kCut) + std::string(kSpan - kCut, '\0')}}},
+        {"the game adds to the file",
+         Moment::kJustBeforeTheWrite,
+         [&](const fs::path& dir) {
+             support::OverwriteInPlace(dir / "SAVE1.GAM",
+                                       static_cast<std::int64_t>(original.size()), "more");
+         },
+         "SAVE1.GAM changed size while the colony was written: another program is writing it "
+         "too and may write over the colony.",
+         {{"SAVE1.GAM", ours + "more"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + (c.moment == Moment::kWhileReadingAgain
+                                                ? ", while the colony is read again"
+                                                : ", just before the write"));
+        TempDir dir;
+        SmallGame().WriteTo(dir / "SAVE1.GAM");
+        ShownRigel shown(dir);
+        shown.program.Ctl("Text1", 4).SetText(tk::Cp437Text("99"));
+        std::vector<Program::Message> messages;
+        {
+            support::OutsideChange change(c.moment, [&] { c.change(dir.Path()); });
+            messages = shown.program.Messages([&] { shown.program.Click("Command1"); });
+        }
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, c.text);
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(dir.Path()))
+            files[entry.path().filename().string()] = ReadFile(entry.path());
+        EXPECT_EQ(files, c.files);
+    }
+}
+
+// Two editors writing the same colony queue behind the lock on its bytes:
+// the one that waited reads the other's words and writes nothing over them,
+// instead of both reporting success and the first write lost.
+TEST(OutsideChanges, ASecondEditorHoldingTheLockIsWaitedForAndNotOverwritten) {
+    TempDir dir;
+    SmallGame().WriteTo(dir / "SAVE1.GAM");
+    ShownRigel shown(dir);
+    std::string theirs = SmallGame().Bytes();
+    support::PutWord(theirs, kRigel + PlanetRecord::colonists, 77);
+    platform::Result<platform::File> other =
+        platform::OpenRegularFile(dir / "SAVE1.GAM", platform::Access::kReadWrite);
+    ASSERT_TRUE(other);
+    const std::int64_t span = kRigel + kWrittenSpanStart;
+    ASSERT_FALSE(other->LockForWriting(span, kWrittenSpanSize, std::chrono::milliseconds(0)));
+    std::thread otherEditor([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        (void)other->WriteAt(kRigel + PlanetRecord::colonists,
+                             theirs.data() + kRigel + PlanetRecord::colonists, 2);
+        other->Unlock(span, kWrittenSpanSize);
+    });
+    shown.program.Ctl("Text1", 4).SetText(tk::Cp437Text("99"));
+    const auto messages = shown.program.Messages([&] { shown.program.Click("Command1"); });
+    otherEditor.join();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, kChangedText);
+    EXPECT_EQ(ReadFile(shown.save), theirs);
 }
 
 TEST(OutsideChanges, AColonyThatCannotBeReadShowsNoNumbersAndCannotBeWritten) {

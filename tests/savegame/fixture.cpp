@@ -25,6 +25,9 @@ void PrintTo(WriteOutcome outcome, std::ostream* out) {
         case WriteOutcome::kPartlyWritten:
             *out << "partly written";
             return;
+        case WriteOutcome::kMovedDuringWrite:
+            *out << "moved during the write";
+            return;
     }
     *out << "outcome " << static_cast<int>(outcome);
 }
