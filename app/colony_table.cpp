@@ -107,8 +107,7 @@ std::string ColonyTable::Headings() const {
     return Line(cells);
 }
 
-std::string ColonyTable::Row(const ListedColony& colony,
-                             const tk::terminal::GlyphTable& glyphs) const {
+std::string ColonyTable::Row(const ListedColony& colony, const tk::GlyphTable& glyphs) const {
     std::array<std::string, kColumnCount> cells;
     // Cut as bytes, then shown as glyphs: one column per byte either way.
     const Column& name = columns_[kNameColumn];

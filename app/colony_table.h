@@ -24,7 +24,7 @@ class ColonyTable {
     explicit ColonyTable(const std::vector<ListedSlot>& slots, std::size_t lineWidth = kLineWidth);
 
     std::string Headings() const;
-    std::string Row(const ListedColony& colony, const tk::terminal::GlyphTable& glyphs) const;
+    std::string Row(const ListedColony& colony, const tk::GlyphTable& glyphs) const;
 
   private:
     // The colony's name, its record, then one column per listed field.

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "editor/savegame/colony_fields.h"
-#include "toolkit/terminal/glyphs.h"
+#include "toolkit/glyphs.h"
 
 namespace vexlan::listing {
 
@@ -34,7 +34,7 @@ inline const char* CodeText(std::int16_t code, const ColonyField& field) {
 }
 
 // Name bytes as the screen shows them, one glyph each.
-inline std::string Shown(std::string_view bytes, const tk::terminal::GlyphTable& glyphs) {
+inline std::string Shown(std::string_view bytes, const tk::GlyphTable& glyphs) {
     std::string text;
     for (char byte : bytes) text += glyphs[static_cast<std::uint8_t>(byte)];
     return text;

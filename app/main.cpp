@@ -10,7 +10,7 @@
 #include "app/save_listing.h"
 #include "app/windows.h"
 #include "platform/process.h"
-#include "toolkit/terminal/glyphs.h"
+#include "toolkit/glyphs.h"
 #include "toolkit/terminal/terminal.h"
 #include "toolkit/terminal/traits.h"
 #include "vexlan/version.h"
@@ -63,8 +63,7 @@ int ListSaves(bool json) {
         // The same glyphs the screen would show in this locale.
         tk::terminal::Environment env = [](const char* name) { return std::getenv(name); };
         bool utf8 = tk::terminal::DetectTraits(env).writer.utf8;
-        text = vexlan::ListingText(
-            slots, utf8 ? tk::terminal::GlyphTable::Utf8() : tk::terminal::GlyphTable::Ascii());
+        text = vexlan::ListingText(slots, utf8 ? tk::GlyphTable::Utf8() : tk::GlyphTable::Ascii());
     }
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
         std::fflush(stdout) != 0) {

@@ -81,7 +81,7 @@ void AppendJsonField(std::string& out, const ColonyField& field, const ColonyVal
 }
 
 void AppendJsonColony(std::string& out, const ListedColony& colony) {
-    const tk::terminal::GlyphTable& glyphs = tk::terminal::GlyphTable::Utf8();
+    const tk::GlyphTable& glyphs = tk::GlyphTable::Utf8();
     out += '{';
     AppendJsonNumber(out, "record", colony.record);
     out += ',';
@@ -94,7 +94,7 @@ void AppendJsonColony(std::string& out, const ListedColony& colony) {
 }
 
 void AppendJsonSlot(std::string& out, const ListedSlot& slot) {
-    const tk::terminal::GlyphTable& glyphs = tk::terminal::GlyphTable::Utf8();
+    const tk::GlyphTable& glyphs = tk::GlyphTable::Utf8();
     out += '{';
     AppendJsonNumber(out, "slot", slot.slot);
     out += ',';
@@ -186,8 +186,7 @@ bool EverySlotRead(const std::vector<ListedSlot>& slots) {
     });
 }
 
-std::string ListingText(const std::vector<ListedSlot>& slots,
-                        const tk::terminal::GlyphTable& glyphs) {
+std::string ListingText(const std::vector<ListedSlot>& slots, const tk::GlyphTable& glyphs) {
     const listing::ColonyTable table(slots);
     std::string out;
     for (const ListedSlot& slot : slots) {

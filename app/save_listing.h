@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "editor/savegame/savegame.h"
-#include "toolkit/terminal/glyphs.h"
+#include "toolkit/glyphs.h"
 
 namespace vexlan {
 
@@ -43,8 +43,7 @@ std::vector<ListedSlot> ListSlots(const std::filesystem::path& dir);
 bool EverySlotRead(const std::vector<ListedSlot>& slots);
 
 // Names are shown through `glyphs`, the screen's own conversion.
-std::string ListingText(const std::vector<ListedSlot>& slots,
-                        const tk::terminal::GlyphTable& glyphs);
+std::string ListingText(const std::vector<ListedSlot>& slots, const tk::GlyphTable& glyphs);
 // A JSON array, one object per slot (one per line); names as UTF-8 glyphs.
 std::string ListingJson(const std::vector<ListedSlot>& slots);
 

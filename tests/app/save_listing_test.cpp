@@ -26,7 +26,7 @@ namespace {
 using support::PlanetFixture;
 using support::SaveFileBuilder;
 using support::TempDir;
-using tk::terminal::GlyphTable;
+using tk::GlyphTable;
 
 // The planet and leader tables, no leader and no planet owned by one, a non-zero slot marker.
 SaveFileBuilder Game() {

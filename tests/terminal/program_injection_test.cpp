@@ -16,7 +16,7 @@
 #include "support/temp_dir.h"
 #include "terminal/pty.h"
 #include "toolkit/cp437.h"
-#include "toolkit/terminal/glyphs.h"
+#include "toolkit/glyphs.h"
 
 namespace tk::terminal {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/glyphs.h"
 #include "toolkit/screen.h"
-#include "toolkit/terminal/glyphs.h"
 
 namespace tk::terminal {
 

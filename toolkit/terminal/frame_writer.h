@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "toolkit/glyphs.h"
 #include "toolkit/placement.h"
 #include "toolkit/screen.h"
 #include "toolkit/terminal/color_tables.h"
-#include "toolkit/terminal/glyphs.h"
 #include "toolkit/terminal/pen.h"
 
 namespace tk::terminal {

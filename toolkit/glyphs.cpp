@@ -1,8 +1,8 @@
-#include "toolkit/terminal/glyphs.h"
+#include "toolkit/glyphs.h"
 
 #include "toolkit/cp437.h"
 
-namespace tk::terminal {
+namespace tk {
 namespace {
 
 // Look-alikes for 0-31 (the pictures), then 127, then 128-255.
@@ -62,4 +62,4 @@ std::shared_ptr<const GlyphTable> GlyphTable::Replacing(const GlyphTable& base,
     return built;
 }
 
-}  // namespace tk::terminal
+}  // namespace tk

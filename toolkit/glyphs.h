@@ -6,10 +6,11 @@
 #include <string>
 #include <string_view>
 
-namespace tk::terminal {
+namespace tk {
 
-// What the terminal is sent for each code page 437 byte. Every entry is a
-// printable glyph: no byte of a cell can reach the terminal as a control.
+// What a terminal is sent for each code page 437 byte, and what --list
+// prints for one. Every entry is a printable glyph: no byte of a cell can
+// reach the terminal as a control.
 class GlyphTable {
   public:
     // The real glyphs as UTF-8.
@@ -30,4 +31,4 @@ class GlyphTable {
     std::array<std::string, 256> glyphs_;
 };
 
-}  // namespace tk::terminal
+}  // namespace tk
