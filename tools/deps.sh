@@ -10,6 +10,8 @@ required=(
   "cmake:cmd:cmake"
   "g++:cmd:g++"
   "make:cmd:make"
+  # gpm's client library, for the mouse on the Linux console
+  "libgpm-dev:file:/usr/include/gpm.h"
 )
 if [ "$mode" = fuzz ]; then
   required+=(

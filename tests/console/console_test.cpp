@@ -3,12 +3,14 @@
 // through the monitor, every check made on the pixels of a screen dump.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/machine.h"
@@ -254,6 +256,114 @@ TEST_P(RealConsole, FocusHighlightsPaletteAndAWorkingPromptAfterExit) {
         << "the shell did not run the command";
     SaveScreen("after");
 }
+
+// gpm draws its pointer by turning a cell round: the cell that changed
+// between two dumps taken around a move, other than where it stood.
+std::pair<int, int> PointerMoved(const ScreenImage& before, const ScreenImage& after,
+                                 std::pair<int, int> was) {
+    for (int row = 0; row < after.Rows(); ++row)
+        for (int col = 0; col < 80; ++col)
+            if (std::make_pair(col, row) != was && before.Look(col, row) != after.Look(col, row))
+                return {col, row};
+    return was;
+}
+
+class RealConsoleMouse : public RealConsole {
+  protected:
+    // Brings gpm's pointer onto a cell, watching where it goes: from the top
+    // left corner to the right, then down, in moves that fall short of what
+    // is left (gpm without acceleration moves a cell for 8 units or more),
+    // the last ones a step at a time.
+    void PointAt(int col, int row) {
+        constexpr int kUnitsPerCell = 8;
+        machine_->Monitor("mouse_move -2000 -2000");
+        machine_->Monitor("mouse_move 0 0");
+        std::this_thread::sleep_for(300ms);
+        std::pair<int, int> at{0, 0};
+        ScreenImage before = machine_->Screen(GetParam().rows);
+        for (int step = 0; step < 200 && (at.first < col || at.second < row); ++step) {
+            bool across = at.first < col;
+            int left = across ? col - at.first : row - at.second;
+            int units = kUnitsPerCell * std::max(1, left - 2);
+            machine_->Monitor(across ? "mouse_move " + std::to_string(units) + " 0"
+                                     : "mouse_move 0 " + std::to_string(units));
+            std::this_thread::sleep_for(100ms);
+            ScreenImage after = machine_->Screen(GetParam().rows);
+            at = PointerMoved(before, after, at);
+            before = after;
+        }
+        ASSERT_EQ(at, std::make_pair(col, row)) << "the pointer went past";
+    }
+    void Click() {
+        machine_->Monitor("mouse_button 1");
+        machine_->Monitor("mouse_button 0");
+    }
+};
+
+TEST_P(RealConsoleMouse, ClicksDragsAndTheWheelReachTheProgramThroughGpm) {
+    const Scenario& s = GetParam();
+    Layout main("main", s.rows);
+    Layout menu("main-file-menu", s.rows);
+    auto [fileCol, fileRow] = main.Find(U"File");
+    auto [titleCol, titleRow] = main.Find(U"Vexlan Editor");
+    machine_->Type("vexlan-editor\n");
+    ASSERT_TRUE(WaitForBack(fileCol, fileRow, kWhite, 30s)) << "the main window";
+
+    // A click on the menu title opens the menu, one on an item chooses it.
+    PointAt(fileCol, fileRow);
+    Click();
+    auto [save1Col, save1Row] = menu.Find(U"Save 1");
+    ASSERT_TRUE(WaitForBack(save1Col, save1Row, kBlack)) << "the File menu after a click";
+    PointAt(save1Col + 2, save1Row);
+    Click();
+    auto [alphaCol, alphaRow] = main.Find(U"Alpha");
+    ASSERT_TRUE(WaitForBack(alphaCol + 20, alphaRow, kGrey)) << "Save 1 chosen by a click";
+
+    // The wheel scrolls the list under the pointer, down and back up.
+    auto [typeCol, typeRow] = main.Find(U"Arid");
+    PointAt(typeCol + 2, typeRow);
+    ScreenImage before = machine_->Screen(s.rows);
+    machine_->Monitor("mouse_move 0 0 -1");
+    EXPECT_TRUE(machine_->WaitFor(
+        s.rows,
+        [&](const ScreenImage& screen) {
+            return screen.Look(typeCol, typeRow) != before.Look(typeCol, typeRow);
+        },
+        10s))
+        << "the wheel turned down";
+    machine_->Monitor("mouse_move 0 0 1");
+    EXPECT_TRUE(machine_->WaitFor(
+        s.rows,
+        [&](const ScreenImage& screen) {
+            return screen.Look(typeCol, typeRow) == before.Look(typeCol, typeRow);
+        },
+        10s))
+        << "the wheel turned up";
+
+    // A drag on the title bar moves the window.
+    int behindTitle = titleCol + static_cast<int>(std::u32string_view(U"Vexlan Editor").size());
+    ASSERT_NE(screen_.Back(behindTitle + 1, titleRow), kBlack);
+    PointAt(titleCol + 2, titleRow);
+    machine_->Monitor("mouse_button 1");
+    for (int step = 0; step < 3; ++step) {
+        machine_->Monitor("mouse_move 8 0");
+        std::this_thread::sleep_for(150ms);
+    }
+    machine_->Monitor("mouse_button 0");
+    EXPECT_TRUE(WaitForBack(behindTitle + 1, titleRow, kBlack)) << "the window moved right";
+    SaveScreen("mouse");
+
+    machine_->Key("alt-f");
+    machine_->Key("x");
+    EXPECT_TRUE(machine_->WaitFor(
+        s.rows, [](const ScreenImage& screen) { return Prompts(screen) >= 2; }, 20s))
+        << "no prompt after the program";
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltInFont, RealConsoleMouse, testing::Values(kScenarios[0]),
+                         [](const testing::TestParamInfo<Scenario>& info) {
+                             return std::string(info.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Fonts, RealConsole, testing::ValuesIn(kScenarios),
                          [](const testing::TestParamInfo<Scenario>& info) {

@@ -54,6 +54,7 @@ bool TerminalBackend::Start(std::string& whyNot) {
     if (!session::Take(in_, out_, TerminalSequences(traits_), whyNot)) return false;
     started_ = true;
     ReadConsoleFont();
+    if (traits_.virtualConsole) gpm_.Connect();
     SendTitle();
     Redraw();
     return true;
@@ -150,6 +151,7 @@ void TerminalBackend::SendTitle() {
 
 void TerminalBackend::Suspend() {
     if (suspended_ || !started_) return;
+    gpm_.Disconnect();
     session::Restore();
     suspended_ = true;
 }
@@ -175,6 +177,7 @@ platform::Error TerminalBackend::RunInteractive(const std::string& program) {
 void TerminalBackend::ReturnToTerminal() {
     session::Reenter();
     ReadConsoleFont();
+    if (traits_.virtualConsole) gpm_.Connect();
     pointerShape_ = -1;
     SendTitle();
     MeasureTerminal();
@@ -184,6 +187,7 @@ void TerminalBackend::ReturnToTerminal() {
 }
 
 void TerminalBackend::StopAndContinue() {
+    gpm_.Disconnect();
     session::Restore();
     session::StopProcess();
     // Being continued queued a note of its own; this return covers it.
@@ -264,14 +268,19 @@ InputEvent TerminalBackend::WaitEvent(std::optional<Clock::time_point> deadline)
         // The sooner of the caller's deadline and the decoder's (a lone Esc).
         std::optional<Clock::time_point> wake = decoder_.Deadline();
         if (deadline && (!wake || *deadline < *wake)) wake = deadline;
-        pollfd watched[2] = {{in_, POLLIN, 0}, {session::WakeFd(), POLLIN, 0}};
-        int ready = poll(watched, 2, wake ? MillisecondsUntil(*wake) : -1);
+        // gpm's connection where there is one; poll passes a -1 by.
+        pollfd watched[3] = {
+            {in_, POLLIN, 0}, {session::WakeFd(), POLLIN, 0}, {gpm_.Fd(), POLLIN, 0}};
+        int ready = poll(watched, 3, wake ? MillisecondsUntil(*wake) : -1);
         if (ready < 0 && errno != EINTR) {
             closed_ = true;
             continue;
         }
         if (ready > 0 && (watched[1].revents & POLLIN)) ReadNotices();
         if (ready > 0 && (watched[0].revents & (POLLIN | POLLHUP | POLLERR))) ReadInput();
+        if (ready > 0 && (watched[2].revents & (POLLIN | POLLHUP | POLLERR))) {
+            if (std::optional<InputEvent> mouse = gpm_.Read()) Accept({*mouse});
+        }
         Accept(decoder_.Expire(Clock::now()));
     }
 }

@@ -8,6 +8,7 @@
 #include "toolkit/backend.h"
 #include "toolkit/terminal/console_font.h"
 #include "toolkit/terminal/frame_writer.h"
+#include "toolkit/terminal/gpm_mouse.h"
 #include "toolkit/terminal/input_decoder.h"
 #include "toolkit/terminal/traits.h"
 
@@ -62,7 +63,9 @@ class TerminalBackend final : public Backend {
     FrameWriter writer_;
     InputDecoder decoder_;
     ScreenBuffer last_;
-    std::optional<ConsoleLook> console_;  // on a virtual console whose font could be read
+    std::optional<ConsoleLook> console_;
+    GpmMouse gpm_;  // the console's mouse, where gpm runs  // on a virtual console whose font could
+                    // be read
     bool haveFrame_ = false;
     bool started_ = false;
     bool suspended_ = false;
