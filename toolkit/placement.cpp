@@ -113,15 +113,38 @@ std::optional<MouseEvent> MouseOnGrid(MouseEvent mouse, const Placement& placeme
     return mouse;
 }
 
-std::string TooSmallNotice(const Placement& placement) {
-    std::string text = "Please enlarge the terminal to " + std::to_string(placement.neededColumns) +
-                       " x " + std::to_string(placement.neededRows) + " (it is " +
-                       std::to_string(placement.terminalColumns) + " x " +
-                       std::to_string(placement.terminalRows) + ")";
-    if (placement.terminalColumns > 0 &&
-        text.size() > static_cast<std::size_t>(placement.terminalColumns))
-        text.resize(static_cast<std::size_t>(placement.terminalColumns));
-    return text;
+std::vector<std::string> TooSmallNotice(const Placement& placement) {
+    auto size = [](int columns, int rows) {
+        return std::to_string(columns) + " x " + std::to_string(rows);
+    };
+    const std::string pieces[] = {
+        "Please",
+        "enlarge",
+        "the",
+        "terminal",
+        "to",
+        size(placement.neededColumns, placement.neededRows),
+        "(it is " + size(placement.terminalColumns, placement.terminalRows) + ")"};
+    // A terminal that tells no size gets the notice on one line.
+    const std::size_t width = placement.terminalColumns > 0
+                                  ? static_cast<std::size_t>(placement.terminalColumns)
+                                  : std::string::npos;
+    std::vector<std::string> lines(1);
+    for (const std::string& piece : pieces) {
+        std::string& line = lines.back();
+        if (line.empty())
+            line = piece;
+        else if (line.size() + 1 + piece.size() <= width)
+            line += " " + piece;
+        else
+            lines.push_back(piece);
+    }
+    for (std::string& line : lines)
+        if (line.size() > width) line.resize(width);
+    if (placement.terminalRows > 0 &&
+        lines.size() > static_cast<std::size_t>(placement.terminalRows))
+        lines.resize(static_cast<std::size_t>(placement.terminalRows));
+    return lines;
 }
 
 }  // namespace tk

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "toolkit/input.h"
 #include "toolkit/screen.h"
@@ -56,7 +57,10 @@ Placement PlaceView(int terminalColumns, int terminalRows, int gridRows, const R
 // so a press inside still ends. Nothing while the notice shows.
 std::optional<MouseEvent> MouseOnGrid(MouseEvent mouse, const Placement& placement);
 
-// The one line shown while the terminal is too small for the active window.
-std::string TooSmallNotice(const Placement& placement);
+// The notice shown while the terminal is too small for the active window, as
+// the lines it stands on from the top: broken between words (a size stays in
+// one piece) at the terminal's width, so it is whole on a terminal as small
+// as 20 x 5; on a smaller one it is cut to the terminal's width and rows.
+std::vector<std::string> TooSmallNotice(const Placement& placement);
 
 }  // namespace tk

@@ -573,6 +573,20 @@ TEST(FrameWriter, NoticeThenFrameRedrawsEverything) {
     ExpectShows(terminal, frame, where, "after the notice");
 }
 
+TEST(FrameWriter, ANoticeOfSeveralLinesStandsOnTheRowsFromTheTop) {
+    FrameWriter writer;
+    Emulator terminal(5, 20);
+    ASSERT_TRUE(writer.ShowNotice({"Please enlarge the", "terminal to 63 x 22", "(it is 20 x 5)"},
+                                  [&](std::string_view bytes) {
+                                      terminal.Feed(bytes);
+                                      return true;
+                                  }));
+    EXPECT_EQ(terminal.Row(0), "Please enlarge the  ");
+    EXPECT_EQ(terminal.Row(1), "terminal to 63 x 22 ");
+    EXPECT_EQ(terminal.Row(2), "(it is 20 x 5)      ");
+    EXPECT_EQ(terminal.Row(3), std::string(20, ' '));
+}
+
 TEST(FrameWriter, InvalidateSendsTheWholeFrameAgain) {
     ScreenBuffer frame = Sampler(25);
     Placement where = PlaceGrid(80, 25, 25);
@@ -718,7 +732,7 @@ TEST(FrameWriter, AWriteThatFailsLeavesTheNextFrameWhole) {
     ExpectShows(terminal, third, where, "after the failed write");
 
     FrameWriter notice;
-    EXPECT_FALSE(notice.ShowNotice("Please", [](std::string_view) { return false; }));
+    EXPECT_FALSE(notice.ShowNotice({"Please"}, [](std::string_view) { return false; }));
     EXPECT_GT(notice.Render(third, where).size(), 2000u);
 }
 

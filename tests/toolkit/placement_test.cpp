@@ -30,11 +30,13 @@ TEST(Layout, GridIsCentredOrReplacedByTheNotice) {
          {std::tuple{79, 25, 25}, {80, 24, 25}, {100, 45, 50}, {10, 3, 25}}) {
         Placement small = PlaceGrid(columns, rows, gridRows);
         EXPECT_FALSE(small.fits) << columns << "x" << rows;
-        std::string notice = TooSmallNotice(small);
-        EXPECT_LE(notice.size(), static_cast<std::size_t>(columns)) << "one line";
+        std::vector<std::string> notice = TooSmallNotice(small);
+        EXPECT_LE(notice.size(), static_cast<std::size_t>(rows)) << columns << "x" << rows;
+        for (const std::string& line : notice)
+            EXPECT_LE(line.size(), static_cast<std::size_t>(columns)) << columns << "x" << rows;
     }
     EXPECT_EQ(TooSmallNotice(PlaceGrid(79, 30, 25)),
-              "Please enlarge the terminal to 80 x 25 (it is 79 x 30)");
+              std::vector<std::string>{"Please enlarge the terminal to 80 x 25 (it is 79 x 30)"});
 }
 
 TEST(Layout, MouseCellsAreTakenToTheGrid) {
@@ -109,15 +111,44 @@ TEST(Layout, TheViewMovesOnlyAsFarAsTheActiveWindowNeeds) {
 TEST(Layout, TheNoticeOnlyWhenTheActiveWindowCannotFit) {
     Placement narrow = PlaceView(60, 24, 25, kMain, kMainShadowed, Placement{});
     EXPECT_FALSE(narrow.fits);
-    EXPECT_EQ(TooSmallNotice(narrow), "Please enlarge the terminal to 63 x 22 (it is 60 x 24)");
+    EXPECT_EQ(TooSmallNotice(narrow),
+              std::vector<std::string>{"Please enlarge the terminal to 63 x 22 (it is 60 x 24)"});
     Placement low = PlaceView(80, 21, 25, kMain, kMainShadowed, Placement{});
     EXPECT_FALSE(low.fits);
-    EXPECT_EQ(TooSmallNotice(low), "Please enlarge the terminal to 63 x 22 (it is 80 x 21)");
+    EXPECT_EQ(TooSmallNotice(low),
+              std::vector<std::string>{"Please enlarge the terminal to 63 x 22 (it is 80 x 21)"});
     // A small message box on top fits where the main window does not.
     EXPECT_TRUE(PlaceView(60, 21, 25, Rect{20, 9, 40, 7}, Rect{20, 9, 42, 8}, Placement{}).fits);
     // No window shown: the grid's top left, no notice.
     EXPECT_TRUE(PlaceView(40, 10, 25, Rect{}, Rect{}, Placement{}).fits);
     EXPECT_FALSE(PlaceView(0, 0, 25, Rect{}, Rect{}, Placement{}).fits);
+}
+
+// Broken between words, a size never split, the notice is whole on every
+// terminal from 20 x 5 up; only a smaller one cuts it.
+TEST(Layout, TheNoticeWrapsSoItIsWholeDownToTwentyByFive) {
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(TooSmallNotice(PlaceView(40, 12, 25, kMain, kMainShadowed, Placement{})),
+              (Lines{"Please enlarge the terminal to 63 x 22", "(it is 40 x 12)"}));
+    EXPECT_EQ(TooSmallNotice(PlaceView(20, 5, 25, kMain, kMainShadowed, Placement{})),
+              (Lines{"Please enlarge the", "terminal to 63 x 22", "(it is 20 x 5)"}));
+    for (int columns = 20; columns < 80; ++columns) {
+        for (int rows = 5; rows < 25; ++rows) {
+            Placement small = PlaceView(columns, rows, 25, kMain, kMainShadowed, Placement{});
+            if (small.fits) continue;
+            std::string joined;
+            const Lines notice = TooSmallNotice(small);
+            EXPECT_LE(notice.size(), static_cast<std::size_t>(rows));
+            for (const std::string& line : notice) {
+                EXPECT_LE(line.size(), static_cast<std::size_t>(columns));
+                joined += (joined.empty() ? "" : " ") + line;
+            }
+            EXPECT_EQ(joined, "Please enlarge the terminal to 63 x 22 (it is " +
+                                  std::to_string(columns) + " x " + std::to_string(rows) + ")");
+        }
+    }
+    EXPECT_EQ(TooSmallNotice(PlaceView(10, 2, 25, kMain, kMainShadowed, Placement{})),
+              (Lines{"Please", "enlarge"}));
 }
 
 TEST(Layout, MouseCellsAreTakenThroughTheView) {

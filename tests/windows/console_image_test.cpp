@@ -54,15 +54,19 @@ TEST(ConsoleImage, ASmallerWindowShowsItsView) {
     EXPECT_EQ(image.At(40 - where.viewCol, 20 - where.viewRow), (ConsoleCell{u'X', 0x47}));
 }
 
-TEST(ConsoleImage, TheNoticeStandsAloneOnTheFirstRow) {
+TEST(ConsoleImage, TheNoticeStandsAloneOnTheRowsFromTheTop) {
     Placement small = PlaceGrid(30, 10, 25);
     ASSERT_FALSE(small.fits);
     EXPECT_EQ(FrameImage(Sample(), small), ConsoleImage(30, 10)) << "no cell of the grid";
     ConsoleImage notice = NoticeImage(30, 10, TooSmallNotice(small));
-    std::u16string first;
-    for (int col = 0; col < notice.Columns(); ++col) first += notice.At(col, 0).ch;
-    EXPECT_EQ(first, u"Please enlarge the terminal to") << "cut at the window's width";
-    EXPECT_EQ(notice.At(0, 1), ConsoleCell{});
+    auto row = [&notice](int r) {
+        std::u16string text;
+        for (int col = 0; col < notice.Columns(); ++col) text += notice.At(col, r).ch;
+        return text;
+    };
+    EXPECT_EQ(row(0), u"Please enlarge the terminal to");
+    EXPECT_EQ(row(1).substr(0, 24), u"80 x 25 (it is 30 x 10) ") << "wrapped, not cut";
+    EXPECT_EQ(notice.At(0, 2), ConsoleCell{});
 }
 
 TEST(ConsoleImage, OnlyTheRowsThatChangedAreWrittenInRunsOfAdjacentRows) {

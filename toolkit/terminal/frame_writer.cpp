@@ -195,10 +195,13 @@ std::optional<Pen> FrameWriter::ErasePen(Look look, const Run& run) const {
     return pens_.Choose(pen_, look, run.next, true);
 }
 
-bool FrameWriter::ShowNotice(std::string_view text, const Sink& send) {
+bool FrameWriter::ShowNotice(const std::vector<std::string>& lines, const Sink& send) {
     out_.clear();
     ClearScreen();
-    out_.append(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) out_.append("\r\n");
+        out_.append(lines[i]);
+    }
     cursorCol_ = cursorRow_ = kUnknown;
     SetCursorVisible(false);
     shown_.reset();

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "toolkit/glyphs.h"
 #include "toolkit/placement.h"
@@ -41,8 +42,8 @@ class FrameWriter {
     // is unknown and the next frame goes in full.
     using Sink = std::function<bool(std::string_view)>;
     bool Show(const ScreenBuffer& frame, const Placement& where, const Sink& send);
-    // The same for a cleared screen with the one-line notice at the top.
-    bool ShowNotice(std::string_view text, const Sink& send);
+    // The same for a cleared screen with the notice's lines from the top.
+    bool ShowNotice(const std::vector<std::string>& lines, const Sink& send);
     // The bytes Show would send, the frame taken as shown (tests, measuring).
     std::string Render(const ScreenBuffer& frame, const Placement& where);
     // Forgets what the terminal shows: the next frame is sent in full on a cleared screen.

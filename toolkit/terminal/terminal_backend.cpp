@@ -86,9 +86,9 @@ void TerminalBackend::Show() {
     if (suspended_ || !haveFrame_) return;
     auto send = [this](std::string_view bytes) { return Write(bytes); };
     if (!placement_.fits) {
-        std::string notice = TooSmallNotice(placement_);
+        std::vector<std::string> notice = TooSmallNotice(placement_);
         if (notice == noticeShown_) return;
-        noticeShown_ = writer_.ShowNotice(notice, send) ? notice : std::string();
+        noticeShown_ = writer_.ShowNotice(notice, send) ? notice : std::vector<std::string>();
         return;
     }
     noticeShown_.clear();

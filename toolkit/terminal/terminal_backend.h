@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "toolkit/backend.h"
 #include "toolkit/terminal/console_font.h"
@@ -59,7 +60,7 @@ class TerminalBackend final : public Backend {
     int terminalColumns_ = kScreenColumns;
     int terminalRows_ = 25;
     Placement placement_;
-    std::string noticeShown_;  // the notice on the terminal now; empty when none
+    std::vector<std::string> noticeShown_;  // the notice on the terminal now; empty when none
     FrameWriter writer_;
     InputDecoder decoder_;
     ScreenBuffer last_;

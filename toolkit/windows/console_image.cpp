@@ -34,12 +34,16 @@ ConsoleImage FrameImage(const ScreenBuffer& frame, const Placement& where) {
     return image;
 }
 
-ConsoleImage NoticeImage(int columns, int rows, std::string_view notice) {
+ConsoleImage NoticeImage(int columns, int rows, const std::vector<std::string>& notice) {
     ConsoleImage image(columns, rows);
-    if (image.Rows() == 0) return image;
-    int length = std::min(static_cast<int>(notice.size()), image.Columns());
-    for (int col = 0; col < length; ++col)
-        image.At(col, 0).ch = static_cast<char16_t>(static_cast<unsigned char>(notice[col]));
+    int lines = std::min(static_cast<int>(notice.size()), image.Rows());
+    for (int row = 0; row < lines; ++row) {
+        const std::string& line = notice[static_cast<std::size_t>(row)];
+        int length = std::min(static_cast<int>(line.size()), image.Columns());
+        for (int col = 0; col < length; ++col)
+            image.At(col, row).ch = static_cast<char16_t>(
+                static_cast<unsigned char>(line[static_cast<std::size_t>(col)]));
+    }
     return image;
 }
 

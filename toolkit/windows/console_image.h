@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+#include <string>
 #include <vector>
 
 #include "toolkit/placement.h"
@@ -47,8 +47,8 @@ class ConsoleImage {
 // code page 437 byte as its glyph, blank around it.
 ConsoleImage FrameImage(const ScreenBuffer& frame, const Placement& where);
 
-// The window while it is too small: only the notice, on the first row.
-ConsoleImage NoticeImage(int columns, int rows, std::string_view notice);
+// The window while it is too small: only the notice's lines, from the first row.
+ConsoleImage NoticeImage(int columns, int rows, const std::vector<std::string>& notice);
 
 // Rows written in one call: `count` rows from `first`.
 struct RowRun {
