@@ -23,6 +23,7 @@
 #include "toolkit/application.h"
 #include "toolkit/form.h"
 #include "toolkit/headless/headless.h"
+#include "toolkit/paint.h"
 
 namespace vexlan::test {
 namespace {
@@ -202,6 +203,43 @@ TEST_P(WindowTable, EveryControlLiesInItsClientAreaAndOverlapsNoOther) {
                 if (other <= control || other->Container() != control->Container()) continue;
                 EXPECT_FALSE(AreaOf(*control).Overlaps(AreaOf(*other)))
                     << name << ": " << ControlName(*control) << " overlaps " << ControlName(*other);
+            }
+        }
+    }
+}
+
+// A control draws inside its own rectangle, border included: painted alone
+// on a screen of marks it leaves every mark outside its cells; so no control
+// of frmMain draws in the client area's last column, which none may use.
+TEST_P(WindowTable, EveryControlDrawsInsideItsRectangleOnly) {
+    Program program(GetParam());
+    program.app->Load("frmAbout");
+    constexpr tk::Cell kMark{'*', tk::MakeAttr(tk::kYellow, tk::kMagenta)};
+    for (const char* name : {"frmMain", "frmColors", "frmAbout"}) {
+        const tk::Form* form = program.app->Find(name);
+        ASSERT_NE(form, nullptr) << name;
+        for (const auto& control : form->Controls()) {
+            if (control->IsMenu()) continue;
+            const Area own = AreaOf(*control);
+            if (std::string(name) == "frmMain") {
+                EXPECT_LT(own.col + own.width - 1, form->ClientCol() + 60)
+                    << ControlName(*control) << " uses client column 60";
+            }
+            for (bool focused : {false, true}) {
+                tk::ScreenBuffer screen(GetParam());
+                screen.Fill(kMark);
+                tk::Painter painter{screen, program.app->Attributes(),
+                                    tk::Rect{0, 0, screen.Columns(), screen.Rows()}, own.col,
+                                    own.row};
+                control->Paint(painter, focused);
+                for (int row = 0; row < screen.Rows(); ++row) {
+                    for (int col = 0; col < screen.Columns(); ++col) {
+                        if (own.Holds(Area{col, row, 1, 1})) continue;
+                        EXPECT_EQ(screen.At(col, row), kMark)
+                            << name << ": " << ControlName(*control) << " draws at " << col << ", "
+                            << row << (focused ? " focused" : "");
+                    }
+                }
             }
         }
     }

@@ -198,7 +198,7 @@ class ModelRun {
             log << "box " << ctl << " by key:";
         } else {
             const int col = R(0, box.Width() - 1);
-            const int at = box.ScrollOffset() + col;
+            const int at = box.ScrollOffset() + col - 1;  // the text starts after the bracket
             ClickOn(box, col);
             model_.ClickBox(ctl, at);
             log << "box " << ctl << " click at " << at << ":";

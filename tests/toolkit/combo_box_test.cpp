@@ -14,9 +14,9 @@ namespace tk {
 namespace {
 
 // frmCombo at (0, 0) with a frame: the closed box is screen row 2, columns
-// 3-14 (arrow in 14); the opened list's frame starts on row 3, its items on
-// rows 4 onwards from column 4.
-constexpr int kBoxRow = 2, kBoxCol = 3, kArrowCol = 14;
+// 3-14 (its brackets in 3 and 14, the arrow in 13); the opened list, as wide
+// as the box, has its frame from row 3, its items on rows 4 onwards from column 4.
+constexpr int kBoxRow = 2, kBoxCol = 3, kArrowCol = 13, kBoxEnd = 14;
 constexpr int kItemCol = 4;
 int ItemRow(int position) {
     return 4 + position;
@@ -67,11 +67,11 @@ class ComboBoxTest : public ::testing::Test {
 };
 
 TEST_F(ComboBoxTest, ClosedBoxShowsTheSelectionAndAnArrow) {
-    EXPECT_EQ(Text(kBoxCol, kBoxRow, 12), "           ▼");
-    // Brackets beside it mark it as a field, as a one-row text box is marked.
-    EXPECT_EQ(Text(kBoxCol - 1, kBoxRow, 14), "[           ▼]");
+    // Brackets in its first and last cells mark it as a field, as a one-row
+    // text box is marked; nothing is drawn beside it.
+    EXPECT_EQ(Text(kBoxCol - 1, kBoxRow, 14), " [         ▼] ");
     Combo().SetListIndex(2);
-    EXPECT_EQ(Text(kBoxCol, kBoxRow, 12), "Gamma      ▼");
+    EXPECT_EQ(Text(kBoxCol, kBoxRow, 12), "[Gamma    ▼]");
     EXPECT_EQ(app.Compose().At(kArrowCol, kBoxRow).attr,
               MakeAttr(app.GetAttr(kAttrScrollFore), app.GetAttr(kAttrScrollBack)));
 }
@@ -175,6 +175,12 @@ TEST_F(ComboBoxTest, MouseOpensChoosesAndCancels) {
     Click(kBoxCol, kBoxRow);
     Click(kBoxCol, kBoxRow);
     EXPECT_FALSE(app.HasOverlay());
+    // Every cell of the box opens it, its brackets too.
+    for (int col = kBoxCol; col <= kBoxEnd; ++col) {
+        Click(col, kBoxRow);
+        EXPECT_TRUE(app.HasOverlay()) << "column " << col;
+        Key(kKeyEscape);
+    }
     EXPECT_EQ(Combo().ListIndex(), 2);
     EXPECT_EQ(clicks, std::vector<int>{2});
 }
@@ -241,17 +247,16 @@ TEST_F(ComboBoxTest, TheShadowOfTheListNeverCoversItsOwnBox) {
         int boxRow = kBoxRow + top;
         const ScreenBuffer& closed = app.Compose();
         std::vector<Cell> box;
-        for (int col = kBoxCol - 1; col <= kArrowCol + 1; ++col)
-            box.push_back(closed.At(col, boxRow));
+        for (int col = kBoxCol; col <= kBoxEnd; ++col) box.push_back(closed.At(col, boxRow));
         Key(kKeyF4);
         const ScreenBuffer& open = app.Compose();
         bool upwards = top != 0;
         EXPECT_EQ(open.At(kBoxCol, upwards ? boxRow - 5 : boxRow + 1).ch, 218) << top;  // ┌
-        for (int col = kBoxCol - 1; col <= kArrowCol + 1; ++col)
-            EXPECT_EQ(open.At(col, boxRow), box[static_cast<std::size_t>(col - kBoxCol + 1)])
+        for (int col = kBoxCol; col <= kBoxEnd; ++col)
+            EXPECT_EQ(open.At(col, boxRow), box[static_cast<std::size_t>(col - kBoxCol)])
                 << "column " << col << ", window at " << top;
         // The shadow is there all the same, right of the list.
-        EXPECT_EQ(open.At(kArrowCol + 1, upwards ? boxRow - 2 : boxRow + 3).attr, kShadow) << top;
+        EXPECT_EQ(open.At(kBoxEnd + 1, upwards ? boxRow - 2 : boxRow + 3).attr, kShadow) << top;
         Key(kKeyEscape);
     }
 }
@@ -268,7 +273,7 @@ TEST_F(ComboBoxTest, TheOpenListScrollsAsEveryListDoes) {
     EXPECT_EQ(first(), "Item 3 ");
     app.Dispatch(InputEvent::Mouse(MouseEvent::kWheelUp, kItemCol, ItemRow(2)));
     EXPECT_EQ(first(), "Item 0 ");
-    int barCol = kArrowCol;     // the list is as wide as the box
+    int barCol = kBoxEnd;       // the list is as wide as the box
     Click(barCol, ItemRow(6));  // the track below the thumb
     EXPECT_EQ(first(), "Item 8 ");
     Click(barCol, ItemRow(6));
@@ -305,7 +310,7 @@ TEST_F(ComboBoxTest, TheCursorStandsOnTheBoxOrTheHighlightedItem) {
         EXPECT_FALSE(screen.cursorVisible);
         return std::pair{screen.cursorCol, screen.cursorRow};
     };
-    EXPECT_EQ(cursor(), (std::pair{kBoxCol, kBoxRow}));
+    EXPECT_EQ(cursor(), (std::pair{kBoxCol + 1, kBoxRow}));  // after the bracket
     Key(kKeyF4);
     EXPECT_EQ(cursor(), (std::pair{kItemCol, ItemRow(0)}));
     Key(kKeyDown);

@@ -94,31 +94,57 @@ TEST_F(CoreControls, AKeyPressHandlerFiltersOrChangesCharacters) {
 
 TEST_F(CoreControls, ALongTextScrollsSidewaysWithTheCaret) {
     Show();
-    Box().SetText(tk::Cp437Text("0123456789ABCDEF"));  // the box shows 10 cells
+    Box().SetText(tk::Cp437Text("0123456789ABCDEF"));  // 10 cells: 8 between the brackets
     int col = Box().ScreenCol();
     int row = Box().ScreenRow();
-    EXPECT_EQ(Text(col, row, 10), "0123456789");
+    EXPECT_EQ(Text(col, row, 10), "[01234567]");
     Key(kKeyEnd);
-    EXPECT_EQ(Text(col, row, 10), "789ABCDEF ");
+    // After the last character the caret may stand on the closing bracket.
+    EXPECT_EQ(Text(col, row, 10), "[89ABCDEF]");
     EXPECT_TRUE(Screen().cursorVisible);
     EXPECT_EQ(Screen().cursorCol, col + 9);
     EXPECT_EQ(Screen().cursorRow, row);
+    Key(kKeyLeft);
+    EXPECT_EQ(Text(col, row, 10), "[89ABCDEF]");
+    EXPECT_EQ(Screen().cursorCol, col + 8);
     Key(kKeyHome);
-    EXPECT_EQ(Text(col, row, 10), "0123456789");
-    EXPECT_EQ(Screen().cursorCol, col);
+    EXPECT_EQ(Text(col, row, 10), "[01234567]");
+    EXPECT_EQ(Screen().cursorCol, col + 1);
+}
+
+// A seven-cell box shows five characters between its brackets: a value of
+// five digits shows whole with the caret after it, a longer text scrolls.
+TEST_F(CoreControls, ASevenCellBoxShowsFiveCharactersBetweenItsBrackets) {
+    WindowDescription description = TestWindow();
+    description.controls[1].width = 7;
+    Show(description);
+    int col = Box().ScreenCol();
+    int row = Box().ScreenRow();
+    EXPECT_EQ(Text(col - 1, row, 9), " [abc  ] ") << "nothing drawn beside it";
+    Box().SetText(tk::Cp437Text("32767"));
+    Box().SetFocus();
+    Key(kKeyEnd);
+    EXPECT_EQ(Text(col, row, 7), "[32767]");
+    EXPECT_EQ(Screen().cursorCol, col + 6);
+    Type("1");
+    EXPECT_EQ(Text(col, row, 7), "[27671]");
+    Key(kKeyHome);
+    EXPECT_EQ(Text(col, row, 7), "[32767]");
+    (*form)("lstItems").SetFocus();
+    EXPECT_EQ(Text(col, row, 7), "[32767]");
 }
 
 // The box scrolls where its caret moves; painting only shows it.
 TEST_F(CoreControls, ATextBoxScrollsWhenItsCaretMovesNotWhenItIsPainted) {
     Show();
     Control& box = Box();
-    const int width = box.Width();  // one line: its brackets stand outside it
+    const int width = box.Width() - 2;  // one line: between its brackets
     box.SetText(tk::Cp437Text(std::string(30, 'x')));
-    box.SetSelStart(30);
-    EXPECT_EQ(box.ScrollOffset(), 30 - width + 1) << "before any paint";
+    box.SetSelStart(30);  // the caret after the text stands on the closing bracket
+    EXPECT_EQ(box.ScrollOffset(), 30 - width) << "before any paint";
     const std::string shown = Dump();
     EXPECT_EQ(Dump(), shown) << "painting again shows the same";
-    EXPECT_EQ(box.ScrollOffset(), 30 - width + 1);
+    EXPECT_EQ(box.ScrollOffset(), 30 - width);
     box.SetSelStart(0);
     EXPECT_EQ(box.ScrollOffset(), 0);
 }
@@ -173,8 +199,10 @@ TEST_F(CoreControls, AClickThatFocusesATextBoxKeepsWhatItsGotFocusHandlerSelecte
     (*form)("lstItems").SetFocus();
     ClickOn(Box(), 1);
     EXPECT_EQ(Box().SelLength(), 3);
-    ClickOn(Box(), 1);  // a second click puts the caret there
+    ClickOn(Box(), 2);  // a second click puts the caret there, after the bracket and "a"
     EXPECT_EQ(Box().SelStart(), 1);
+    ClickOn(Box(), 0);  // the bracket is the box's too
+    EXPECT_EQ(Box().SelStart(), 0);
     EXPECT_EQ(Box().SelLength(), 0);
 }
 

@@ -52,5 +52,45 @@ TEST_F(CoreEveryKind, AWindowOfEveryKindIsDrivenByKeysAndMouseAndReadBack) {
     EXPECT_EQ(Text(form("chkFlag").ScreenCol(), form("chkFlag").ScreenRow(), 3), "[X]");
 }
 
+// Every kind draws inside its own rectangle, border included, and nowhere
+// else: painted alone on a screen of marks, focused or not, enabled or not,
+// flat or three-dimensional, it leaves every mark outside its cells.
+TEST_F(CoreEveryKind, EveryKindDrawsInsideItsRectangleOnly) {
+    Form& form = ShowDescribed(EveryKind());
+    form("lstItems").AddItem(tk::Cp437Text("a long item that is cut at the edge"));
+    form("cboPick").AddItem(tk::Cp437Text("a long item that is cut at the edge"));
+    form("cboPick").SetListIndex(0);
+    form("txtName").SetText(tk::Cp437Text("a long text that scrolls"));
+    constexpr Cell kMark{'*', MakeAttr(kYellow, kMagenta)};
+    for (int threeD : {-1, 0}) {
+        app.SetAttr(kAttrThreeD, threeD);
+        for (const auto& owned : form.Controls()) {
+            Control& control = *owned;
+            if (control.IsMenu()) continue;
+            Rect own{control.ScreenCol(), control.ScreenRow(), control.Width(), control.Height()};
+            for (bool enabled : {true, false}) {
+                control.SetEnabled(enabled);
+                for (bool focused : {false, true}) {
+                    ScreenBuffer screen(25);
+                    screen.Fill(kMark);
+                    Painter painter{screen, app.Attributes(), Rect{0, 0, screen.Columns(), 25},
+                                    own.col, own.row};
+                    control.Paint(painter, focused);
+                    for (int row = 0; row < screen.Rows(); ++row) {
+                        for (int col = 0; col < screen.Columns(); ++col) {
+                            if (own.Contains(col, row)) continue;
+                            EXPECT_EQ(screen.At(col, row), kMark)
+                                << control.FullName() << " at " << col << ", " << row
+                                << (focused ? ", focused" : "") << (enabled ? "" : ", disabled")
+                                << (threeD != 0 ? ", 3D" : "");
+                        }
+                    }
+                }
+                control.SetEnabled(true);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tk::testing

@@ -41,7 +41,7 @@ TEST_F(CoreLook, TheWindowWithItsFrameCaptionControlsAndShadow) {
     EXPECT_EQ(Rows(0, 9), (std::vector<std::string>{
                               "..........................",
                               ".╒═══════ Tiny ═══════╕...",
-                              ".│Name  [hi    ]      │...",
+                              ".│Name   [hi  ]       │...",
                               ".│                    │...",
                               ".│ ┌──────┐           │...",
                               ".│ │  Go  │           │...",
@@ -58,8 +58,8 @@ TEST_F(CoreLook, FrameKinds) {
         std::string side;
     };
     const Case cases[] = {
-        {0, "Name  [hi", "Name"}, {1, "┌───────", "│Name"}, {2, "┌───────", "│Name"},
-        {3, "╔═══════", "║Name"}, {4, "╔═══════", "║Name"}, {5, "╒═══════", "│Name"},
+        {0, "Name   [hi", "Name"}, {1, "┌───────", "│Name"}, {2, "┌───────", "│Name"},
+        {3, "╔═══════", "║Name"},  {4, "╔═══════", "║Name"}, {5, "╒═══════", "│Name"},
         {6, "╒═══════", "│Name"},
     };
     for (const Case& c : cases) {
@@ -124,14 +124,15 @@ TEST_F(CoreLook, ThreeDimensionalLookOnAndOff) {
     EXPECT_EQ(At(col + 7, row + 1).Fore(), kBlack);
     EXPECT_EQ(At(col + 3, row + 2).Fore(), kBlack);
     Control const& box = form("txtName");
-    EXPECT_EQ(At(box.ScreenCol() - 1, box.ScreenRow()), (Cell{'[', MakeAttr(kGrey, kWhite)}));
-    EXPECT_EQ(At(box.ScreenCol() + 6, box.ScreenRow()),
+    // The box's brackets, in its first and last cells, sink it into the window.
+    EXPECT_EQ(At(box.ScreenCol(), box.ScreenRow()), (Cell{'[', MakeAttr(kGrey, kWhite)}));
+    EXPECT_EQ(At(box.ScreenCol() + 5, box.ScreenRow()),
               (Cell{']', MakeAttr(kBrightWhite, kWhite)}));
 
     app.SetAttr(kAttrThreeD, 0);  // flat: every edge in the button's colour
     EXPECT_EQ(At(col, row).Fore(), kBlack);
     EXPECT_EQ(At(col + 7, row + 1).Fore(), kBlack);
-    EXPECT_EQ(At(box.ScreenCol() - 1, box.ScreenRow()).Fore(), kBlack);
+    EXPECT_EQ(At(box.ScreenCol(), box.ScreenRow()).Fore(), kBlack);
 
     app.SetAttr(kAttrThreeD, -1);  // held down with the mouse it looks pushed in
     backend.Send(InputEvent::Mouse(MouseEvent::kPress, col + 3, row + 1));
@@ -186,8 +187,8 @@ TEST_F(CoreLook, TheFocusIsAlwaysVisible) {
     EXPECT_EQ(At(col + 1, row + 2), (Cell{'t', MakeAttr(kBrightWhite, kGrey)}));
     EXPECT_EQ(Text(col, row, 2), "┌─");
     Control const& box = form("txtName");
-    EXPECT_TRUE(Screen().cursorVisible);  // the caret of the text box
-    EXPECT_EQ(Screen().cursorCol, box.ScreenCol());
+    EXPECT_TRUE(Screen().cursorVisible);  // the caret of the text box, after its bracket
+    EXPECT_EQ(Screen().cursorCol, box.ScreenCol() + 1);
     list.SetFocus();
     EXPECT_EQ(At(col + 1, row + 2), (Cell{'t', MakeAttr(kBrightWhite, kBlack)}));
     EXPECT_EQ(Text(col, row, 2), "╔═");
@@ -261,7 +262,7 @@ TEST_F(CoreTest, TheCursorStandsOnTheFocusedControlAndShowsOnlyAsATextBoxCaret) 
     text.SetSelStart(2);
     text.SetSelLength(0);
     EXPECT_TRUE(Screen().cursorVisible);
-    EXPECT_EQ(Screen().cursorCol, text.ScreenCol() + 2);
+    EXPECT_EQ(Screen().cursorCol, text.ScreenCol() + 3);  // after the bracket and two characters
     EXPECT_EQ(Screen().cursorRow, text.ScreenRow());
 }
 

@@ -48,6 +48,12 @@ class ComboBox final : public ListControl {
     void HandleMouse(const MouseEvent& mouse, int col, int row) override;
     // A typed letter picks the next item starting with it, so no letter is an access key here.
     bool TakesCharacters() const override { return true; }
+    // The cursor stands on the text, after the opening bracket.
+    bool FocusCursor(int& col, int& row) const override {
+        col = 1;
+        row = 0;
+        return false;
+    }
 
     // Set by the open list: while it is open the box opens no second one.
     void SetDropped(bool on) { dropped_ = on; }
@@ -99,7 +105,7 @@ class ComboListOverlay : public Overlay {
             PlaceHiddenCursor(screen, rect.col + 1, rect.row + 1);
         if (Scrolls(combo_)) Bar(combo_).Paint(painter.At(rect.width - 1, 1));
         // Opened upwards, the list's shadow would fall on its own box.
-        Rect box{combo_.ScreenCol() - 1, combo_.ScreenRow(), combo_.Width() + 2, 1};
+        Rect box{combo_.ScreenCol(), combo_.ScreenRow(), combo_.Width(), 1};
         if (attrs.Get(kAttrShadow) != 0) PaintShadow(screen, rect, box);
     }
 
@@ -240,11 +246,13 @@ void ComboBox::Paint(const Painter& painter, bool focused) const {
     int back = BackColor();
     // The focused box shows its text highlighted, as a chosen item.
     if (focused) std::swap(fore, back);
-    int textWidth = std::max(0, Width() - 1);
-    painter.Fill(0, 0, textWidth, 1, ' ', fore, back);
-    if (ListIndex() >= 0) painter.Text(0, 0, List(ListIndex()).Bytes(), fore, back, textWidth);
-    painter.Put(textWidth, 0, kArrowDown, attrs.Get(kAttrScrollFore), attrs.Get(kAttrScrollBack));
-    // Marked like a text box, so the closed list reads as a field, not a label.
+    // Between its brackets (marked like a text box, so the closed list reads
+    // as a field, not a label): the text, then the arrow.
+    int textWidth = std::max(0, Width() - 3);
+    painter.Fill(1, 0, textWidth, 1, ' ', fore, back);
+    if (ListIndex() >= 0) painter.Text(1, 0, List(ListIndex()).Bytes(), fore, back, textWidth);
+    painter.Put(1 + textWidth, 0, kArrowDown, attrs.Get(kAttrScrollFore),
+                attrs.Get(kAttrScrollBack));
     PaintFieldEdges(*this, painter);
 }
 

@@ -10,8 +10,8 @@ void PaintFieldEdges(const Control& field, const Painter& painter) {
     int left = threeD && field.Enabled() ? kGrey : plain;
     int right = threeD && field.Enabled() ? kBrightWhite : plain;
     int outside = ContainerBack(field);
-    painter.Put(-1, 0, '[', left, outside);
-    painter.Put(field.Width(), 0, ']', right, outside);
+    painter.Put(0, 0, '[', left, outside);
+    painter.Put(field.Width() - 1, 0, ']', right, outside);
 }
 
 int ContainerBack(const Control& control) {

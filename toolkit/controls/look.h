@@ -12,8 +12,8 @@ namespace tk {
 // The colour of what a control stands on: its frame or its window.
 int ContainerBack(const Control& control);
 
-// A one-row field has no room for a frame: brackets in the cells beside it
-// mark its edges, sunk into the window when the look is three-dimensional.
+// A one-row field has no room for a frame: brackets in its first and last
+// cells mark its edges, sunk into the window when the look is three-dimensional.
 void PaintFieldEdges(const Control& field, const Painter& painter);
 
 // A caption broken into lines of at most `width` shown cells, at spaces where

@@ -92,7 +92,7 @@ class TextBox final : public Control {
         Field field = FieldOf();
         col = field.col + CaretAt() - scrollOffset_;
         row = field.row;
-        return col >= field.col && col < field.col + std::max(1, field.width);
+        return col >= field.col && col < field.col + std::max(1, CaretRoom());
     }
 
   private:
@@ -102,9 +102,20 @@ class TextBox final : public Control {
                                FullName() + ")");
     }
 
+    // A bordered box of three rows or more has a frame, one of a single row
+    // a bracket in its first and last cell: the text stands between them.
     Field FieldOf() const {
-        if (Description().border && Height() >= 3 && Width() >= 3) return Field{1, 1, Width() - 2};
-        return Field{0, 0, Width()};
+        if (!Description().border) return Field{0, 0, Width()};
+        if (Height() >= 3 && Width() >= 3) return Field{1, 1, Width() - 2};
+        return Field{1, 0, std::max(0, Width() - 2)};
+    }
+
+    // The cells the caret may stand on: the text's, and after the last
+    // character the closing bracket, so a text as long as the field shows whole.
+    int CaretRoom() const {
+        Field field = FieldOf();
+        bool onBracket = Description().border && field.row == 0 && CaretAt() == TextLength();
+        return field.width + (onBracket ? 1 : 0);
     }
 
     int TextLength() const { return static_cast<int>(text_.size()); }
@@ -114,18 +125,18 @@ class TextBox final : public Control {
     // After every change: scrolls sideways so the caret stays in view and the
     // box shows as much text as it can, and repaints.
     void Changed() {
-        int width = FieldOf().width;
+        int room = CaretRoom();
         int length = TextLength();
         int caret = CaretAt();
         int& scroll = scrollOffset_;
-        if (width <= 0) {
+        if (FieldOf().width <= 0) {
             scroll = 0;
         } else {
             scroll = std::clamp(scroll, 0, length);
             if (caret < scroll) scroll = caret;
-            if (caret >= scroll + width) scroll = caret - width + 1;
-            if (length - scroll < width - 1)
-                scroll = std::max(0, std::min(caret, length - width + 1));
+            if (caret >= scroll + room) scroll = caret - room + 1;
+            if (length - scroll < room - 1)
+                scroll = std::max(0, std::min(caret, length - room + 1));
         }
         Repaint();
     }
