@@ -71,7 +71,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
 }
 
 std::optional<std::string> EnterDirectory(const std::string& directory) {
-    if (const platform::Error error = platform::EnterDirectory(directory))
+    if (const platform::Error error = platform::EnterDirectory(platform::PathFromUtf8(directory)))
         return PrintableName(directory) + ": " + error.Reason();
     return std::nullopt;
 }

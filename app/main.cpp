@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -8,33 +6,32 @@
 
 #include "app/command_line.h"
 #include "app/save_listing.h"
+#include "app/screen.h"
 #include "app/windows.h"
+#include "platform/output.h"
 #include "platform/process.h"
 #include "toolkit/glyphs.h"
-#include "toolkit/terminal/terminal.h"
-#include "toolkit/terminal/traits.h"
 #include "vexlan/version.h"
 
 namespace {
 
-// Sets how long a lone Esc waits for the rest of a key's sequence, in milliseconds.
-constexpr const char* kEscDelayVariable = "VEXLAN_ESC_DELAY";
-// Chooses the colours sent to the terminal: 16, 256, truecolor or mono.
-constexpr const char* kColorsVariable = "VEXLAN_COLORS";
+// A message for the user, on standard error.
+void Say(const std::string& what) {
+    (void)platform::WriteStandardError("vexlan-editor: " + what + "\n");
+}
 
-// Ends the run with the terminal given back first, so the message stays readable.
+// Ends the run with the screen given back first, so the message stays readable.
 int Fail(const char* what) {
-    tk::terminal::Restore();
-    (void)std::fprintf(stderr, "vexlan-editor: %s\n", what);
+    vexlan::RestoreScreen();
+    Say(what);
     return 1;
 }
 
 int RunEditor() {
     std::string whyNot;
-    std::unique_ptr<tk::Backend> backend =
-        tk::terminal::Open(whyNot, kEscDelayVariable, kColorsVariable);
+    std::unique_ptr<tk::Backend> backend = vexlan::OpenScreen(whyNot);
     if (!backend) {
-        (void)std::fprintf(stderr, "vexlan-editor: %s\n", whyNot.c_str());
+        Say(whyNot);
         return 1;
     }
     try {
@@ -49,7 +46,7 @@ int RunEditor() {
     } catch (const std::exception& error) {  // the toolkit's RuntimeError among them
         return Fail(error.what());
     }
-    tk::terminal::Restore();
+    vexlan::RestoreScreen();
     return 0;
 }
 
@@ -60,14 +57,11 @@ int ListSaves(bool json) {
     if (json) {
         text = vexlan::ListingJson(slots);
     } else {
-        // The same glyphs the screen would show in this locale.
-        tk::terminal::Environment env = [](const char* name) { return std::getenv(name); };
-        bool utf8 = tk::terminal::DetectTraits(env).writer.utf8;
-        text = vexlan::ListingText(slots, utf8 ? tk::GlyphTable::Utf8() : tk::GlyphTable::Ascii());
+        text = vexlan::ListingText(
+            slots, vexlan::ListsGlyphs() ? tk::GlyphTable::Utf8() : tk::GlyphTable::Ascii());
     }
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
-        std::fflush(stdout) != 0) {
-        std::perror("vexlan-editor: standard output");
+    if (const platform::Error error = platform::WriteStandardOutput(text)) {
+        Say("standard output: " + error.Reason());
         return 1;
     }
     return vexlan::EverySlotRead(slots) ? 0 : 1;
@@ -78,20 +72,21 @@ int ListSaves(bool json) {
 int main(int argc, char** argv) {
     // A write past a file-size limit is reported like any failed write.
     platform::TreatFileSizeLimitAsError();
-    std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::vector<std::string> given = platform::ProgramArguments(argc, argv);
+    const std::vector<std::string_view> arguments(given.begin(), given.end());
     vexlan::CommandLine line = vexlan::ParseCommandLine(arguments);
     switch (line.command) {
         // What was asked for and could not be written is a failure.
         case vexlan::Command::kHelp:
-            return std::fputs(vexlan::kUsageText, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
+            return platform::WriteStandardOutput(vexlan::kUsageText) ? 1 : 0;
         case vexlan::Command::kVersion:
-            return std::printf("vexlan-editor %s\n", vexlan::kVersion) >= 0 &&
-                           std::fflush(stdout) == 0
-                       ? 0
-                       : 1;
+            return platform::WriteStandardOutput(std::string("vexlan-editor ") + vexlan::kVersion +
+                                                 "\n")
+                       ? 1
+                       : 0;
         case vexlan::Command::kBadUsage:
-            (void)std::fprintf(stderr, "vexlan-editor: %s\n%s", line.usageError.c_str(),
-                               vexlan::kUsageText);
+            (void)platform::WriteStandardError("vexlan-editor: " + line.usageError + "\n" +
+                                               vexlan::kUsageText);
             return 2;
         case vexlan::Command::kEdit:
         case vexlan::Command::kList:
@@ -99,7 +94,7 @@ int main(int argc, char** argv) {
     }
     if (!line.directory.empty()) {
         if (std::optional<std::string> whyNot = vexlan::EnterDirectory(line.directory)) {
-            (void)std::fprintf(stderr, "vexlan-editor: %s\n", whyNot->c_str());
+            Say(*whyNot);
             return 2;
         }
     }

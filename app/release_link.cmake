@@ -10,6 +10,13 @@
 # runtimes need the shared C library.
 option(VEXLAN_STATIC "Link the release program statically" ON)
 
+# The Windows toolchain links every program statically already.
+if(WIN32)
+  target_link_options(vexlan-editor PRIVATE
+    "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wl,--gc-sections>")
+  return()
+endif()
+
 if(NOT VEXLAN_SANITIZE)
   include(CheckCXXSourceCompiles)
   if(VEXLAN_STATIC)

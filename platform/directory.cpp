@@ -15,6 +15,13 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
                                               [&](char x, char y) { return lower(x) == lower(y); });
 }
 
+std::filesystem::path PathFromUtf8(std::string_view utf8) {
+    std::u8string text(utf8.size(), u8'\0');
+    std::transform(utf8.begin(), utf8.end(), text.begin(),
+                   [](char c) { return static_cast<char8_t>(c); });
+    return {text};
+}
+
 Result<std::vector<std::string>> NamesIgnoringCase(const std::filesystem::path& dir,
                                                    std::string_view name) {
     Result<std::vector<std::string>> names = ListNames(dir);
@@ -25,12 +32,12 @@ Result<std::vector<std::string>> NamesIgnoringCase(const std::filesystem::path& 
 }
 
 std::filesystem::path FindIgnoringCase(const std::filesystem::path& dir, std::string_view name) {
-    std::filesystem::path exact = dir / name;
+    std::filesystem::path exact = dir / PathFromUtf8(name);
     // The exact name wins, whatever kind of entry it is.
     if (StatusOf(exact, Links::kNoFollow)) return exact;
     Result<std::vector<std::string>> names = NamesIgnoringCase(dir, name);
     if (!names || names->empty()) return {};
-    return dir / names->front();
+    return dir / PathFromUtf8(names->front());
 }
 
 }  // namespace platform

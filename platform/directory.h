@@ -34,4 +34,9 @@ std::filesystem::path FindIgnoringCase(const std::filesystem::path& dir, std::st
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 
+// A path from the program's UTF-8 text (a listed name, the command line's
+// directory): on Windows through UTF-16, never the ANSI code page that a
+// path made of a plain string would take.
+std::filesystem::path PathFromUtf8(std::string_view utf8);
+
 }  // namespace platform

@@ -9,6 +9,11 @@ std::string Error::Reason() const {
             return {};
         case ErrorKind::kNotRegular:
             return "not a regular file";
+        // Reached only where the system has no number for these (Windows).
+        case ErrorKind::kIsDirectory:
+            return "is a directory";
+        case ErrorKind::kNotDirectory:
+            return "not a directory";
         case ErrorKind::kChanged:
             return "the file was replaced meanwhile";
         case ErrorKind::kLocked:

@@ -2,7 +2,15 @@
 
 // What the program asks of its own process.
 
+#include <string>
+#include <vector>
+
 namespace platform {
+
+// The program's arguments after its name, as UTF-8: argv itself on a Unix
+// system; on Windows the command line as the system keeps it, in UTF-16,
+// rather than argv's ANSI code page.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 // From now on a write past the file-size limit the program was started with
 // (ulimit -f) fails with kTooLarge, which the caller reports, instead of

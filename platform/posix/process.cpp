@@ -4,6 +4,11 @@
 
 namespace platform {
 
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    if (argc <= 1) return {};
+    return {argv + 1, argv + argc};
+}
+
 void TreatFileSizeLimitAsError() {
     // SIGXFSZ's default ends the program; ignored, the write returns EFBIG.
     // RunAndWait puts the default back for the program it starts.
