@@ -7,9 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "support/file_bytes.h"
 #include "support/save_file_builder.h"
@@ -69,6 +73,61 @@ class ProgramUnderPressure : public ::testing::Test {
             << (WIFSIGNALED(child.ExitStatus()) ? strsignal(WTERMSIG(child.ExitStatus())) : "");
     }
 
+    // Ctrl+Z with the signal keys typed until the editor is stopped and again
+    // until it is back, then Exit with them typed until it has ended.
+    void RunWithSignalKeysAroundStopAndExit() {
+        PtyProcess::Options options;
+        options.workingDirectory = scratch_.Path().string();
+        options.jobControl = true;  // so that Ctrl+Z really stops the editor
+        PtyProcess child(options, std::vector<std::string>{testing::EditorBinary()});
+        ASSERT_TRUE(child.WaitForText("Vexlan Editor"));
+        child.Send(kAltF);
+        ASSERT_TRUE(child.WaitForText("Save 1"));
+        child.Send("1");
+        ASSERT_TRUE(child.WaitForText("Alor"));
+        child.Send(
+            "\x1b"
+            "o"
+            "4321");  // colonists, not yet written
+        ASSERT_TRUE(child.WaitForText("4321")) << child.Screen().Text();
+        // Keys typed until `done`, as fast as the terminal takes them.
+        const auto typeUntil = [&](const std::function<bool()>& done) {
+            const auto deadline = std::chrono::steady_clock::now() + 10s;
+            int sent = 0;
+            while (!done() && std::chrono::steady_clock::now() < deadline) {
+                child.Send(++sent % 2 == 0 ? "\x1c" : "\x03");
+                child.Drain(1ms);
+            }
+            return done();
+        };
+
+        child.Send("\x1a");
+        const auto stopped = [&] {
+            for (const std::string& report : child.Reports())
+                if (report.starts_with("stopped")) return true;
+            return false;
+        };
+        ASSERT_TRUE(typeUntil(stopped)) << child.Screen().Text();
+        child.Signal(SIGUSR1);  // the job-control parent continues the editor
+        const std::size_t continuedAt = child.Output().size();
+        ASSERT_TRUE(typeUntil([&] {
+            return child.Output().find("\x1b[?1049h", continuedAt) != std::string::npos;
+        })) << "back in the editor's screen";
+        ASSERT_TRUE(child.WaitForText("4321")) << "the edit still shown";
+        ASSERT_TRUE(child.WaitForQuiet());
+
+        child.Send(kAltF);
+        ASSERT_TRUE(child.WaitForText("Exit"));
+        child.Send("x");
+        bool exited = false;
+        typeUntil([&] { return exited = child.WaitForExit(0ms); });
+        ASSERT_TRUE(exited || child.WaitForExit());
+        const int status = child.ExitStatus();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << (WIFEXITED(status) ? "status " + std::to_string(WEXITSTATUS(status))
+                                  : std::string(strsignal(WTERMSIG(status))));
+    }
+
     vexlan::support::TempDir scratch_;
 };
 
@@ -84,10 +143,10 @@ TEST_F(ProgramUnderPressure, AFileSizeLimitStopsNoWriteHalfWayAndEndsNothing) {
     ASSERT_TRUE(child->WaitForText("Alor"));
     child->Send(
         "\x1b"
-        "t"
+        "o"
         "77"
         "\x1b"
-        "w");
+        "w");  // colonists
     ASSERT_TRUE(child->WaitForText("File too large")) << child->Screen().Text();
     EXPECT_TRUE(child->WaitForText("Nothing was written."));
     EXPECT_EQ(vexlan::support::ReadFile(scratch_ / "SAVE1.GAM"), game);
@@ -95,6 +154,21 @@ TEST_F(ProgramUnderPressure, AFileSizeLimitStopsNoWriteHalfWayAndEndsNothing) {
     ASSERT_TRUE(child->WaitUntil([&] { return child->Screen().Find("File too large").first < 0; }));
     ExitsCleanly(*child);
     EXPECT_EQ(vexlan::support::ReadFile(scratch_ / "SAVE1.GAM"), game);
+}
+
+// Ctrl+\ and Ctrl+C typed without pause while the terminal is the user's:
+// after Exit gave it back, and around a stop by Ctrl+Z (before the stop and
+// after the continue, while cooked mode is on). The editor neither dumps
+// core nor loses what it shows; Exit still ends with status 0.
+TEST_F(ProgramUnderPressure, SignalKeysWhileTheTerminalIsLentOutEndNothing) {
+    vexlan::support::WriteFile(scratch_ / "SAVE1.GAM", OneColonyGame());
+    // The windows are a few milliseconds wide: three runs, so that one of
+    // them meets a key there all but surely.
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        RunWithSignalKeysAroundStopAndExit();
+        if (HasFatalFailure()) return;
+    }
 }
 
 }  // namespace

@@ -51,6 +51,9 @@ void WriteAll(int fd, std::string_view bytes) {
 [[noreturn]] void RunUnderJobControl(const std::function<int()>& body,
                                      const struct termios& modesAtStart) {
     (void)signal(SIGTTOU, SIG_IGN);
+    // As a shell does: the keys' signals are for the job in the foreground.
+    (void)signal(SIGINT, SIG_IGN);
+    (void)signal(SIGQUIT, SIG_IGN);
     sigset_t usr1;
     sigemptyset(&usr1);
     sigaddset(&usr1, SIGUSR1);
@@ -64,6 +67,8 @@ void WriteAll(int fd, std::string_view bytes) {
         while (read(go[0], &ready, 1) < 0 && errno == EINTR) {
         }
         (void)signal(SIGTTOU, SIG_DFL);
+        (void)signal(SIGINT, SIG_DFL);
+        (void)signal(SIGQUIT, SIG_DFL);
         sigprocmask(SIG_UNBLOCK, &usr1, nullptr);
         _exit(body());
     }

@@ -19,6 +19,12 @@ namespace tk::terminal::session {
 namespace {
 
 constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// What Ctrl+C and Ctrl+\ send while the terminal is the user's (the program
+// ends, is stopped, or runs the interpreter): ignored from the moment it is
+// given back until raw mode is set again, and after the last time to the end,
+// so a key typed then ends nothing and loses nothing. The interpreter gets
+// its own defaults when it starts.
+constexpr int kKeySignals[] = {SIGINT, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kNoticeSignals[] = {SIGWINCH, SIGCONT, SIGTSTP};
 // Further signals whose default action ends the program, real-time ones besides.
@@ -160,6 +166,31 @@ void EnsureAlternateStack() {
     sigaltstack(&ours, nullptr);
 }
 
+// The termination handler as installed, for the key signals to get it back.
+struct sigaction TerminationAction() {
+    struct sigaction termination {};
+    termination.sa_handler = OnTermination;
+    sigfillset(&termination.sa_mask);
+    termination.sa_flags = SA_RESTART | SA_ONSTACK;
+    return termination;
+}
+
+// Only signals we took: one ignored by whoever started us stays ignored, one
+// someone else handles stays theirs. Safe in a signal handler.
+void SetKeySignals(bool heeded) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    const struct sigaction termination = TerminationAction();
+    for (int sig : kKeySignals) {
+        struct sigaction current;
+        if (!g_installed[sig] || sigaction(sig, nullptr, &current) != 0) continue;
+        const bool ours = !(current.sa_flags & SA_SIGINFO) &&
+                          (current.sa_handler == OnTermination || current.sa_handler == SIG_IGN);
+        if (ours) sigaction(sig, heeded ? &termination : &ignore, nullptr);
+    }
+}
+
 void InstallHandlers() {
     EnsureAlternateStack();
     struct sigaction termination {};
@@ -278,6 +309,8 @@ void Release() {
 
 void Restore() {
     if (!g_active.exchange(false)) return;
+    // Before the modes that let the keys send signals.
+    SetKeySignals(false);
     // A terminal that is gone takes nothing; there is nobody left to tell.
     (void)platform::WriteAll(g_out, g_restore, g_restoreLength);
     tcsetattr(g_in, TCSAFLUSH, &g_saved);
@@ -292,6 +325,8 @@ void Reenter() {
     // Active first, so a signal from here on restores.
     bool fromUsersState = !g_active.exchange(true);
     tcsetattr(g_in, TCSADRAIN, &g_raw);
+    // Raw mode sends the keys as bytes; a signal now is someone's kill.
+    SetKeySignals(true);
     const std::string bytes = fromUsersState ? g_save + g_setup : g_setup;
     (void)platform::WriteAll(g_out, bytes.data(), bytes.size());
 }

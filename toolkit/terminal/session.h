@@ -27,15 +27,18 @@ void KeepConsoleScreen(int screenFd);
 // Saves the terminal's modes, installs the handlers, enters raw mode and
 // sends the setup. False (with the reason) when that is not possible.
 bool Take(int inFd, int outFd, const Sequences& sequences, std::string& whyNot);
-// Gives the terminal back for good and removes the handlers.
+// Gives the terminal back for good and removes the handlers; interrupt and
+// quit stay ignored until the process ends.
 void Release();
 
 // Gives the terminal back: the restore bytes, then the saved modes. Does
-// nothing when it is already given back. Safe in a signal handler.
+// nothing when it is already given back. Safe in a signal handler. From here
+// until Reenter, interrupt and quit (Ctrl+C, Ctrl+\ typed now) are ignored.
 void Restore();
 // Raw mode and the setup again, after a Restore or after the process was
 // stopped and continued by someone else (who may have reset the terminal's
-// modes, but left what the save saved).
+// modes, but left what the save saved); then interrupt and quit end the
+// program again, as a kill sends them.
 void Reenter();
 
 // The read end of the pipe the handlers write to: 'W' resized, 'C' continued, 'T' asked to stop.
