@@ -136,7 +136,7 @@ class RealConsole : public testing::TestWithParam<Scenario> {
     ScreenImage screen_;
 };
 
-TEST_P(RealConsole, FocusHighlightsPaletteAndAWorkingPromptAfterExit) {
+TEST_P(RealConsole, FocusHighlightsPaletteTheShellAndAWorkingPromptAfterExit) {
     const Scenario& s = GetParam();
     Layout main("main", s.rows);
     Layout menu("main-file-menu", s.rows);
@@ -236,8 +236,18 @@ TEST_P(RealConsole, FocusHighlightsPaletteAndAWorkingPromptAfterExit) {
     }
     EXPECT_EQ(looks.size(), 16U);
 
-    // Exit: the console as it was, and a shell that takes a command.
+    // Shell to Dos: the console as it was while the shell runs, the editor back after it.
     machine_->Key("esc");
+    machine_->Key("alt-f");
+    machine_->Key("d");
+    ASSERT_TRUE(machine_->WaitFor(
+        s.rows, [](const ScreenImage& screen) { return Prompts(screen) >= 2; }, 20s, &screen_))
+        << "no prompt of the shell";
+    EXPECT_EQ(screen_.Back(0, 0), kMagenta) << "what the console showed before, under the shell";
+    machine_->Type("exit\n");
+    ASSERT_TRUE(WaitForBack(fileCol, fileRow, kWhite)) << "the main window after the shell";
+
+    // Exit: the console as it was, and a shell that takes a command.
     machine_->Key("alt-f");
     machine_->Key("x");
     ASSERT_TRUE(machine_->WaitFor(
