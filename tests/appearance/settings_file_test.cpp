@@ -1,8 +1,10 @@
 #include "appearance/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,6 +108,51 @@ TEST(SettingsFile, MissingUnreadableOrOddFilesGiveNoValues) {
     // A FIFO must not block the start-up waiting for a writer.
     ASSERT_EQ(::mkfifo((dir / "AS_FIFO").c_str(), 0600), 0);
     EXPECT_TRUE(ReadSettingsValues(dir / "AS_FIFO").empty());
+}
+
+// A VXLN2.INI that is, or links to, a device or a FIFO is never opened, for
+// reading or for saving: a device may act on being opened (a pseudo-terminal
+// multiplexer allocates one) and a hostile directory could point at any.
+// Each open of the node would show as an inotify event on it.
+TEST(SettingsFile, ADeviceOrFifoByThatNameIsNeverOpened) {
+    struct Case {
+        const char* what;
+        bool device;
+        bool throughALink;
+    };
+    const Case cases[] = {
+        {"a link to a character device", true, true},
+        {"a character device", true, false},
+        {"a link to a FIFO", false, true},
+        {"a FIFO", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::filesystem::path node = dir / "node";
+        // A node of our own (as /dev/null), so nothing else opens it meanwhile.
+        const int made = c.device ? ::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3))
+                                  : ::mkfifo(node.c_str(), 0666);
+        if (made != 0) {
+            if (c.device) continue;  // no device nodes for this user or file system
+            FAIL() << "mkfifo";
+        }
+        const std::filesystem::path file = dir / kSettingsFileName;
+        if (c.throughALink)
+            std::filesystem::create_symlink(node, file);
+        else
+            std::filesystem::rename(node, file);
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, (c.throughALink ? node : file).c_str(), IN_OPEN), 0);
+
+        EXPECT_TRUE(ReadSettingsValues(file).empty());
+        EXPECT_FALSE(ReplaceSettingsFile(file, FormatSettingsText(kScheme, 0)));
+        char events[4096];
+        EXPECT_LT(::read(watch, events, sizeof events), 0) << "the node was opened";
+        ::close(watch);
+        EXPECT_EQ(std::filesystem::is_symlink(file), c.throughALink);
+    }
 }
 
 TEST(SettingsFile, HugeFilesAreReadOnlyAsFarAsTheLimit) {
