@@ -12,6 +12,9 @@
 // Usage: bench_start_and_memory ROWS RUNS DIR NAME KEYS SHOWN PROGRAM [ARG...] [-- NAME ...]
 // KEYS are comma-separated writes, with \e for Escape and \r for Enter; SHOWN
 // is the text the program must have sent; "-" is none.
+//    or: bench_start_and_memory --first-frame ROWS DIR PROGRAM [ARG...]
+// prints what the program sends until its first silence (its first frame),
+// for a program that writes the same bytes to be measured beside it.
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -155,7 +158,38 @@ T Median(std::vector<T> values) {
 
 }  // namespace
 
+// The bytes a program sends from its start until it falls silent.
+int PrintFirstFrame(int rows, const std::string& dir, std::vector<std::string> argv) {
+    struct winsize size {};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = 80;
+    std::vector<char*> args;
+    for (std::string& arg : argv) args.push_back(arg.data());
+    args.push_back(nullptr);
+    int master = -1;
+    pid_t child = forkpty(&master, nullptr, nullptr, &size);
+    if (child < 0) return 1;
+    if (child == 0) {
+        setenv("TERM", "xterm-256color", 1);
+        setenv("LANG", "C.UTF-8", 1);
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    Clock::time_point lastOutput;
+    std::string received;
+    bool drawn = WaitForSilence(master, lastOutput, received);
+    kill(child, SIGTERM);
+    waitpid(child, nullptr, 0);
+    close(master);
+    if (!drawn) return 1;
+    return std::fwrite(received.data(), 1, received.size(), stdout) == received.size() ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+    if (argc >= 5 && std::strcmp(argv[1], "--first-frame") == 0)
+        return PrintFirstFrame(std::atoi(argv[2]), argv[3],
+                               std::vector<std::string>(argv + 4, argv + argc));
     if (argc < 8) {
         (void)std::fprintf(
             stderr, "Usage: %s ROWS RUNS DIR NAME KEYS SHOWN PROGRAM [ARG...] [-- NAME ...]\n",

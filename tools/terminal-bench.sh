@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Measures the Release build against what a player might run instead. First,
-# side by side from one run: start to first frame and peak memory of the
-# editor (a slot opened, a Down in the colony list, the Control Panel open),
-# of a floor program built here that only sets raw mode and prints a line,
-# and of hexedit on a saved game when it is installed, as ratios so a busy
-# machine does not mislead. Then the terminal benchmark (first full frame,
-# one Down key in a list), and the same two main-window frames through curses
-# with both byte counts side by side.
+# Measures the Release build against what a player might run instead, side by
+# side from one run. First, start to first frame and peak memory of a static
+# floor program built here that only sets raw mode and writes the editor's
+# own first frame, of the editor (slot 3 opened, a Down in the colony list,
+# the Control Panel open), and of hexedit on a saved game when it is
+# installed, as ratios so a busy machine does not mislead. Then the bytes of
+# the Down in the colony list, opening the Control Panel, a one-column drag
+# and a wallpaper change in 16, 256 and true colour, without and with REP;
+# the terminal benchmark (first full frame, one Down key in a list: compose
+# and encode); and the same two main-window frames through curses with both
+# byte counts side by side.
 # Usage: tools/terminal-bench.sh   (BUILD=dir chooses the build directory,
 # RUNS=n the interleaved runs per program and screen size, 30 unless told)
 set -euo pipefail
@@ -16,15 +19,26 @@ runs=${RUNS:-30}
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEXLAN_BENCH=ON >/dev/null
 cmake --build "$build" -j8 --target bench_terminal_bench bench_start_and_memory \
-  vexlan-editor vexlan-sample-saves >/dev/null
+  bench_screen_bytes vexlan-editor vexlan-sample-saves >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+mkdir "$work/games"
+sample=$build/vexlan-sample-saves
+[ -x "$sample" ] || sample=$build/tools/vexlan-sample-saves
+"$sample" "$work/games" >/dev/null
+# A saved game in slot 3, where the measured keys open one.
+cp "$work/games/SAVE1.GAM" "$work/games/SAVE3.GAM"
+editor=$(cd "$build" && pwd)/vexlan-editor
+
+# The least a terminal program does to show the same first frame: raw mode,
+# the editor's own first bytes in one write, then wait for q. Linked statically.
 cat >"$work/floor.c" <<'EOF'
-/* The least a terminal program does: raw mode, one line, then wait for q. */
 #include <termios.h>
 #include <unistd.h>
+
+#include "frame.h"
 
 int main(void) {
     struct termios saved, raw;
@@ -32,32 +46,41 @@ int main(void) {
     raw = saved;
     cfmakeraw(&raw);
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
-    static const char line[] = "\x1b[2Jraw and ready\r\n";
-    if (write(STDOUT_FILENO, line, sizeof line - 1) < 0) return 1;
+    if (write(STDOUT_FILENO, frame, sizeof frame) < 0) return 1;
     for (char key; read(STDIN_FILENO, &key, 1) == 1 && key != 'q';) {
     }
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
     return 0;
 }
 EOF
-cc -O2 "$work/floor.c" -o "$work/floor"
-mkdir "$work/games"
-"$build/tools/vexlan-sample-saves" "$work/games" >/dev/null
+for rows in 25 50; do
+  mkdir "$work/floor$rows"
+  "$build/bench/bench_start_and_memory" --first-frame "$rows" "$work/games" "$editor" \
+    >"$work/floor$rows/bytes"
+  {
+    echo 'static const unsigned char frame[] = {'
+    od -An -tu1 -v "$work/floor$rows/bytes" | tr -s ' \n' ',' | sed 's/^,//; s/,$//'
+    echo '};'
+  } >"$work/floor$rows/frame.h"
+  cc -O2 -static -I"$work/floor$rows" "$work/floor.c" -o "$work/floor$rows/floor"
+done
 
-editor=$(cd "$build" && pwd)/vexlan-editor
 echo "vexlan-editor: $(ldd "$editor" 2>&1 | tr -s ' \t\n' ' ')"
 # Ratios hold up on a busy machine, differences in milliseconds less so.
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) CPUs"
-programs=(floor - "raw and ready" "$work/floor"
-  -- vexlan-editor '\ef,\r,\ec,\e[B,\ea,c' "Control Panel" "$editor")
+others=(-- vexlan-editor '\ef,3,\ec,\e[B,\ea,c' "Control Panel" "$editor")
 if command -v hexedit >/dev/null; then
-  programs+=(-- hexedit '\e[B,\e[B' SAVE1.GAM hexedit SAVE1.GAM)
+  others+=(-- hexedit '\e[B,\e[B' SAVE1.GAM hexedit SAVE1.GAM)
 else
   echo "(hexedit is not installed; with it, it is measured alongside)"
 fi
 for rows in 25 50; do
-  "$build/bench/bench_start_and_memory" "$rows" "$runs" "$work/games" "${programs[@]}"
+  "$build/bench/bench_start_and_memory" "$rows" "$runs" "$work/games" \
+    "same frame" - - "$work/floor$rows/floor" "${others[@]}"
 done
+echo
+
+"$build/bench/bench_screen_bytes" "$work/games"
 echo
 
 "$build/bench/bench_terminal_bench"

@@ -100,44 +100,53 @@ bool FrameWriter::Show(const ScreenBuffer& frame, const Placement& where, const 
 
 void FrameWriter::ShowRow(const ScreenBuffer& frame, const Placement& where, int row, Span cols,
                           bool full) {
-    auto changed = [&](int col) {
-        return full || !LooksAlike(shown_->At(col, row), frame.At(col, row));
-    };
+    changed_.assign(static_cast<std::size_t>(cols.end), 0);
+    for (int col = cols.begin; col < cols.end; ++col)
+        changed_[static_cast<std::size_t>(col)] =
+            full || !LooksAlike(shown_->At(col, row), frame.At(col, row));
+    auto changed = [this](int col) { return changed_[static_cast<std::size_t>(col)] != 0; };
     auto nextChanged = [&](int col) {
         while (col < cols.end && !changed(col)) ++col;
         return col;
     };
     for (int col = nextChanged(cols.begin); col < cols.end;) {
         const Cell& cell = frame.At(col, row);
-        // The cells from here that look alike, as far as the last changed one.
-        int alike = col + 1;
-        int lastChanged = col;
-        for (; alike < cols.end && LooksAlike(frame.At(alike, row), cell); ++alike)
-            if (changed(alike)) lastChanged = alike;
-        Run run{cell, lastChanged + 1 - col, 0, {}};
-        // Sent one by one, each changed cell's glyph, and an unchanged stretch
-        // between them a cursor move at most.
+        // The cells from here that look alike, as far as the last changed one,
+        // and what sending them one by one costs: each changed cell's glyph,
+        // and an unchanged stretch between them a cursor move at most.
+        Run run{cell, 1, 0, {}};
         std::size_t glyph = (*glyphs_)[cell.ch].size();
         std::size_t stretch = 0;
-        for (int at = col; at <= lastChanged; ++at) {
+        for (int at = col; at < cols.end && (at == col || LooksAlike(frame.At(at, row), cell));
+             ++at) {
             if (changed(at)) {
                 run.plainBytes += std::min(stretch, kCursorForward) + glyph;
+                run.length = at + 1 - col;
                 stretch = 0;
             } else {
                 stretch += glyph;
             }
         }
-        int after = nextChanged(lastChanged + 1);
+        int end = col + run.length;
+        int after = nextChanged(end);
         if (after < cols.end) run.next = LookOf(frame.At(after, row));
         MoveTo(frame, where, col, row);
-        int drawn = DrawRun(run, where);
-        col = drawn == run.length ? after : nextChanged(col + drawn);
+        if (!SendShort(run, where)) {
+            // One by one: the pen that shows the first cell shows them all.
+            for (int at = col; at < end; ++at) {
+                if (!changed(at)) continue;
+                MoveTo(frame, where, at, row);
+                PutGlyph(cell, where);
+            }
+        }
+        col = after;
     }
 }
 
-// A run's cells one by one, the glyph repeated (REP), or a blank's erased
-// (ECH), whichever sends fewer bytes; returns the cells drawn.
-int FrameWriter::DrawRun(const Run& run, const Placement& where) {
+// Sends a run as its glyph repeated (REP) or, blanks, erased (ECH), where that
+// is shorter than one by one; otherwise only sets the pen for its cells, and
+// returns false.
+bool FrameWriter::SendShort(const Run& run, const Placement& where) {
     Look look = LookOf(run.cell);
     std::string_view glyph = (*glyphs_)[run.cell.ch];
     Pen pen = pen_ && pens_.Shows(*pen_, look) ? *pen_ : pens_.Choose(pen_, look, run.next);
@@ -158,16 +167,16 @@ int FrameWriter::DrawRun(const Run& run, const Placement& where) {
         if (erased < oneByOne && (repeats == 0 || erased < repeated)) {
             SetPen(*erasePen);
             out_ += erase;
-            return run.length;
+            return true;
         }
     }
     SetPen(pen);
+    if (repeats == 0 || repeated >= oneByOne) return false;
     PutGlyph(run.cell, where);
-    if (repeats == 0 || repeated >= oneByOne) return 1;
     out_ += repeat;
     Advance(repeats, where);
     for (int rest = run.length - 1 - repeats; rest > 0; --rest) PutGlyph(run.cell, where);
-    return run.length;
+    return true;
 }
 
 // How often REP may repeat the run's glyph after the first: none where the

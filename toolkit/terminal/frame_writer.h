@@ -74,7 +74,7 @@ class FrameWriter {
         int end = 0;
     };
     void ShowRow(const ScreenBuffer& frame, const Placement& where, int row, Span cols, bool full);
-    int DrawRun(const Run& run, const Placement& where);
+    bool SendShort(const Run& run, const Placement& where);
     int Repeats(const Run& run, std::string_view glyph, const Placement& where) const;
     std::optional<Pen> ErasePen(Look look, const Run& run) const;
     void Advance(int cells, const Placement& where);
@@ -87,6 +87,7 @@ class FrameWriter {
     const GlyphTable* glyphs_;
     std::string out_;
     std::optional<ScreenBuffer> shown_;  // what the terminal shows, when known
+    std::vector<char> changed_;          // the cells of the row being sent that changed
     Placement shownAt_;
     // The terminal's state as far as it is known.
     static constexpr int kUnknown = -1;
