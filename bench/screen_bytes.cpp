@@ -116,18 +116,36 @@ Measured Run(const Scenario& scenario, const Mode& mode, const std::string& game
 
 int main(int argc, char** argv) {
     std::error_code error;
-    if (argc != 2 || std::filesystem::file_size(std::filesystem::path(argv[1]) / "SAVE3.GAM", error) == 0) {
-        (void)std::fprintf(stderr, "Usage: %s GAMES_DIR (with a saved game in SAVE3.GAM)\n", argv[0]);
+    if (argc != 2 ||
+        std::filesystem::file_size(std::filesystem::path(argv[1]) / "SAVE3.GAM", error) == 0) {
+        (void)std::fprintf(stderr, "Usage: %s GAMES_DIR (with a saved game in SAVE3.GAM)\n",
+                           argv[0]);
         return 2;
     }
     std::string games = argv[1];
     // Slot 3 open, the focus in the colony list.
-    const std::vector<std::string> slotThree = {"\x1b" "f", "3", "\x1b" "c"};
+    const std::vector<std::string> slotThree = {
+        "\x1b"
+        "f",
+        "3",
+        "\x1b"
+        "c"};
     std::vector<std::string> panel = slotThree;
-    panel.insert(panel.end(), {"\x1b" "a", "c", "\x1b" "w"});
+    panel.insert(panel.end(), {"\x1b"
+                               "a",
+                               "c",
+                               "\x1b"
+                               "w"});
     const Scenario scenarios[] = {
         {"Down in the colony list", slotThree, {"\x1b[B"}, "Colonies"},
-        {"Opening the Control Panel", {"\x1b" "f", "3", "\x1b" "a"}, {"c"}, "Wallpaper:"},
+        {"Opening the Control Panel",
+         {"\x1b"
+          "f",
+          "3",
+          "\x1b"
+          "a"},
+         {"c"},
+         "Wallpaper:"},
         // Pressed on the title, moved one column to the right, released.
         {"One-column drag by the title",
          slotThree,
@@ -136,12 +154,12 @@ int main(int argc, char** argv) {
         {"Wallpaper Default to Shading 1", panel, {"\x1b[B"}, "Shading 1"},
     };
     const Mode modes[] = {
-        {"16", "16", false},          {"16 REP", "16", true},
-        {"256", "256", false},        {"256 REP", "256", true},
-        {"true", "truecolor", false}, {"true REP", "truecolor", true},
+        {"16", "16", false},      {"16 REP", "16", true},       {"256", "256", false},
+        {"256 REP", "256", true}, {"true", "truecolor", false}, {"true REP", "truecolor", true},
     };
-    std::printf("Bytes from the key to the quiet screen, 80 x 25, slot 3 open (TERM=xterm-256color;\n"
-                "REP: XTERM_VERSION set). Per changed cell in brackets.\n");
+    std::printf(
+        "Bytes from the key to the quiet screen, 80 x 25, slot 3 open (TERM=xterm-256color;\n"
+        "REP: XTERM_VERSION set). Per changed cell in brackets.\n");
     std::printf("  %-32s", "");
     for (const Mode& mode : modes) std::printf(" %14s", mode.name);
     std::printf("\n");

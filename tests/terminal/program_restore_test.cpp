@@ -9,7 +9,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <set>
 #include <string>
 
 #include "editor/save_builder.h"
@@ -115,7 +117,6 @@ TEST_F(ProgramRestore, EveryEndingGivesTheTerminalBack) {
         {"SIGXCPU", SIGXCPU},
         {"SIGTRAP", SIGTRAP},
         {"SIGSYS", SIGSYS},
-        {"SIGRTMIN+3", SIGRTMIN + 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,6 +147,35 @@ TEST_F(ProgramRestore, EveryEndingGivesTheTerminalBack) {
         }
         ExpectGivenBack(*child);
     }
+}
+
+// The signals a process catches, from /proc: its SigCgt mask.
+std::set<int> CaughtSignals(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::set<int> caught;
+    for (std::string line; std::getline(status, line);) {
+        if (!line.starts_with("SigCgt:")) continue;
+        unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+        for (int sig = 1; sig <= 64; ++sig)
+            if (mask & (1ULL << (sig - 1))) caught.insert(sig);
+    }
+    return caught;
+}
+
+// Handlers only for the signals handled: those that end the program, which
+// give the terminal back first, and those it acts on. Not the real-time
+// signals or others nobody sends a terminal program; and SIGXFSZ is ignored,
+// so a write past a file-size limit fails like any other.
+TEST_F(ProgramRestore, HandlersOnlyForTheSignalsItHandles) {
+    auto child = StartWithGameOpen(InScratch());
+    std::set<int> expected = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGSEGV, SIGBUS,  SIGFPE,
+                              SIGILL,  SIGABRT, SIGWINCH,  SIGCONT, SIGTSTP, SIGALRM, SIGUSR1,
+                              SIGUSR2, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU, SIGTRAP, SIGSYS};
+    EXPECT_EQ(CaughtSignals(child->Pid()), expected);
+    child->Send("\033f");
+    ASSERT_TRUE(child->WaitForText("Exit"));
+    child->Send("x");
+    ASSERT_TRUE(child->WaitForExit());
 }
 
 TEST_F(ProgramRestore, ASignalIgnoredByWhoStartedItStaysIgnored) {

@@ -27,13 +27,15 @@ constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr int kKeySignals[] = {SIGINT, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kNoticeSignals[] = {SIGWINCH, SIGCONT, SIGTSTP};
-// Further signals whose default action ends the program, real-time ones besides.
-// They are taken only while they keep that default, so a handler that someone
-// else relies on (a profiler's SIGPROF) stays.
-constexpr int kOtherEndingSignals[] = {SIGALRM,   SIGUSR1, SIGUSR2, SIGPIPE, SIGVTALRM,
-                                       SIGPROF,   SIGXCPU, SIGXFSZ, SIGPOLL, SIGPWR,
-                                       SIGSTKFLT, SIGTRAP, SIGSYS};
-constexpr int kSignalSlots = 65;
+// Further signals whose default action ends the program and that a user, a
+// limit or a timer may send a terminal program. They are taken only while
+// they keep that default, so a handler that someone else relies on (a
+// profiler's SIGPROF) stays. Signals nobody sends it (the real-time ones,
+// SIGPOLL without an owner, SIGPWR, SIGSTKFLT) get no handler.
+constexpr int kOtherEndingSignals[] = {SIGALRM, SIGUSR1, SIGUSR2, SIGPIPE, SIGVTALRM,
+                                       SIGPROF, SIGXCPU, SIGXFSZ, SIGTRAP, SIGSYS};
+// The standard signals, the only ones given a handler.
+constexpr int kSignalSlots = 32;
 constexpr std::size_t kMaxRestoreBytes = 256;
 // Room for the handlers when a stack overflow is what went wrong.
 constexpr std::size_t kAlternateStackBytes = std::size_t{64} * 1024;
@@ -131,20 +133,18 @@ bool IsOurs(const struct sigaction& action) {
 // Installs ours, taking the action it replaces in the same call, so a signal
 // can never find ours installed with nothing recorded to hand it on to.
 // `keep` says which previous actions stay: then the previous one goes back.
+// Called with every signal blocked, so none arrives before that is settled.
 void Install(int sig, struct sigaction action, bool (*keep)(const struct sigaction&)) {
-    struct sigaction seen;
-    if (sigaction(sig, nullptr, &seen) != 0 || (keep != nullptr && keep(seen))) return;
     sigfillset(&action.sa_mask);
     action.sa_flags |= SA_RESTART | SA_ONSTACK;
     struct sigaction previous;
     if (sigaction(sig, &action, &previous) != 0) return;
-    g_previous[sig] = previous;
-    g_installed[sig] = true;
-    // Changed by someone else since it was looked at: theirs stays.
     if (keep != nullptr && keep(previous)) {
         sigaction(sig, &previous, nullptr);
-        g_installed[sig] = false;
+        return;
     }
+    g_previous[sig] = previous;
+    g_installed[sig] = true;
 }
 
 // A signal ignored by whoever started us (nohup) stays ignored.
@@ -200,12 +200,15 @@ void InstallHandlers() {
     crash.sa_flags = SA_SIGINFO;
     struct sigaction notice {};
     notice.sa_handler = OnNotice;
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
     for (int sig : kTerminationSignals) InstallUnlessIgnored(sig, termination);
     for (int sig : kCrashSignals) Install(sig, crash, nullptr);
     for (int sig : kNoticeSignals) Install(sig, notice, nullptr);
     for (int sig : kOtherEndingSignals) InstallIfDefault(sig, termination);
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < kSignalSlots; ++sig)
-        InstallIfDefault(sig, termination);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     g_previousTerminate = std::set_terminate(OnTerminate);
 }
 
@@ -261,9 +264,24 @@ struct termios RawModes(struct termios modes) {
     return modes;
 }
 
+// Raw mode; returns what the terminal is to be sent next: the setup, after
+// the save when the terminal comes from the user's state.
+std::string Enter() {
+    // The user's screen, only when the terminal is theirs; saved while inactive,
+    // so a signal meanwhile finds nothing half-saved to put back.
+    if (!g_active.load()) SaveConsoleScreen();
+    // Active first, so a signal from here on restores.
+    bool fromUsersState = !g_active.exchange(true);
+    tcsetattr(g_in, TCSADRAIN, &g_raw);
+    // Raw mode sends the keys as bytes; a signal now is someone's kill.
+    SetKeySignals(true);
+    return fromUsersState ? g_save + g_setup : g_setup;
+}
+
 }  // namespace
 
-bool Take(int inFd, int outFd, const Sequences& sequences, std::string& whyNot) {
+bool Take(int inFd, int outFd, const Sequences& sequences, std::string& setup,
+          std::string& whyNot) {
     if (g_taken.load()) {
         whyNot = "the terminal is already in use";
         return false;
@@ -289,7 +307,7 @@ bool Take(int inFd, int outFd, const Sequences& sequences, std::string& whyNot) 
     g_setup = sequences.setup;
     g_taken = true;
     InstallHandlers();
-    Reenter();
+    setup = Enter();
     return true;
 }
 
@@ -319,15 +337,7 @@ void Restore() {
 
 void Reenter() {
     if (!g_taken.load()) return;
-    // The user's screen, only when the terminal is theirs; saved while inactive,
-    // so a signal meanwhile finds nothing half-saved to put back.
-    if (!g_active.load()) SaveConsoleScreen();
-    // Active first, so a signal from here on restores.
-    bool fromUsersState = !g_active.exchange(true);
-    tcsetattr(g_in, TCSADRAIN, &g_raw);
-    // Raw mode sends the keys as bytes; a signal now is someone's kill.
-    SetKeySignals(true);
-    const std::string bytes = fromUsersState ? g_save + g_setup : g_setup;
+    const std::string bytes = Enter();
     (void)platform::WriteAll(g_out, bytes.data(), bytes.size());
 }
 

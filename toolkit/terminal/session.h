@@ -24,9 +24,10 @@ struct Sequences {
 // The session owns the descriptor from now on. Called before Take.
 void KeepConsoleScreen(int screenFd);
 
-// Saves the terminal's modes, installs the handlers, enters raw mode and
-// sends the setup. False (with the reason) when that is not possible.
-bool Take(int inFd, int outFd, const Sequences& sequences, std::string& whyNot);
+// Saves the terminal's modes, installs the handlers and enters raw mode; the
+// setup is left in `setup` for the caller to send with its first frame, in
+// one write. False (with the reason) when that is not possible.
+bool Take(int inFd, int outFd, const Sequences& sequences, std::string& setup, std::string& whyNot);
 // Gives the terminal back for good and removes the handlers; interrupt and
 // quit stay ignored until the process ends.
 void Release();

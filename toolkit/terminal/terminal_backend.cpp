@@ -51,8 +51,10 @@ bool TerminalBackend::Start(std::string& whyNot) {
     last_ = ScreenBuffer(rows_);
     Place();
     if (traits_.virtualConsole) session::KeepConsoleScreen(linux_console::OpenScreen(out_));
-    if (!session::Take(in_, out_, TerminalSequences(traits_), whyNot)) return false;
+    if (!session::Take(in_, out_, TerminalSequences(traits_), held_, whyNot)) return false;
     started_ = true;
+    // The setup and the title wait for the first frame: the terminal gets one write.
+    holding_ = true;
     ReadConsoleFont();
     if (traits_.virtualConsole) gpm_.Connect();
     SendTitle();
@@ -61,8 +63,15 @@ bool TerminalBackend::Start(std::string& whyNot) {
 }
 
 bool TerminalBackend::Write(std::string_view bytes) {
+    if (holding_ || !held_.empty()) {
+        held_ += bytes;
+        if (holding_) return true;
+        bytes = held_;
+    }
     // A terminal that is gone takes nothing; the next read finds the input closed too.
-    return platform::WriteAll(out_, bytes.data(), bytes.size()) == 0;
+    bool sent = platform::WriteAll(out_, bytes.data(), bytes.size()) == 0;
+    held_.clear();
+    return sent;
 }
 
 void TerminalBackend::MeasureTerminal() {
@@ -84,6 +93,7 @@ void TerminalBackend::Place() {
 // Shows the last frame, or the notice when its active window does not fit.
 void TerminalBackend::Show() {
     if (suspended_ || !haveFrame_) return;
+    holding_ = false;
     auto send = [this](std::string_view bytes) { return Write(bytes); };
     if (!placement_.fits) {
         std::vector<std::string> notice = TooSmallNotice(placement_);

@@ -74,6 +74,9 @@ class TerminalBackend final : public Backend {
     int pointerShape_ = -1;  // as last sent; -1 unknown
     std::string title_;      // the window title asked for; empty: the user's own
     std::deque<InputEvent> queue_;
+    // Bytes kept for the next write: the setup and the title, until the first frame.
+    std::string held_;
+    bool holding_ = false;
 };
 
 }  // namespace tk::terminal
