@@ -7,17 +7,19 @@
 namespace vexlan {
 
 const char* const kUsageText =
-    "Usage: vexlan-editor [--] [DIR]\n"
+    "Usage: vexlan-editor [--no-backup] [--] [DIR]\n"
     "       vexlan-editor --list [--json] [--] [DIR]\n"
     "       vexlan-editor --help | --version\n"
     "Edits the colonies of the saved games SAVE1.GAM ... SAVE7.GAM in DIR (the\n"
-    "current directory by default). Colours are kept in VXLN2.INI there.\n"
+    "current directory by default). Colours are kept in VXLN2.INI there; before\n"
+    "the first write to a saved game a copy goes into VXLNBAK/SAVEn.NNN.\n"
     "\n"
-    "  --list     print what each saved game holds, as a table; writes nothing\n"
-    "  --json     with --list: the same as JSON, one object per slot\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n"
-    "  --         end of options: what follows is DIR\n"
+    "  --no-backup  make no copy into VXLNBAK before writing\n"
+    "  --list       print what each saved game holds, as a table; writes nothing\n"
+    "  --json       with --list: the same as JSON, one object per slot\n"
+    "  --help       show this text\n"
+    "  --version    show the version\n"
+    "  --           end of options: what follows is DIR\n"
     "\n"
     "Exit status: 0 done, 1 failed (no usable terminal; with --list, a slot\n"
     "that could not be read), 2 bad usage or DIR not a directory.\n"
@@ -53,6 +55,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
                 list = true;
             } else if (argument == "--json") {
                 line.json = true;
+            } else if (argument == "--no-backup") {
+                line.backups = false;
             } else if (argument == "--help" || argument == "--version") {
                 return BadUsage(std::string(argument) + " takes no other argument");
             } else {
@@ -65,6 +69,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
         haveDirectory = true;
     }
     if (line.json && !list) return BadUsage("--json goes with --list");
+    if (!line.backups && list)
+        return BadUsage("--no-backup goes with editing, --list writes nothing");
     if (haveDirectory && line.directory.empty()) return BadUsage("the directory name is empty");
     line.command = list ? Command::kList : Command::kEdit;
     return line;

@@ -17,6 +17,7 @@ enum class Command { kEdit, kList, kHelp, kVersion, kBadUsage };
 struct CommandLine {
     Command command = Command::kEdit;
     bool json = false;       // --list --json
+    bool backups = true;     // off with --no-backup
     std::string directory;   // the game's directory; empty: the current one
     std::string usageError;  // what was wrong, for kBadUsage
 };

@@ -27,7 +27,7 @@ int Fail(const char* what) {
     return 1;
 }
 
-int RunEditor() {
+int RunEditor(bool backups) {
     std::string whyNot;
     std::unique_ptr<tk::Backend> backend = vexlan::OpenScreen(whyNot);
     if (!backend) {
@@ -36,6 +36,7 @@ int RunEditor() {
     }
     try {
         vexlan::AppState state;
+        state.mainWindow.backups = backups;
         tk::App app(*backend);
         vexlan::RegisterWindows(app, state);
         app.Load("frmMain");
@@ -98,5 +99,5 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    return line.command == vexlan::Command::kList ? ListSaves(line.json) : RunEditor();
+    return line.command == vexlan::Command::kList ? ListSaves(line.json) : RunEditor(line.backups);
 }

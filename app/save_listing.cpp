@@ -6,6 +6,7 @@
 
 #include "app/colony_table.h"
 #include "app/listed_fields.h"
+#include "editor/value_text.h"
 
 namespace vexlan {
 namespace {
@@ -108,6 +109,12 @@ void AppendJsonSlot(std::string& out, const ListedSlot& slot) {
     if (slot.content == SlotContent::kGame) {
         out += ',';
         AppendJsonName(out, "layout", LayoutKey(slot.layout));
+        if (slot.size) {
+            out += ',';
+            AppendJsonNumber(out, "size", *slot.size);
+            out +=
+                std::string(",\"complete\":") + (*slot.size >= kSavedGameSize ? "true" : "false");
+        }
         out += ",\"leaders\":[";
         for (std::size_t i = 0; i < slot.leaders.size(); ++i) {
             const ListedLeader& leader = slot.leaders[i];
@@ -168,6 +175,7 @@ std::vector<ListedSlot> ListSlots(const std::filesystem::path& dir) {
         } else {
             listed.content = SlotContent::kGame;
             listed.layout = opened.game->Layout();
+            listed.size = opened.game->FileSize();
             // A read that fails lists the slot as unreadable: zeros are never shown as values.
             if (ReadError error = ReadLeaders(*opened.game, listed.leaders)) {
                 listed.content = SlotContent::kUnreadable;
@@ -205,6 +213,11 @@ std::string ListingText(const std::vector<ListedSlot>& slots, const tk::GlyphTab
             case SlotContent::kGame:
                 out += std::string("saved game, ") + LayoutText(slot.layout) + "\n";
                 break;
+        }
+        // Every saved game the game writes has the same size; another is cut short or damaged.
+        if (slot.size && *slot.size != kSavedGameSize) {
+            out += std::string(*slot.size < kSavedGameSize ? "  short: " : "  long: ") +
+                   GroupedText(*slot.size) + " of " + GroupedText(kSavedGameSize) + " bytes\n";
         }
         if (slot.leaders.empty()) out += "  no leaders\n";
         for (const ListedLeader& leader : slot.leaders) {

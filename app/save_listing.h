@@ -3,7 +3,9 @@
 // vexlan-editor --list: what each of the seven slots holds, read without a
 // terminal and without writing, as an aligned table or as JSON.
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,7 @@ struct ListedSlot {
     SlotContent content = SlotContent::kMissing;
     std::string reason;                           // why it could not be read (kUnreadable)
     SaveLayout layout = SaveLayout::kDocumented;  // kGame
+    std::optional<std::int64_t> size;             // kGame: the file's, when it could be told
     std::vector<ListedLeader> leaders;
 };
 

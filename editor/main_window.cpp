@@ -123,6 +123,12 @@ std::vector<tk::Binding> Bindings(MainWindowState& state) {
          [](tk::Form& form, tk::EventArgs& args) { ValueBoxLostFocus(form, args.index); }},
         {"Command1", Event::kClick,
          [&state](tk::Form& form, tk::EventArgs&) { WriteChangesClicked(state, form); }},
+        {"List1", Event::kKeyDown,
+         [&state](tk::Form& form, tk::EventArgs& args) { WindowKeyDown(state, form, args); }},
+        {"Text1", Event::kKeyDown,
+         [&state](tk::Form& form, tk::EventArgs& args) { WindowKeyDown(state, form, args); }},
+        {"Command1", Event::kKeyDown,
+         [&state](tk::Form& form, tk::EventArgs& args) { WindowKeyDown(state, form, args); }},
         {"mnuAboutSub1", Event::kClick,
          [](tk::Form& form, tk::EventArgs& args) { AboutMenuChosen(form, args.index); }},
     };

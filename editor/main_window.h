@@ -1,23 +1,43 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "editor/savegame/savegame.h"
 #include "toolkit/window_description.h"
 
 namespace vexlan {
 
+// A Write Changes of this run, as undoing it needs it.
+struct WrittenColony {
+    std::int64_t recordOffset = 0;
+    std::string name;  // as the colony list showed it
+    int leader = -1;   // the leader list's position then
+    WrittenSpan before{};
+    WrittenSpan after{};  // what the write left
+};
+
 // What the main window's handlers share for the whole run.
 struct MainWindowState {
     std::unique_ptr<SavedGame> game;  // the open saved game, if any
+    int openSlot = 0;                 // the slot of `game`
     ColonyOffsets colonyOffsets;
     // The colony in the boxes and lists as it was read for showing: Write
     // Changes writes only while the file still holds what the user saw.
     std::optional<ShownColony> shownColony;
     std::filesystem::path directory = ".";  // where the saved games are
+    // A copy into VXLNBAK before the first write to each saved game of the run.
+    bool backups = true;
+    std::set<int> backedUp;  // the slots copied
+    // This run's writes, by slot, the latest last: what undo takes back.
+    std::map<int, std::vector<WrittenColony>> writes;
 };
 
 // Where frmMain shows a colony field: a number in the box Text1(index), a code

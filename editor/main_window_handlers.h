@@ -27,8 +27,13 @@ void ValueBoxKeyPress(tk::Form& form, tk::EventArgs& args);
 void ValueBoxGotFocus(tk::Form& form, int index);
 void ValueBoxLostFocus(tk::Form& form, int index);
 
-// Writing: Write Changes.
+// Writing: Write Changes, with its copy into VXLNBAK before the first write
+// to a saved game, and undoing this run's writes one after another.
 void WriteChangesClicked(MainWindowState& state, tk::Form& form);
+void UndoLastWrite(MainWindowState& state, tk::Form& form);
+
+// The window's own keys, in any of its controls: F1 the keys, Alt+Backspace undo.
+void WindowKeyDown(MainWindowState& state, tk::Form& form, tk::EventArgs& args);
 
 // The menus: slots, shell, exit, Colors, About.
 void FileMenuChosen(MainWindowState& state, tk::Form& form, int index);

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "editor/busy_pointer.h"
@@ -36,6 +38,27 @@ void ReportReadFailure(tk::Form& form, const FileError& error, const char* conse
         kMainWindowTitle);
 }
 
+// The directory as the player would type it: absolute, without "." parts.
+std::string ShownDirectory(const std::filesystem::path& directory) {
+    std::error_code error;
+    std::filesystem::path shown = std::filesystem::absolute(directory, error).lexically_normal();
+    if (error) shown = directory;
+    std::string text = shown.string();
+    if (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
+// A game that lists no leader is short or damaged; its size tells which.
+void ReportNoLeaders(const SavedGame& game, tk::Form& form) {
+    const std::optional<std::int64_t> size = game.FileSize();
+    const std::string holds = size ? "the file holds " + GroupedText(*size) +
+                                         (*size == 1 ? " byte" : " bytes") + ", a saved game "
+                                   : "a saved game holds ";
+    form.Application().MsgBox(game.FileName() + " lists no leader: " + holds +
+                                  GroupedText(kSavedGameSize) + ". It may be cut short or damaged.",
+                              tk::kMsgOkOnly, kMainWindowTitle);
+}
+
 // A code the list cannot show: above the range it stands for its replacement,
 // below -1 for no selection.
 int ShownCode(int code, const ValueControl& shown) {
@@ -66,8 +89,12 @@ void MainWindowLoaded(MainWindowState& state, tk::Form& form) {
     tk::App& app = form.Application();
     ShowOpenGameInTitle(state, app);
     form.MoveToCentre();
-    for (int slot = kFirstSlot; slot <= kLastSlot; ++slot)
-        if (!SlotHoldsGame(slot, state.directory)) form("mnuFileSub1", slot).SetEnabled(false);
+    bool anyGame = false;
+    for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) {
+        const bool holdsGame = SlotHoldsGame(slot, state.directory);
+        if (!holdsGame) form("mnuFileSub1", slot).SetEnabled(false);
+        anyGame = anyGame || holdsGame;
+    }
     form("Command1").SetEnabled(false);
     // Loading the Control Panel applies the stored colour scheme before the
     // main window is first drawn.
@@ -75,11 +102,21 @@ void MainWindowLoaded(MainWindowState& state, tk::Form& form) {
     for (const ValueControl& shown : ValueControls())
         for (const char* text : shown.field->codes)
             ValueControlOf(form, shown).AddItem(tk::Cp437Text::FromUtf8(text));
+    // Started in the wrong directory, the player learns which one it was,
+    // over the window that would otherwise just stay grey.
+    if (!anyGame) {
+        form.Show();
+        app.MsgBox("No saved game (SAVE1.GAM ... SAVE7.GAM) was found in " +
+                       ShownDirectory(state.directory) +
+                       ". Start the editor in the game's directory, or name it: vexlan-editor DIR.",
+                   tk::kMsgOkOnly, kMainWindowTitle);
+    }
 }
 
 void OpenSlotChosen(MainWindowState& state, tk::Form& form, int slot) {
     form("Command1").SetEnabled(false);
     state.game.reset();
+    state.openSlot = 0;
     state.shownColony.reset();
     OpenResult opened = OpenSlot(slot, state.directory);
     tk::Control& leaders = form("List1", 0);
@@ -89,6 +126,7 @@ void OpenSlotChosen(MainWindowState& state, tk::Form& form, int slot) {
         leaders.Clear();
         if (opened.game) {
             state.game = std::move(opened.game);
+            state.openSlot = slot;
             for (const std::string& name : state.game->ReadLeaderNames(&failed))
                 leaders.AddItem(tk::Cp437Text(name));
         }
@@ -102,6 +140,7 @@ void OpenSlotChosen(MainWindowState& state, tk::Form& form, int slot) {
         return;
     }
     if (failed) ReportReadFailure(form, *failed, "Not every leader could be listed.");
+    if (!failed && leaders.ListCount() == 0) ReportNoLeaders(*state.game, form);
     if (leaders.ListCount() > 0) leaders.SetListIndex(0);
 }
 

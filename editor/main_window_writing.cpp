@@ -1,11 +1,15 @@
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "editor/busy_pointer.h"
 #include "editor/main_window_handlers.h"
+#include "editor/savegame/backups.h"
 #include "editor/value_text.h"
 #include "toolkit/application.h"
+#include "toolkit/cp437.h"
 
 namespace vexlan {
 namespace {
@@ -26,26 +30,87 @@ ColonyValues ValuesToWrite(tk::Form& form) {
 }
 
 // What the user is told when the colony was not written; empty when it was.
-std::string WriteFailureText(const WriteResult& result) {
+// `since` is what the file should still hold: "the colony was shown".
+std::string WriteFailureText(const WriteResult& result, const char* since) {
     const std::string cannot = "Cannot write " + result.error.file + ": " + result.error.reason;
     switch (result.outcome) {
         case WriteOutcome::kWritten:
             return "";
         case WriteOutcome::kChangedSinceShown:
-            return result.error.file +
-                   " was changed by another program since the colony was shown. Nothing was "
-                   "written; the colony is shown again as the file holds it now.";
+            return result.error.file + " was changed by another program since " + since +
+                   ". Nothing was written; the colony is shown again as the file holds it now.";
         case WriteOutcome::kNothingWritten:
             return cannot + ". Nothing was written.";
         case WriteOutcome::kPartlyWritten:
             return cannot + ". The colony was not written completely.";
         case WriteOutcome::kMovedDuringWrite:
             return result.error.file + " " + result.error.reason;
+        case WriteOutcome::kNotBackedUp:
+            return "No copy of " + result.error.file + " could be made before writing (" +
+                   result.error.reason + "). Nothing was written.";
     }
     return cannot + ".";
 }
 
+// The copy into VXLNBAK before the first write to the open saved game in
+// this run; why it could not be made, or empty.
+std::string BackUpBeforeFirstWrite(MainWindowState& state) {
+    if (!state.backups || state.backedUp.contains(state.openSlot)) return "";
+    const BackupResult backup = BackUp(*state.game, state.openSlot, state.directory);
+    if (backup.failure.empty()) state.backedUp.insert(state.openSlot);
+    return backup.failure;
+}
+
+// Shows the colony of an undone write as the file holds it now, its leader
+// selected again if another one is.
+void ShowWrittenColony(MainWindowState& state, tk::Form& form, const WrittenColony& written) {
+    tk::Control& leaders = form("List1", 0);
+    if (leaders.ListIndex() != written.leader && written.leader < leaders.ListCount())
+        leaders.SetListIndex(written.leader);
+    const auto at =
+        std::find(state.colonyOffsets.begin(), state.colonyOffsets.end(), written.recordOffset);
+    if (at == state.colonyOffsets.end()) return;  // no longer that leader's
+    tk::Control& colonies = form("List1", 1);
+    const int position = static_cast<int>(at - state.colonyOffsets.begin());
+    if (colonies.ListIndex() == position)
+        ColonySelected(state, form);
+    else
+        colonies.SetListIndex(position);
+}
+
 }  // namespace
+
+void UndoLastWrite(MainWindowState& state, tk::Form& form) {
+    if (!state.game) {
+        form.Application().Beep();
+        return;
+    }
+    tk::App& app = form.Application();
+    const std::string& file = state.game->FileName();
+    std::vector<WrittenColony>& writes = state.writes[state.openSlot];
+    if (writes.empty()) {
+        app.MsgBox("Nothing to undo in " + file + ".", tk::kMsgOkOnly, kMainWindowTitle);
+        return;
+    }
+    const WrittenColony last = writes.back();
+    if (app.MsgBox(
+            "Undo the last write to " + file + " (colony " + tk::Utf8FromCp437(last.name) + ")?",
+            tk::kMsgYesNo, kMainWindowTitle) != tk::kMsgYes)
+        return;
+    ShownColony written{last.recordOffset, last.after};
+    WriteResult result;
+    {
+        BusyPointer busy(form);
+        result = state.game->RestoreWords(written, last.before);
+    }
+    // Undone, or overtaken by another program's values: either way it is no longer to be undone.
+    if (result.outcome == WriteOutcome::kWritten ||
+        result.outcome == WriteOutcome::kChangedSinceShown)
+        writes.pop_back();
+    ShowWrittenColony(state, form, last);
+    if (const std::string failure = WriteFailureText(result, "that write"); !failure.empty())
+        app.MsgBox(failure, tk::kMsgOkOnly, kMainWindowTitle);
+}
 
 void WriteChangesClicked(MainWindowState& state, tk::Form& form) {
     tk::Control& colonies = form("List1", 1);
@@ -55,14 +120,24 @@ void WriteChangesClicked(MainWindowState& state, tk::Form& form) {
     // Only a colony read cleanly for showing is written.
     const std::int64_t offset = state.colonyOffsets[static_cast<std::size_t>(position)];
     if (!state.shownColony || state.shownColony->recordOffset != offset) return;
+    const ShownColony before = *state.shownColony;
     WriteResult result;
     {
         BusyPointer busy(form);
-        result = state.game->WriteColonyValues(*state.shownColony, ValuesToWrite(form));
+        // The copy is made once the write is sure to be tried, so a write that
+        // is refused leaves no copy behind either.
+        result = state.game->WriteColonyValues(*state.shownColony, ValuesToWrite(form),
+                                               [&state] { return BackUpBeforeFirstWrite(state); });
+    }
+    if (result.outcome == WriteOutcome::kWritten) {
+        state.writes[state.openSlot].push_back({offset, colonies.List(position).Bytes(),
+                                                form("List1", 0).ListIndex(), before.span,
+                                                state.shownColony->span});
     }
     // The other program's values replace the edits, so nothing newer is lost.
     if (result.outcome == WriteOutcome::kChangedSinceShown) ColonySelected(state, form);
-    if (const std::string failure = WriteFailureText(result); !failure.empty())
+    if (const std::string failure = WriteFailureText(result, "the colony was shown");
+        !failure.empty())
         form.Application().MsgBox(failure, tk::kMsgOkOnly, kMainWindowTitle);
     colonies.SetFocus();
 }

@@ -32,4 +32,10 @@ std::string ValueText(int value) {
     return std::to_string(value);
 }
 
+std::string GroupedText(std::int64_t value) {
+    std::string digits = std::to_string(value < 0 ? -value : value);
+    for (std::size_t end = digits.size(); end > 3; end -= 3) digits.insert(end - 3, ",");
+    return value < 0 ? "-" + digits : digits;
+}
+
 }  // namespace vexlan

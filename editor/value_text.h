@@ -20,4 +20,7 @@ std::int16_t BoxValue(std::string_view text);
 // Plain decimal text: "-5", "0", "300".
 std::string ValueText(int value);
 
+// A size in bytes as a message shows it, its thousands apart: "59,036".
+std::string GroupedText(std::int64_t value);
+
 }  // namespace vexlan

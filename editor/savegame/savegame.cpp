@@ -215,19 +215,21 @@ std::optional<std::string> SavedGame::MovedDuringWrite(std::int64_t spanOffset,
            "may write over the colony.";
 }
 
-WriteResult SavedGame::WriteColonyValues(ShownColony& shown, const ColonyValues& values) {
+WriteResult SavedGame::WriteColonyValues(ShownColony& shown, const ColonyValues& values,
+                                         const BeforeWriting& beforeWriting) {
     WrittenSpan words{};
     ForEachStoredWord(values, [&words](std::int64_t field, std::int16_t word) {
         PutSpanWord(words, field, word);
     });
-    return WriteWords(shown, words);
+    return WriteWords(shown, words, beforeWriting);
 }
 
 WriteResult SavedGame::RestoreWords(ShownColony& written, const WrittenSpan& before) {
-    return WriteWords(written, before);
+    return WriteWords(written, before, {});
 }
 
-WriteResult SavedGame::WriteWords(ShownColony& shown, const WrittenSpan& words) {
+WriteResult SavedGame::WriteWords(ShownColony& shown, const WrittenSpan& words,
+                                  const BeforeWriting& beforeWriting) {
     WriteResult result{WriteOutcome::kNothingWritten, Failure("")};
     if (!file_.Writable()) {
         result.error.reason = kReadOnlyReason;
@@ -272,6 +274,13 @@ WriteResult SavedGame::WriteWords(ShownColony& shown, const WrittenSpan& words) 
     if (!SameWrittenWords(now, shown.span)) {
         result.outcome = WriteOutcome::kChangedSinceShown;
         return result;
+    }
+    if (beforeWriting) {
+        if (std::string failure = beforeWriting(); !failure.empty()) {
+            result.outcome = WriteOutcome::kNotBackedUp;
+            result.error.reason = std::move(failure);
+            return result;
+        }
     }
     // Only the written words change; the bytes between them stay as read.
     WrittenSpan span = now;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,8 @@ constexpr std::int16_t kScanStopValue = 100;
 enum class SaveLayout { kDocumented, kRelease13 };
 
 constexpr std::int64_t kRelease13FileSize = 59036;
+// The size of every saved game the game writes.
+constexpr std::int64_t kSavedGameSize = kRelease13FileSize;
 constexpr std::int64_t kRelease13LeaderTableOffset = 57786;
 // Four words: leaders in the game, difficulty, stars (planet records in use), galaxy size.
 constexpr std::int64_t kRelease13HeaderOffset = 58066;
@@ -93,7 +96,13 @@ enum class WriteOutcome {
     // rename over it, a cut): the reason, said after the file's name, tells
     // where the words are now.
     kMovedDuringWrite,
+    kNotBackedUp,  // the copy to be made before writing could not be: nothing written
 };
+
+// Runs once a write has passed every check, just before its bytes go out:
+// the copy of the saved game before its first write. The reason it failed,
+// which stops the write, or empty.
+using BeforeWriting = std::function<std::string()>;
 
 struct WriteResult {
     WriteOutcome outcome = WriteOutcome::kWritten;
@@ -157,7 +166,8 @@ class SavedGame {
     // the flush the name must still lead to the file and its size be as it
     // was, else the result says what moved. `shown` then holds what the file
     // holds, so the same colony can be written again.
-    WriteResult WriteColonyValues(ShownColony& shown, const ColonyValues& values);
+    WriteResult WriteColonyValues(ShownColony& shown, const ColonyValues& values,
+                                  const BeforeWriting& beforeWriting = {});
     // Undo: puts the written words of `before` back over the colony as
     // `written` holds it, with the same safety as WriteColonyValues: only while
     // the written words are still what `written` holds; one positioned write,
@@ -192,6 +202,10 @@ class SavedGame {
     // kMovedDuringWrite; nothing when the name still leads to the file and
     // its size is still `sizeBefore`.
     std::optional<std::string> MovedDuringWrite(std::int64_t spanOffset, std::int64_t sizeBefore);
+    WriteResult WriteWords(ShownColony& shown, const WrittenSpan& words,
+                           const BeforeWriting& beforeWriting);
+    // Why the colony at `recordOffset` may not be written now, if it may not.
+    std::optional<FileError> WriteRefusal(std::int64_t recordOffset) const;
     FileError Failure(std::string reason) const { return {fileName_, std::move(reason)}; }
 
     platform::File file_;

@@ -34,6 +34,7 @@ TEST(CommandLine, ArgumentsTable) {
         bool json;
         const char* directory;
         const char* error;  // part of the usage error
+        bool backups = true;
     };
     const Case cases[] = {
         {"", Command::kEdit, false, "", ""},
@@ -47,6 +48,10 @@ TEST(CommandLine, ArgumentsTable) {
         {"game --list", Command::kList, false, "game", ""},
         {"--list --json", Command::kList, true, "", ""},
         {"--json --list -- game", Command::kList, true, "game", ""},
+        {"--no-backup", Command::kEdit, false, "", "", false},
+        {"game --no-backup", Command::kEdit, false, "game", "", false},
+        {"-- --no-backup", Command::kEdit, false, "--no-backup", ""},
+        {"--list --no-backup", Command::kBadUsage, false, "", "--no-backup goes with editing"},
         {"--help", Command::kHelp, false, "", ""},
         {"--version", Command::kVersion, false, "", ""},
         {"-- --help", Command::kEdit, false, "--help", ""},
@@ -70,6 +75,7 @@ TEST(CommandLine, ArgumentsTable) {
         }
         EXPECT_EQ(line.json, c.json);
         EXPECT_EQ(line.directory, c.directory);
+        EXPECT_EQ(line.backups, c.backups);
     }
     // An empty argument names no directory.
     std::vector<std::string_view> empty = {""};

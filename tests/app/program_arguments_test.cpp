@@ -78,7 +78,7 @@ TEST_F(ProgramArguments, UsageAndDirectoriesTable) {
         std::string err;  // all of standard error, or a part of it when it ends in "..."
     };
     const Case cases[] = {
-        {"--help", 0, "Usage: vexlan-editor [--] [DIR]\n", ""},
+        {"--help", 0, "Usage: vexlan-editor [--no-backup] [--] [DIR]\n", ""},
         {"--version", 0, std::string("vexlan-editor ") + kVersion + "\n", ""},
         {"--colour", 2, "", "vexlan-editor: unknown option --colour\nUsage: vexlan-editor..."},
         {"--help --version", 2, "", "vexlan-editor: --help takes no other argument\n..."},

@@ -128,8 +128,16 @@ TEST(SaveListing, EveryKindOfSlotIsListedAndNothingIsWritten) {
     EXPECT_FALSE(EverySlotRead(slots));
 
     std::string text = ListingText(slots, GlyphTable::Utf8());
-    for (const char* part : {"Slot 1  SAVE1.GAM  saved game, documented layout\n",
-                             "  Leader 0  Ardan\n", "  Leader 1  Bel\n", "    no colonies\n",
+    // The documented game is short of the game's size; the release's is not.
+    const std::string shortGame =
+        std::string("Slot 1  SAVE1.GAM  saved game, documented layout\n") +
+        "  short: 57,854 of 59,036 bytes\n";
+    const std::string wholeGame =
+        std::string("Slot 7  SAVE7.GAM  saved game, the game's 1.3 release layout\n") +
+        "  Leader 0  Ardan\n";
+    EXPECT_NE(text.find(shortGame), std::string::npos) << text;
+    EXPECT_NE(text.find(wholeGame), std::string::npos) << text;
+    for (const char* part : {"  Leader 0  Ardan\n", "  Leader 1  Bel\n", "    no colonies\n",
                              "Slot 2  SAVE2.GAM  empty", "Slot 3  save3.gam  empty",
                              "Slot 4  SAVE4.GAM  unreadable: ", "Slot 5  SAVE5.GAM  missing\n",
                              "Slot 6  SAVE6.GAM  unreadable: ",
@@ -159,6 +167,10 @@ TEST(SaveListing, EveryKindOfSlotIsListedAndNothingIsWritten) {
     EXPECT_EQ(json[4],
               nlohmann::json::parse(R"({"slot":5,"file":"SAVE5.GAM","content":"missing"})"));
     EXPECT_EQ(json[0]["layout"], "documented");
+    EXPECT_EQ(json[0]["size"], 57854);
+    EXPECT_EQ(json[0]["complete"], false);
+    EXPECT_EQ(json[6]["size"], 59036);
+    EXPECT_EQ(json[6]["complete"], true);
     EXPECT_EQ(json[6]["layout"], "release-1.3");
     EXPECT_EQ(json[6]["leaders"], nlohmann::json::parse(R"([
         {"index":0,"name":"Ardan","colonies":[]},
@@ -210,6 +222,29 @@ TEST(SaveListing, EveryLineFitsEightyColumnsWithLongCellsCutAndMarked) {
               "~   4      1 R~      1 F~      0 U~  32767  32767  32767  32767  32767\n"})
             EXPECT_NE(text.find(part), std::string::npos) << part << text;
     }
+}
+
+TEST(SaveListing, ASaveNotOfTheGamesSizeIsFlaggedAndStillListed) {
+    TempDir dir;
+    std::string cut = Game().Leader(0, "Ardan").Bytes().substr(0, 30000);
+    support::WriteFile(dir / "SAVE1.GAM", cut);
+    std::string padded = Game().Leader(0, "Ardan").Bytes();
+    padded.resize(60000, '\0');
+    support::WriteFile(dir / "SAVE2.GAM", padded);
+    const std::vector<ListedSlot> slots = ListSlots(dir.Path());
+    EXPECT_TRUE(EverySlotRead(slots));  // the exit status stays 0
+    const std::string text = ListingText(slots, GlyphTable::Ascii());
+    const std::string cutShort = std::string("Slot 1  SAVE1.GAM  saved game, documented layout\n") +
+                                 "  short: 30,000 of 59,036 bytes\n" + "  no leaders\n";
+    const std::string tooLong = std::string("Slot 2  SAVE2.GAM  saved game, documented layout\n") +
+                                "  long: 60,000 of 59,036 bytes\n" + "  Leader 0  Ardan\n";
+    EXPECT_NE(text.find(cutShort), std::string::npos) << text;
+    EXPECT_NE(text.find(tooLong), std::string::npos) << text;
+    const nlohmann::json json = nlohmann::json::parse(ListingJson(slots));
+    EXPECT_EQ(json[0]["size"], 30000);
+    EXPECT_EQ(json[0]["complete"], false);
+    EXPECT_EQ(json[1]["size"], 60000);
+    EXPECT_EQ(json[1]["complete"], true);
 }
 
 TEST(SaveListing, ADirectoryWithoutSavedGamesIsReadCompletely) {

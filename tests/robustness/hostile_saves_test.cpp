@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 
+#include "editor/value_text.h"
 #include "robustness/robust_fixture.h"
 
 namespace vexlan::robust {
@@ -108,7 +109,17 @@ TEST(HostileSaves, AShortFileListsWhatItHoldsAndStaysAsItWas) {
         ASSERT_EQ(program.Ctl("mnuFileSub1", 1).Enabled(), c.holdsGame);
         if (c.holdsGame) {
             const auto messages = program.Messages([&] { program.Choose("mnuFileSub1", 1); });
-            EXPECT_TRUE(messages.empty());
+            // Listing no leader, the file is told short, with both sizes.
+            if (c.leaders.empty()) {
+                ASSERT_EQ(messages.size(), 1u);
+                EXPECT_EQ(messages[0].text, "SAVE1.GAM lists no leader: the file holds " +
+                                                GroupedText(c.size) +
+                                                (c.size == 1 ? " byte" : " bytes") +
+                                                ", a saved game 59,036. It may be cut "
+                                                "short or damaged.");
+            } else {
+                EXPECT_TRUE(messages.empty());
+            }
             tk::Control const& leaders = program.Ctl("List1", 0);
             ASSERT_EQ(leaders.ListCount(), static_cast<int>(c.leaders.size()));
             for (int i = 0; i < leaders.ListCount(); ++i)

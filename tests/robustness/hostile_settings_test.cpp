@@ -60,7 +60,9 @@ TEST(HostileSettings, TheSchemeFallsBackSilentlyAndTheFileStaysAsItWas) {
         const auto before = Snapshot(dir.Path());
 
         Program program(dir.Path());
-        EXPECT_TRUE(program.StartMessages().empty());
+        // Nothing about the settings; the directory holds no saved game.
+        ASSERT_EQ(program.StartMessages().size(), 1u);
+        EXPECT_EQ(program.StartMessages()[0].text.rfind("No saved game (SAVE1.GAM", 0), 0u);
         EXPECT_EQ(program.App().Attributes().Values(), tk::kInitialAttributes);
         tk::Form* panel = program.App().Find("frmColors");
         ASSERT_NE(panel, nullptr);

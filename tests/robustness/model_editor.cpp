@@ -38,6 +38,13 @@ std::vector<std::int16_t> WrittenWords(const std::string& bytes, std::int64_t r)
     return words;
 }
 
+// "59,036".
+std::string Grouped(std::size_t value) {
+    std::string digits = std::to_string(value);
+    for (std::size_t end = digits.size(); end > 3; end -= 3) digits.insert(end - 3, ",");
+    return digits;
+}
+
 // What a list shows for a stored code: above the range its replacement, below -1 nothing.
 int Shown(int code, int count, int replacement) {
     if (code >= count) return replacement;
@@ -123,10 +130,15 @@ void Editor::OpenSlot(int slot) {
     SetWriteEnabled(false);
     shownWords.clear();
     openSlot = slot;
-    leaders = plain::SaveGame{files.at(SlotFileName(slot))}.Leaders();
+    const std::string& bytes = files.at(SlotFileName(slot));
+    leaders = plain::SaveGame{bytes}.Leaders();
     leader = -1;
     if (leaders.empty()) {
         ClearColonyView();
+        // Told with the file's size: cut short or damaged.
+        expectedMessage = SlotFileName(slot) + " lists no leader: the file holds " +
+                          Grouped(bytes.size()) + (bytes.size() == 1 ? " byte" : " bytes") +
+                          ", a saved game 59,036. It may be cut short or damaged.";
         return;
     }
     Select(kLeaders, 0);
@@ -301,6 +313,9 @@ void Editor::PressWrite() {
         FocusTo(kColonies);
         return;
     }
+    // The first write to a saved game in the run copies it first, as it was.
+    if (backedUp.insert(openSlot).second)
+        files["VXLNBAK/SAVE" + std::to_string(openSlot) + ".001"] = files.at(file);
     ColonyValues v;
     v.maxPopulation = Clamp16(LeadingNumber(boxes[kMaxPopulation].text));
     v.pollution = Clamp16(LeadingNumber(boxes[kPollution].text));

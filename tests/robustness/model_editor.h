@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,8 @@ class Editor {
     bool writeEnabled = false;
     int focus = kLeaders;
     int beeps = 0;
-    std::map<std::string, std::string> files;
+    std::map<std::string, std::string> files;  // VXLNBAK's as "VXLNBAK/name"
+    std::set<int> backedUp;                    // the slots copied into VXLNBAK
     // The written words of the shown colony as they were read for showing;
     // empty while no colony is shown.
     std::vector<std::int16_t> shownWords;

@@ -80,7 +80,7 @@ class ModelRun {
                 model_.expectedMessage.clear();
                 Input().Key(tk::kKeyEnter);
                 Log("message answered");
-                ++refusedWrites_;
+                if (text.find("changed by another program") != std::string::npos) ++refusedWrites_;
             } else if (panel_.ExpectsQuestion() && text == kSaveQuestion) {
                 Log(panel_.Answer(random_, program_->Backend()));
             } else {
@@ -356,8 +356,15 @@ class ModelRun {
 
     void CheckFiles(const std::string& when) {
         std::map<std::string, std::string> onDisk;
-        for (const auto& entry : fs::directory_iterator(dir_.Path()))
-            onDisk[entry.path().filename().string()] = ReadFile(entry.path());
+        for (const auto& entry : fs::directory_iterator(dir_.Path())) {
+            const std::string name = entry.path().filename().string();
+            if (name == "VXLNBAK" && entry.is_directory()) {
+                for (const auto& copy : fs::directory_iterator(entry.path()))
+                    onDisk[name + "/" + copy.path().filename().string()] = ReadFile(copy.path());
+                continue;
+            }
+            onDisk[name] = ReadFile(entry.path());
+        }
         if (onDisk == model_.files) return;
         std::ostringstream wrong;
         wrong << "files differ from the model " << when << ":";

@@ -218,6 +218,8 @@ TEST(OutsideChanges, AChangeAtTheMomentOfTheWriteIsNeverPassedOverInSilence) {
         TempDir dir;
         SmallGame().WriteTo(dir / "SAVE1.GAM");
         ShownRigel shown(dir);
+        // The race with the write alone: no copy into VXLNBAK beside it.
+        shown.program.State().mainWindow.backups = false;
         shown.program.Ctl("Text1", 4).SetText(tk::Cp437Text("99"));
         std::vector<Program::Message> messages;
         {

@@ -69,22 +69,6 @@ void TinyDisk::FillUp() {
     ::close(fd);
 }
 
-tk::Form* ActiveMessageBox(const tk::App& app) {
-    tk::Form* active = app.ActiveForm();
-    return active != nullptr && active->Name().rfind("MsgBox", 0) == 0 ? active : nullptr;
-}
-
-std::string MessageBoxText(const tk::Form& box) {
-    // One label of several lines, or one label per line: read as one text.
-    std::string text;
-    if (box.Has("lblText")) text = box("lblText").Caption().Bytes();
-    for (int i = 0; box.Has("lblText", i); ++i)
-        text += (i > 0 ? "\n" : "") + box("lblText", i).Caption().Bytes();
-    for (char& c : text)
-        if (c == '\n') c = ' ';
-    return text;
-}
-
 Program::Program(const fs::path& dir, int rows) : backend_(rows) {
     state_.mainWindow.directory = dir;
     state_.controlPanel.settingsDir = dir;
@@ -118,23 +102,7 @@ void Program::Click(const char* name, int index) {
 
 std::vector<Program::Message> Program::Messages(const std::function<void()>& action,
                                                 std::vector<int> answers) {
-    std::vector<Message> seen;
-    std::size_t next = 0;
-    std::function<void()> watch = [&] {
-        tk::Form* box = ActiveMessageBox(*app_);
-        if (box == nullptr) {
-            // Input still queued may open one later: look again after it.
-            if (!backend_.ScriptDone()) backend_.Then(watch);
-            return;
-        }
-        seen.push_back({box->Caption().Bytes(), MessageBoxText(*box)});
-        backend_.Key(next < answers.size() ? answers[next++] : tk::kKeyEnter);
-        backend_.Then(watch);
-    };
-    backend_.Then(watch);
-    action();
-    Pump();  // the watch left over when no box came
-    return seen;
+    return support::Messages(*app_, backend_, action, std::move(answers));
 }
 
 }  // namespace vexlan::robust

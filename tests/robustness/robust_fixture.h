@@ -19,6 +19,7 @@
 #include "app/windows.h"
 #include "editor/savegame/savegame.h"
 #include "support/file_bytes.h"
+#include "support/message_boxes.h"
 #include "support/save_file_builder.h"
 #include "support/temp_dir.h"
 #include "support/unwritable_file.h"
@@ -95,10 +96,7 @@ class Program {
 
     // The message boxes that `action` showed, each answered with the next
     // key of `answers` (Enter once they run out).
-    struct Message {
-        std::string title;
-        std::string text;
-    };
+    using Message = support::ShownMessage;
     std::vector<Message> Messages(const std::function<void()>& action,
                                   std::vector<int> answers = {});
     // The message boxes shown while the program started (answered with Enter).
@@ -112,8 +110,7 @@ class Program {
     std::vector<Message> startMessages_;
 };
 
-// The open message box, if the active window is one, and its text.
-tk::Form* ActiveMessageBox(const tk::App& app);
-std::string MessageBoxText(const tk::Form& box);
+using support::ActiveMessageBox;
+using support::MessageBoxText;
 
 }  // namespace vexlan::robust

@@ -103,6 +103,8 @@ TEST(WriteFaults, AFullDiskFailsTheWriteAndSaysWhetherAnyOfTheRecordLanded) {
         const Stamp before = StampOf(save);
 
         Program program(disk.Path());
+        // The write itself is tried: no copy first (that one is tested below).
+        program.State().mainWindow.backups = false;
         const auto messages = EditAndWrite(program, c.position);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].text, c.text);
@@ -117,6 +119,23 @@ TEST(WriteFaults, AFullDiskFailsTheWriteAndSaysWhetherAnyOfTheRecordLanded) {
         EXPECT_EQ(after.substr(std::max<std::size_t>(landedEnd, kPage)),
                   stored.substr(std::max<std::size_t>(landedEnd, kPage)));
     }
+}
+
+TEST(WriteFaults, AFullDiskStopsTheFirstWriteAtItsCopyAndNothingIsWritten) {
+    TinyDisk disk(32 * kPage);
+    if (!disk.Active()) GTEST_SKIP() << kNoMountSkip;
+    const fs::path save = disk.Path() / "SAVE1.GAM";
+    SmallGame().WriteTo(save);
+    fs::create_directory(disk.Path() / "VXLNBAK");
+    disk.FillUp();
+    Program program(disk.Path());
+    const auto messages = EditAndWrite(program, 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text,
+              "No copy of SAVE1.GAM could be made before writing (copying into "
+              "VXLNBAK/SAVE1.001 failed: No space left on device). Nothing was written.");
+    EXPECT_EQ(ReadFile(save), SmallGame().Bytes());
+    EXPECT_TRUE(fs::is_empty(disk.Path() / "VXLNBAK"));
 }
 
 // The settings file rewritten in place on a full disk: the new text covers

@@ -28,6 +28,9 @@ void PrintTo(WriteOutcome outcome, std::ostream* out) {
         case WriteOutcome::kMovedDuringWrite:
             *out << "moved during the write";
             return;
+        case WriteOutcome::kNotBackedUp:
+            *out << "not backed up";
+            return;
     }
     *out << "outcome " << static_cast<int>(outcome);
 }

@@ -190,7 +190,7 @@ TEST_F(ProgramRestore, ASignalIgnoredByWhoStartedItStaysIgnored) {
             return 127;
         });
         ASSERT_TRUE(child.WaitForText("Vexlan Editor")) << child.Screen().Text();
-        ASSERT_TRUE(child.WaitForQuiet());
+        ASSERT_TRUE(testing::AnswerNoSavedGame(child)) << child.Screen().Text();
         child.Signal(sig);
         EXPECT_FALSE(child.WaitForExit(300ms)) << "still running";
         child.Send("\033f");

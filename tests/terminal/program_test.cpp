@@ -50,6 +50,7 @@ class Program : public ::testing::Test {
         for (auto& [name, value] : env) options.env[name] = value;
         auto child = std::make_unique<PtyProcess>(options, std::vector<std::string>{Binary()});
         EXPECT_TRUE(child->WaitForText("Vexlan Editor")) << child->Screen().Text();
+        EXPECT_TRUE(testing::AnswerNoSavedGame(*child)) << child->Screen().Text();
         EXPECT_TRUE(child->WaitForQuiet()) << "the first frame arrives whole";
         return child;
     }
@@ -258,6 +259,7 @@ TEST_F(Program, RunsInsideTmuxWithKeysAndMouse) {
     PtyProcess tmux(options, std::vector<std::string>{"/usr/bin/env", "tmux", "-S", socket, "-f",
                                                       "/dev/null", "new-session", Binary()});
     ASSERT_TRUE(tmux.WaitForText("Vexlan Editor")) << tmux.Screen().Text();
+    ASSERT_TRUE(testing::AnswerNoSavedGame(tmux)) << tmux.Screen().Text();
     // tmux takes the mouse from its own terminal once the program inside asks for it.
     ASSERT_TRUE(tmux.WaitUntil([&] { return tmux.Screen().MouseMode() != 0; }));
 

@@ -39,6 +39,7 @@ class ProgramView : public ::testing::Test {
         auto child = std::make_unique<PtyProcess>(
             options, std::vector<std::string>{testing::EditorBinary()});
         EXPECT_TRUE(child->WaitForText("Vexlan Editor")) << child->Screen().Text();
+        EXPECT_TRUE(testing::AnswerNoSavedGame(*child)) << child->Screen().Text();
         EXPECT_TRUE(child->WaitForQuiet());
         return child;
     }

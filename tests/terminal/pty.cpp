@@ -107,6 +107,14 @@ std::string EditorBinary() {
     return std::string(VEXLAN_BINARY_DIR) + "/vexlan-editor";
 }
 
+bool AnswerNoSavedGame(PtyProcess& child) {
+    constexpr std::string_view kNotice = "No saved game (SAVE1.GAM";
+    if (!child.WaitForText(kNotice)) return false;
+    child.Send("\r");
+    return child.WaitUntil([&] { return child.Screen().Find(kNotice).first == -1; }) &&
+           child.WaitForQuiet();
+}
+
 void PtyProcess::Report(std::string_view line) {
     std::string text(line);
     text += '\n';

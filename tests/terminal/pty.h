@@ -93,4 +93,8 @@ bool SameModes(const struct termios& a, const struct termios& b);
 // The editor program of this build.
 std::string EditorBinary();
 
+// Started where no saved game is, the editor first says so; Enter answers it
+// and leaves the main window. False when the box does not come and go.
+bool AnswerNoSavedGame(PtyProcess& child);
+
 }  // namespace tk::terminal::testing
