@@ -8,6 +8,7 @@
 #include "editor/busy_pointer.h"
 #include "editor/main_window_handlers.h"
 #include "editor/value_text.h"
+#include "platform/directory.h"
 #include "toolkit/application.h"
 
 namespace vexlan {
@@ -36,16 +37,6 @@ void ReportReadFailure(tk::Form& form, const FileError& error, const char* conse
     form.Application().MsgBox(
         "Cannot read " + error.file + ": " + error.reason + ". " + consequence, tk::kMsgOkOnly,
         kMainWindowTitle);
-}
-
-// The directory as the player would type it: absolute, without "." parts.
-std::string ShownDirectory(const std::filesystem::path& directory) {
-    std::error_code error;
-    std::filesystem::path shown = std::filesystem::absolute(directory, error).lexically_normal();
-    if (error) shown = directory;
-    std::string text = shown.string();
-    if (text.size() > 1 && text.back() == '/') text.pop_back();
-    return text;
 }
 
 // A game that lists no leader is short or damaged; its size tells which.
@@ -107,7 +98,7 @@ void MainWindowLoaded(MainWindowState& state, tk::Form& form) {
     if (!anyGame) {
         form.Show();
         app.MsgBox("No saved game (SAVE1.GAM ... SAVE7.GAM) was found in " +
-                       ShownDirectory(state.directory) +
+                       platform::AbsolutePath(state.directory).string() +
                        ". Start the editor in the game's directory, or name it: vexlan-editor DIR.",
                    tk::kMsgOkOnly, kMainWindowTitle);
     }

@@ -1,6 +1,7 @@
 #include "platform/directory.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "platform/file.h"
 
@@ -20,6 +21,15 @@ std::filesystem::path PathFromUtf8(std::string_view utf8) {
     std::transform(utf8.begin(), utf8.end(), text.begin(),
                    [](char c) { return static_cast<char8_t>(c); });
     return {text};
+}
+
+std::filesystem::path AbsolutePath(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error).lexically_normal();
+    if (error) return path;
+    // "/home/player/game/" names the same directory as "/home/player/game".
+    if (!absolute.has_filename() && absolute.has_relative_path()) absolute = absolute.parent_path();
+    return absolute;
 }
 
 Result<std::vector<std::string>> NamesIgnoringCase(const std::filesystem::path& dir,

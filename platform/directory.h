@@ -16,6 +16,11 @@ namespace platform {
 // Makes `path` the working directory; kNotDirectory when it is something else.
 Error EnterDirectory(const std::filesystem::path& path);
 
+// `path` from the root, against the working directory, without "." and ".."
+// parts or a trailing separator; `path` itself when the working directory
+// cannot be told.
+std::filesystem::path AbsolutePath(const std::filesystem::path& path);
+
 // Makes the directory `path` (its parent must be there); kExists when
 // anything has that name already, a directory too.
 Error MakeDirectory(const std::filesystem::path& path);

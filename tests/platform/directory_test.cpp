@@ -68,6 +68,20 @@ TEST(MakeDirectory, MakesOneNewDirectoryAndListNamesListsItsNames) {
     EXPECT_EQ(ListNames(dir / "missing").GetError().Kind(), ErrorKind::kNotFound);
 }
 
+TEST(AbsolutePath, NamesADirectoryFromTheRootWithoutDotsOrATrailingSeparator) {
+    TempDir dir;
+    const fs::path before = fs::current_path();
+    fs::create_directory(dir / "game");
+    fs::current_path(dir / "game");
+    const fs::path game = fs::current_path();
+    EXPECT_EQ(AbsolutePath("."), game);
+    EXPECT_EQ(AbsolutePath("./sub/../"), game);
+    EXPECT_EQ(AbsolutePath("saves"), game / "saves");
+    EXPECT_EQ(AbsolutePath("/"), fs::path("/"));
+    EXPECT_EQ(AbsolutePath(game / "." / ""), game);
+    fs::current_path(before);
+}
+
 TEST(EnterDirectory, OnlyADirectoryIsEnteredAndARefusalSaysWhy) {
     TempDir dir;
     WriteFile(dir / "file", "a");
