@@ -20,44 +20,46 @@ constexpr std::string_view kAsciiHigh =
 
 }  // namespace
 
+constexpr GlyphTable GlyphTable::MakeUtf8() {
+    GlyphTable built;
+    for (std::size_t code = 0; code < 256; ++code)
+        built.glyphs_[code] = EncodeUtf8(Cp437ToUnicode(static_cast<std::uint8_t>(code)));
+    return built;
+}
+
+constexpr GlyphTable GlyphTable::MakeAscii() {
+    static_assert(kAsciiLow.size() == 32 && kAsciiHigh.size() == 128);
+    GlyphTable built;
+    for (std::size_t code = 0; code < 256; ++code) {
+        char glyph;
+        if (code < 32)
+            glyph = kAsciiLow[code];
+        else if (code == 127)
+            glyph = kAsciiHouse;
+        else if (code < 128)
+            glyph = static_cast<char>(code);
+        else
+            glyph = kAsciiHigh[code - 128];
+        built.glyphs_[code] = EncodeUtf8(static_cast<unsigned char>(glyph));
+    }
+    return built;
+}
+
 const GlyphTable& GlyphTable::Utf8() {
-    static const GlyphTable table = [] {
-        GlyphTable built;
-        for (int code = 0; code < 256; ++code)
-            AppendUtf8(built.glyphs_[code], Cp437ToUnicode(static_cast<std::uint8_t>(code)));
-        return built;
-    }();
-    return table;
+    static constexpr GlyphTable kTable = MakeUtf8();
+    return kTable;
 }
 
 const GlyphTable& GlyphTable::Ascii() {
-    static_assert(kAsciiLow.size() == 32 && kAsciiHigh.size() == 128);
-    static const GlyphTable table = [] {
-        GlyphTable built;
-        for (int code = 0; code < 256; ++code) {
-            char glyph;
-            if (code < 32)
-                glyph = kAsciiLow[code];
-            else if (code == 127)
-                glyph = kAsciiHouse;
-            else if (code < 128)
-                glyph = static_cast<char>(code);
-            else
-                glyph = kAsciiHigh[code - 128];
-            built.glyphs_[code] = std::string(1, glyph);
-        }
-        return built;
-    }();
-    return table;
+    static constexpr GlyphTable kTable = MakeAscii();
+    return kTable;
 }
 
 std::shared_ptr<const GlyphTable> GlyphTable::Replacing(const GlyphTable& base,
                                                         const std::array<char32_t, 256>& shownAs) {
     std::shared_ptr<GlyphTable> built(new GlyphTable(base));
     for (std::size_t code = 0; code < shownAs.size(); ++code) {
-        if (shownAs[code] == 0) continue;
-        built->glyphs_[code].clear();
-        AppendUtf8(built->glyphs_[code], shownAs[code]);
+        if (shownAs[code] != 0) built->glyphs_[code] = EncodeUtf8(shownAs[code]);
     }
     return built;
 }

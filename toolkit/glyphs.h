@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "toolkit/utf8.h"
+
 namespace tk {
 
 // What a terminal is sent for each code page 437 byte, and what --list
@@ -22,13 +24,16 @@ class GlyphTable {
     static std::shared_ptr<const GlyphTable> Replacing(const GlyphTable& base,
                                                        const std::array<char32_t, 256>& shownAs);
 
-    std::string_view operator[](std::uint8_t code) const { return glyphs_[code]; }
+    std::string_view operator[](std::uint8_t code) const { return glyphs_[code].View(); }
     // Whether the glyph is a space: its foreground cannot be seen.
-    bool Blank(std::uint8_t code) const { return glyphs_[code] == " "; }
+    bool Blank(std::uint8_t code) const { return glyphs_[code].View() == " "; }
 
   private:
-    GlyphTable() = default;
-    std::array<std::string, 256> glyphs_;
+    constexpr GlyphTable() = default;
+    // Made by the compiler: nothing of the two tables is built at start.
+    static constexpr GlyphTable MakeUtf8();
+    static constexpr GlyphTable MakeAscii();
+    std::array<Utf8Bytes, 256> glyphs_{};
 };
 
 }  // namespace tk

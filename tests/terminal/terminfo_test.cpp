@@ -1,6 +1,7 @@
 #include "toolkit/terminal/terminfo.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -144,6 +145,10 @@ TEST(Terminfo, LookedForWhereCursesLooks) {
     EXPECT_EQ(ReadTerminfo("xterm", env(false))->colors, 8);
     for (const char* name : {"", "no-such-terminal-type", "../x/xterm", "x/xterm", ".hidden"})
         EXPECT_FALSE(ReadTerminfo(name, env(true)).has_value()) << name;
+    // A FIFO under the name stops nothing: it is no entry.
+    std::filesystem::create_directories(scratch.Path() / "own" / "f");
+    ASSERT_EQ(mkfifo((scratch.Path() / "own" / "f" / "fifo-term").c_str(), 0600), 0);
+    EXPECT_FALSE(ReadTerminfo("fifo-term", env(true)).has_value());
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ bool FrameWriter::SendShort(const Run& run, const Placement& where) {
     Look look = LookOf(run.cell);
     std::string_view glyph = (*glyphs_)[run.cell.ch];
     Pen pen = pen_ && pens_.Shows(*pen_, look) ? *pen_ : pens_.Choose(pen_, look, run.next);
-    std::size_t penBytes = pens_.Change(pen_, pen).size();
+    std::size_t penBytes = pens_.ChangeSize(pen_, pen);
     std::size_t oneByOne = penBytes + run.plainBytes;
 
     int repeats = Repeats(run, glyph, where);
@@ -162,7 +162,7 @@ bool FrameWriter::SendShort(const Run& run, const Placement& where) {
     if (erasePen) {
         std::string erase = Relative(run.length, 'X');
         // The cursor stays: the cells after it in the row take a move past the run.
-        std::size_t erased = pens_.Change(pen_, *erasePen).size() + erase.size() +
+        std::size_t erased = pens_.ChangeSize(pen_, *erasePen) + erase.size() +
                              (run.next ? Relative(run.length, 'C').size() : 0);
         if (erased < oneByOne && (repeats == 0 || erased < repeated)) {
             SetPen(*erasePen);
@@ -289,13 +289,14 @@ void FrameWriter::MoveTo(const ScreenBuffer& frame, const Placement& where, int 
 }
 
 bool FrameWriter::LooksAlike(const Cell& shown, const Cell& cell) const {
+    if (shown == cell) return true;
     Look was = LookOf(shown);
     Look look = LookOf(cell);
     return (shown.ch == cell.ch || (was.blank && look.blank)) && pens_.Key(was) == pens_.Key(look);
 }
 
 void FrameWriter::SetPen(const Pen& pen) {
-    out_ += pens_.Change(pen_, pen);
+    pens_.AppendChange(out_, pen_, pen);
     pen_ = pen;
 }
 

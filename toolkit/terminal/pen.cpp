@@ -78,8 +78,8 @@ int PenRules::Key(Look look) const {
 
 std::size_t PenRules::Cost(const std::optional<Pen>& from, const Pen& pen,
                            const std::optional<Look>& next) const {
-    std::size_t cost = Change(from, pen).size();
-    if (next && !Shows(pen, *next)) cost += Change(pen, For(next->attr)).size();
+    std::size_t cost = ChangeSize(from, pen);
+    if (next && !Shows(pen, *next)) cost += ChangeSize(pen, For(next->attr));
     return cost;
 }
 
@@ -116,24 +116,48 @@ Pen PenRules::Choose(const std::optional<Pen>& from, Look look, const std::optio
     return best;
 }
 
-std::string PenRules::Change(const std::optional<Pen>& from, const Pen& to) const {
-    if (from && *from == to) return {};
-    std::string sgr = "\x1b[";
+// The SGR sequence from one pen to another, built without allocating.
+class PenRules::Sequence {
+  public:
+    void Add(std::string_view value) {
+        if (size_ > 2) text_[size_++] = ';';
+        Append(value);
+    }
+    void Append(std::string_view value) {
+        value.copy(text_.data() + size_, value.size());
+        size_ += value.size();
+    }
+    std::string_view View() const { return {text_.data(), size_}; }
+
+  private:
+    // "\x1b[0;7;1;4;5;38;2;255;255;255;48;2;255;255;255m" at the longest
+    std::array<char, 64> text_{};
+    std::size_t size_ = 0;
+};
+
+PenRules::Sequence PenRules::Between(const std::optional<Pen>& from, const Pen& to) const {
+    Sequence sgr;
+    if (from && *from == to) return sgr;
+    sgr.Append("\x1b[");
     // A monochrome look is sent whole, after a reset.
-    if (!from || Monochrome()) sgr += '0';
+    if (!from || Monochrome()) sgr.Append("0");
     Pen was = Monochrome() || !from ? Pen{} : *from;
-    auto add = [&sgr](std::string_view value) {
-        if (sgr.size() > 2) sgr.push_back(';');
-        sgr += value;
-    };
-    if (to.reverse != was.reverse) add(to.reverse ? "7" : "27");
-    if (to.bold != was.bold) add(to.bold ? "1" : "22");
-    if (to.underline != was.underline) add(to.underline ? "4" : "24");
-    if (to.blink != was.blink) add(to.blink ? "5" : "25");
-    if (to.fore != was.fore) add(table_.fore[static_cast<std::size_t>(to.fore)]);
-    if (to.back != was.back) add(table_.back[static_cast<std::size_t>(to.back)]);
-    sgr += 'm';
+    if (to.reverse != was.reverse) sgr.Add(to.reverse ? "7" : "27");
+    if (to.bold != was.bold) sgr.Add(to.bold ? "1" : "22");
+    if (to.underline != was.underline) sgr.Add(to.underline ? "4" : "24");
+    if (to.blink != was.blink) sgr.Add(to.blink ? "5" : "25");
+    if (to.fore != was.fore) sgr.Add(table_.fore[static_cast<std::size_t>(to.fore)]);
+    if (to.back != was.back) sgr.Add(table_.back[static_cast<std::size_t>(to.back)]);
+    sgr.Append("m");
     return sgr;
+}
+
+void PenRules::AppendChange(std::string& out, const std::optional<Pen>& from, const Pen& to) const {
+    out += Between(from, to).View();
+}
+
+std::size_t PenRules::ChangeSize(const std::optional<Pen>& from, const Pen& to) const {
+    return Between(from, to).View().size();
 }
 
 }  // namespace tk::terminal

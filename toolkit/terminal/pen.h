@@ -46,8 +46,9 @@ class PenRules {
     // that an erase takes the background shown.
     Pen Choose(const std::optional<Pen>& from, Look look, const std::optional<Look>& next,
                bool plain = false) const;
-    // The SGR sequence from `from` to `to`; empty when nothing changes.
-    std::string Change(const std::optional<Pen>& from, const Pen& to) const;
+    // The SGR sequence from `from` to `to`, and its length; none when nothing changes.
+    void AppendChange(std::string& out, const std::optional<Pen>& from, const Pen& to) const;
+    std::size_t ChangeSize(const std::optional<Pen>& from, const Pen& to) const;
 
   private:
     bool Monochrome() const { return mode_ == ColorMode::kMonochrome; }
@@ -56,6 +57,8 @@ class PenRules {
     bool MaySwap() const { return !Monochrome() && !quirks_.Any(); }
     std::size_t Cost(const std::optional<Pen>& from, const Pen& pen,
                      const std::optional<Look>& next) const;
+    class Sequence;
+    Sequence Between(const std::optional<Pen>& from, const Pen& to) const;
 
     ColorMode mode_;
     TerminalQuirks quirks_;

@@ -3,13 +3,15 @@
 // whole entry as the curses library would.
 #include "toolkit/terminal/terminfo.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
-
-#include "platform/file.h"
 
 namespace tk::terminal {
 namespace {
@@ -42,17 +44,16 @@ class Reader {
     std::string_view bytes_;
 };
 
-std::vector<std::filesystem::path> SearchedDirectories(const Environment& env) {
+std::vector<std::string> SearchedDirectories(const Environment& env) {
     static const std::array<const char*, 3> kSystem = {"/etc/terminfo", "/lib/terminfo",
                                                        "/usr/share/terminfo"};
-    std::vector<std::filesystem::path> dirs;
+    std::vector<std::string> dirs;
     auto variable = [&env](const char* name) {
         const char* value = env(name);
         return value != nullptr ? std::string_view(value) : std::string_view();
     };
     if (!variable("TERMINFO").empty()) dirs.emplace_back(variable("TERMINFO"));
-    if (!variable("HOME").empty())
-        dirs.push_back(std::filesystem::path(variable("HOME")) / ".terminfo");
+    if (!variable("HOME").empty()) dirs.push_back(std::string(variable("HOME")) + "/.terminfo");
     std::string_view list = variable("TERMINFO_DIRS");
     bool systemListed = false;
     for (std::size_t at = 0; !list.empty() && at <= list.size();) {
@@ -70,13 +71,26 @@ std::vector<std::filesystem::path> SearchedDirectories(const Environment& env) {
     return dirs;
 }
 
-std::optional<std::string> ReadSmallFile(const std::filesystem::path& path) {
-    auto file = platform::OpenRegularFile(path, platform::Access::kRead);
-    if (!file) return std::nullopt;
-    std::string bytes(kMaxEntry + 1, '\0');
-    platform::Transfer read = file->ReadAt(0, bytes.data(), bytes.size());
-    if (read.error || read.bytes > kMaxEntry) return std::nullopt;
-    bytes.resize(read.bytes);
+// The whole of a regular file of at most kMaxEntry bytes. Opened without
+// blocking, so a FIFO or a device planted under the name stops nothing.
+std::optional<std::string> ReadSmallFile(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> bytes;
+    struct stat status {};
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+        status.st_size <= static_cast<off_t>(kMaxEntry)) {
+        bytes.emplace(static_cast<std::size_t>(status.st_size), '\0');
+        std::size_t got = 0;
+        ssize_t count = 1;
+        while (got < bytes->size() && count > 0) {
+            count = read(fd, bytes->data() + got, bytes->size() - got);
+            if (count > 0) got += static_cast<std::size_t>(count);
+            if (count < 0 && errno == EINTR) count = 1;
+        }
+        bytes->resize(got);
+    }
+    close(fd);
     return bytes;
 }
 
@@ -122,9 +136,10 @@ std::optional<TerminfoEntry> ReadTerminfo(std::string_view term, const Environme
     auto first = static_cast<unsigned char>(term.front());
     const std::string leaves[] = {std::string(1, term.front()),
                                   {kHex[first >> 4], kHex[first & 0x0F]}};
-    for (const std::filesystem::path& dir : SearchedDirectories(env))
+    for (const std::string& dir : SearchedDirectories(env))
         for (const std::string& leaf : leaves)
-            if (auto bytes = ReadSmallFile(dir / leaf / term)) return ParseTerminfo(*bytes);
+            if (auto bytes = ReadSmallFile(dir + '/' + leaf + '/' + std::string(term)))
+                return ParseTerminfo(*bytes);
     return std::nullopt;
 }
 
