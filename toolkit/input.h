@@ -44,6 +44,7 @@ struct KeyEvent {
     int keyCode = kKeyNone;  // KeyCode; for a letter its capital, for a digit the digit
     int ch = 0;  // the code page 437 character typed (1-255), 8 for Backspace, 0 for none
     int shift = kShiftNone;  // ShiftState bits
+    int paste = 0;           // the bracketed paste it came from, counted from 1; 0 when typed
 };
 
 struct MouseEvent {

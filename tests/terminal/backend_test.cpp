@@ -520,6 +520,27 @@ TEST(TerminalBackend, BeepIsBelAndThePointerShapeOnlyWhereKnown) {
     EXPECT_EQ(plain.Output().find("\x1b]22"), std::string::npos);
 }
 
+// Each character a paste brings that the program beeps for would ring the
+// bell once more: one paste rings it once, however long.
+TEST(TerminalBackend, OnePasteRingsTheBellOnce) {
+    PtyProcess child(Terminal(), Driver);
+    ASSERT_TRUE(child.WaitForText("DRIVER"));
+    const auto beeped = [&](long times) {
+        return child.WaitUntil([&] {
+            return std::count(child.Reports().begin(), child.Reports().end(), "beeped") == times;
+        });
+    };
+    child.Send("bb");
+    ASSERT_TRUE(beeped(2));
+    child.Send("\x1b[200~" + std::string(500, 'b') + "\x1b[201~");
+    ASSERT_TRUE(beeped(502));
+    child.Send("\x1b[200~bb\x1b[201~b");
+    ASSERT_TRUE(beeped(505));
+    child.Send("q");
+    ASSERT_TRUE(child.WaitForExit());
+    EXPECT_EQ(child.Screen().Bells(), 2 + 1 + 1 + 1);
+}
+
 long CpuTicks(pid_t pid) {
     const std::string text = vexlan::support::ReadFile("/proc/" + std::to_string(pid) + "/stat");
     std::istringstream fields(text.substr(text.rfind(')') + 2));

@@ -279,6 +279,15 @@ TEST(InputDecoder, LongPasteDecodesEveryCharacter) {
     EXPECT_EQ(testing::Describe(events.back()), KeyLine('X', 'x'));
 }
 
+TEST(InputDecoder, PastedKeysSayWhichPasteTheyCameFrom) {
+    InputDecoder decoder(DecoderOptions{kDelay, true});
+    std::vector<InputEvent> events =
+        decoder.Feed("a\x1b[200~bc\x1b[201~d\x1b[200~e\x1b[201~", kStart);
+    std::vector<int> pastes;
+    for (const InputEvent& event : events) pastes.push_back(event.key.paste);
+    EXPECT_EQ(pastes, (std::vector<int>{0, 1, 1, 0, 2}));
+}
+
 TEST(InputDecoder, Latin1WhenTheTerminalIsNotUtf8) {
     InputDecoder decoder(DecoderOptions{kDelay, false});
     EXPECT_THAT(testing::Describe(decoder.Feed("\xfc\xe0\xe6\xc6\xe1\xfa", kStart)),

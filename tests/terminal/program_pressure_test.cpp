@@ -156,6 +156,30 @@ TEST_F(ProgramUnderPressure, AFileSizeLimitStopsNoWriteHalfWayAndEndsNothing) {
     EXPECT_EQ(vexlan::support::ReadFile(scratch_ / "SAVE1.GAM"), game);
 }
 
+// The key filter beeps for every letter a number box rejects; thousands of
+// them pasted at once ring the bell once, and the box keeps its value. (Each
+// key is handled on its own, which under the sanitizers takes a while: the
+// paste is only as long as a test can wait for.)
+TEST_F(ProgramUnderPressure, ALargePasteIntoANumberBoxBeepsOnce) {
+    vexlan::support::WriteFile(scratch_ / "SAVE1.GAM", OneColonyGame());
+    auto child = Start();
+    child->Send(kAltF);
+    ASSERT_TRUE(child->WaitForText("Save 1"));
+    child->Send("1");
+    ASSERT_TRUE(child->WaitForText("Alor"));
+    child->Send(
+        "\x1b"
+        "o");  // colonists
+    ASSERT_TRUE(child->WaitForQuiet());
+    child->Send("\x1b[200~" + std::string(8192, 'x') +
+                "\x1b[201~"
+                "5");
+    ASSERT_TRUE(child->WaitUntil([&] { return child->Screen().Find("[5 ").first >= 0; }, 60s))
+        << "the digit typed after the paste arrives: " << child->Screen().Text();
+    EXPECT_EQ(child->Screen().Bells(), 1);
+    ExitsCleanly(*child);
+}
+
 // Ctrl+\ and Ctrl+C typed without pause while the terminal is the user's:
 // after Exit gave it back, and around a stop by Ctrl+Z (before the stop and
 // after the continue, while cooked mode is on). The editor neither dumps

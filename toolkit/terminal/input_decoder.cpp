@@ -325,10 +325,12 @@ void InputDecoder::Drain(bool final, std::vector<InputEvent>& out) {
         rest.remove_prefix(step.used);
         switch (step.token) {
             case Step::kEvent:
+                if (pasting_ && step.event.type == InputEvent::kKey) step.event.key.paste = pastes_;
                 out.push_back(step.event);
                 break;
             case Step::kPasteStart:
                 pasting_ = true;
+                ++pastes_;
                 break;
             case Step::kPasteEnd:
                 pasting_ = false;

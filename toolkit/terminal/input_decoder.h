@@ -44,6 +44,7 @@ class InputDecoder {
     std::string pending_;
     Clock::time_point lastInput_{};
     bool pasting_ = false;
+    int pastes_ = 0;        // bracketed pastes begun, to tell their keys apart
     bool inNoise_ = false;  // dropping the rest of an overlong sequence
 };
 

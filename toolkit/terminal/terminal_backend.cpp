@@ -138,7 +138,13 @@ void TerminalBackend::Present(const ScreenBuffer& frame) {
 }
 
 void TerminalBackend::Beep() {
-    if (!suspended_) Write("\a");
+    if (suspended_) return;
+    // The characters a box rejects from one paste beep once, not once each.
+    if (currentPaste_ != 0) {
+        if (currentPaste_ == beepedPaste_) return;
+        beepedPaste_ = currentPaste_;
+    }
+    Write("\a");
 }
 
 void TerminalBackend::SetPointerShape(int shape) {
@@ -266,10 +272,12 @@ void TerminalBackend::ReadInput() {
 }
 
 InputEvent TerminalBackend::WaitEvent(std::optional<Clock::time_point> deadline) {
+    currentPaste_ = 0;
     for (;;) {
         if (!queue_.empty()) {
             InputEvent event = queue_.front();
             queue_.pop_front();
+            currentPaste_ = event.type == InputEvent::kKey ? event.key.paste : 0;
             return event;
         }
         if (closed_ || !started_) return InputEvent::Of(InputEvent::kClosed);
