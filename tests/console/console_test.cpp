@@ -111,8 +111,16 @@ class RealConsole : public testing::TestWithParam<Scenario> {
     }
 
     void TearDown() override {
+        // What the console showed when a check failed, for a person to look at.
+        if (HasFailure() && machine_ && machine_->Started()) SaveScreen("failed");
         machine_.reset();
-        if (!HasFailure()) std::filesystem::remove_all(work_);
+        std::filesystem::remove_all(work_);
+    }
+
+    // Waits until the shell has run a command: a marker line on magenta at the top.
+    void ClearWithMarker() {
+        machine_->Type("clear; printf '\\033[45m BEFORE\\033[0m\\n'\n");
+        ASSERT_TRUE(WaitForBack(0, 0, kMagenta)) << "the marker before the program";
     }
 
     // Waits for the cell to show this background.
@@ -146,8 +154,7 @@ TEST_P(RealConsole, FocusHighlightsPaletteTheShellAndAWorkingPromptAfterExit) {
     auto [fileCol, fileRow] = main.Find(U"File");
 
     // What the console showed before stays for after the program.
-    machine_->Type("clear; printf '\\033[45m BEFORE\\033[0m\\n'\n");
-    ASSERT_TRUE(WaitForBack(0, 0, kMagenta)) << "the marker before the program";
+    ClearWithMarker();
     auto started = Clock::now();
     machine_->Type("vexlan-editor\n");
     ASSERT_TRUE(WaitForBack(fileCol, fileRow, kWhite, 30s)) << "the main window";
@@ -316,6 +323,7 @@ TEST_P(RealConsoleMouse, ClicksDragsAndTheWheelReachTheProgramThroughGpm) {
     Layout menu("main-file-menu", s.rows);
     auto [fileCol, fileRow] = main.Find(U"File");
     auto [titleCol, titleRow] = main.Find(U"Vexlan Editor");
+    ClearWithMarker();
     machine_->Type("vexlan-editor\n");
     ASSERT_TRUE(WaitForBack(fileCol, fileRow, kWhite, 30s)) << "the main window";
 

@@ -206,9 +206,9 @@ std::string Machine::Monitor(const std::string& command) {
 }
 
 void Machine::Key(const std::string& name) {
-    Monitor("sendkey " + name);
-    // The guest's keyboard takes a key at a time.
-    std::this_thread::sleep_for(30ms);
+    // Held 20 ms and let go before the next, so a slow guest never sees two at once.
+    Monitor("sendkey " + name + " 20");
+    std::this_thread::sleep_for(50ms);
 }
 
 void Machine::Type(std::string_view text) {
