@@ -121,9 +121,9 @@ TEST(Traits, TheConsoleIsWhatTheKernelSaysNotWhatTermSays) {
     }
 }
 
-// ECH where the entry has it with bce; REP only where it was tried: xterm
-// (told by XTERM_VERSION), tmux 3.3 and later for one-byte glyphs, never in
-// GNU screen nor on a guess from TERM.
+// ECH where the entry has it with bce; REP only where it was tried: xterm,
+// kitty and VTE (told by the variables they set), tmux 3.3 and later for
+// one-byte glyphs, never in GNU screen nor on a guess from TERM.
 TEST(Traits, RunsAreSentShortOnlyWhereTheTerminalIsKnownToTakeThem) {
     constexpr TerminfoEntry kEchAndBce{256, true, true};
     constexpr TerminfoEntry kEchOnly{0, false, true};
@@ -142,6 +142,27 @@ TEST(Traits, RunsAreSentShortOnlyWhereTheTerminalIsKnownToTakeThem) {
          true,
          RepeatGlyphs::kAll},
         {{{"TERM", "xterm-256color"}}, kEchAndBce, false, true, RepeatGlyphs::kNone},
+        {{{"TERM", "xterm-kitty"}, {"KITTY_WINDOW_ID", "1"}},
+         kEchOnly,
+         false,
+         false,
+         RepeatGlyphs::kAll},
+        {{{"TERM", "xterm-kitty"}}, kEchOnly, false, false, RepeatGlyphs::kNone},
+        {{{"TERM", "xterm-256color"}, {"VTE_VERSION", "7006"}},
+         kEchAndBce,
+         false,
+         true,
+         RepeatGlyphs::kAll},
+        {{{"TERM", "xterm-256color"}, {"VTE_VERSION", "6003"}},
+         kEchAndBce,
+         false,
+         true,
+         RepeatGlyphs::kNone},
+        {{{"TERM", "xterm-256color"}, {"VTE_VERSION", "7006"}, {"STY", "1.pts-0"}},
+         kEchAndBce,
+         false,
+         true,
+         RepeatGlyphs::kNone},
         {{{"TERM", "vt220"}}, kEchOnly, false, false, RepeatGlyphs::kNone},
         {{{"TERM", "xterm-256color"}}, std::nullopt, false, false, RepeatGlyphs::kNone},
         {{{"TERM", "tmux-256color"},

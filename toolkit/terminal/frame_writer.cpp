@@ -150,15 +150,19 @@ bool FrameWriter::SendShort(const Run& run, const Placement& where) {
     Look look = LookOf(run.cell);
     std::string_view glyph = (*glyphs_)[run.cell.ch];
     Pen pen = pen_ && pens_.Shows(*pen_, look) ? *pen_ : pens_.Choose(pen_, look, run.next);
+    int repeats = Repeats(run, glyph, where);
+    std::optional<Pen> erasePen = ErasePen(look, run);
+    if (repeats == 0 && !erasePen) {
+        SetPen(pen);
+        return false;
+    }
     std::size_t penBytes = pens_.ChangeSize(pen_, pen);
     std::size_t oneByOne = penBytes + run.plainBytes;
 
-    int repeats = Repeats(run, glyph, where);
     std::string repeat = Relative(repeats, 'b');
     std::size_t repeated =
         penBytes + glyph.size() * static_cast<std::size_t>(run.length - repeats) + repeat.size();
 
-    std::optional<Pen> erasePen = ErasePen(look, run);
     if (erasePen) {
         std::string erase = Relative(run.length, 'X');
         // The cursor stays: the cells after it in the row take a move past the run.

@@ -136,9 +136,11 @@ bool VersionAtLeast(std::string_view version, int major, int minor) {
     return parts[0] > major || (parts[0] == major && parts[1] >= minor);
 }
 
-// The terminals REP (CSI n b) was tried in: xterm repeats every glyph; tmux
-// 3.3 only one-byte glyphs (it drops the repeat after a UTF-8 character);
-// GNU screen 4.9 none. Nothing else is taken on trust, whatever TERM says.
+// The terminals REP (CSI n b) was tried in, each known by a variable it sets
+// itself: xterm (XTERM_VERSION), kitty 0.26 (KITTY_WINDOW_ID) and VTE 0.70
+// (VTE_VERSION) repeat every glyph; tmux 3.3 only one-byte glyphs (it drops
+// the repeat after a UTF-8 character); GNU screen 4.9 none. Nothing else is
+// taken on trust, whatever TERM says.
 RepeatGlyphs DetectRepeat(const Environment& env) {
     // A multiplexer reads the output itself, whichever terminal it runs in.
     if (!Get(env, "STY").empty()) return RepeatGlyphs::kNone;
@@ -147,7 +149,11 @@ RepeatGlyphs DetectRepeat(const Environment& env) {
         return tmux && VersionAtLeast(Get(env, "TERM_PROGRAM_VERSION"), 3, 3)
                    ? RepeatGlyphs::kSingleByte
                    : RepeatGlyphs::kNone;
-    if (!Get(env, "XTERM_VERSION").empty()) return RepeatGlyphs::kAll;
+    std::string_view vte = Get(env, "VTE_VERSION");
+    bool vteTried = vte.size() == 4 &&
+                    vte.find_first_not_of("0123456789") == std::string_view::npos && vte >= "7000";
+    if (!Get(env, "XTERM_VERSION").empty() || !Get(env, "KITTY_WINDOW_ID").empty() || vteTried)
+        return RepeatGlyphs::kAll;
     return RepeatGlyphs::kNone;
 }
 
