@@ -1,6 +1,7 @@
 #include "toolkit/terminal/frame_writer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace tk::terminal {
@@ -65,6 +66,7 @@ void FrameWriter::Invalidate() {
     cursorCol_ = cursorRow_ = kUnknown;
     pendingWrap_ = false;
     pen_.reset();
+    wholeAttr_ = kUnknown;
     cursorVisible_ = kUnknown;
 }
 
@@ -72,6 +74,7 @@ void FrameWriter::ClearScreen() {
     // Reset first, so the margins around the grid are the terminal's own blank.
     out_ += "\x1b[0m\x1b[H\x1b[2J";
     pen_ = Pen{};
+    wholeAttr_ = kUnknown;
     cursorCol_ = cursorRow_ = 0;
     pendingWrap_ = false;
 }
@@ -89,7 +92,10 @@ bool FrameWriter::Show(const ScreenBuffer& frame, const Placement& where, const 
     bool placed = view.Contains(frame.cursorCol, frame.cursorRow);
     if (placed) MoveTo(frame, where, frame.cursorCol, frame.cursorRow);
     SetCursorVisible(placed && frame.cursorVisible);
-    if (!send(std::exchange(out_, {}))) {
+    // Sent from the buffer, which keeps its room for the next frame.
+    bool sent = send(out_);
+    out_.clear();
+    if (!sent) {
         Invalidate();
         return false;
     }
@@ -100,25 +106,35 @@ bool FrameWriter::Show(const ScreenBuffer& frame, const Placement& where, const 
 
 void FrameWriter::ShowRow(const ScreenBuffer& frame, const Placement& where, int row, Span cols,
                           bool full) {
+    const Cell* now = &frame.At(cols.begin, row);
+    if (!full) {
+        // Most rows of most frames are as they were: one comparison passes them.
+        static_assert(sizeof(Cell) == 2, "cells compare as bytes");
+        const Cell* was = &shown_->At(cols.begin, row);
+        if (std::memcmp(was, now, sizeof(Cell) * static_cast<std::size_t>(cols.end - cols.begin)) ==
+            0)
+            return;
+    }
     changed_.assign(static_cast<std::size_t>(cols.end), 0);
-    for (int col = cols.begin; col < cols.end; ++col)
+    for (int col = cols.begin; col < cols.end; ++col) {
+        const Cell& cell = now[col - cols.begin];
         changed_[static_cast<std::size_t>(col)] =
-            full || !LooksAlike(shown_->At(col, row), frame.At(col, row));
+            full || (!(shown_->At(col, row) == cell) && !LooksAlike(shown_->At(col, row), cell));
+    }
     auto changed = [this](int col) { return changed_[static_cast<std::size_t>(col)] != 0; };
     auto nextChanged = [&](int col) {
         while (col < cols.end && !changed(col)) ++col;
         return col;
     };
     for (int col = nextChanged(cols.begin); col < cols.end;) {
-        const Cell& cell = frame.At(col, row);
+        const Cell& cell = now[col - cols.begin];
         // The cells from here that look alike, as far as the last changed one,
         // and what sending them one by one costs: each changed cell's glyph,
         // and an unchanged stretch between them a cursor move at most.
-        Run run{cell, 1, 0, {}};
         std::size_t glyph = (*glyphs_)[cell.ch].size();
+        Run run{cell, 1, glyph, {}};
         std::size_t stretch = 0;
-        for (int at = col; at < cols.end && (at == col || LooksAlike(frame.At(at, row), cell));
-             ++at) {
+        for (int at = col + 1; at < cols.end && LooksAlike(now[at - cols.begin], cell); ++at) {
             if (changed(at)) {
                 run.plainBytes += std::min(stretch, kCursorForward) + glyph;
                 run.length = at + 1 - col;
@@ -129,11 +145,12 @@ void FrameWriter::ShowRow(const ScreenBuffer& frame, const Placement& where, int
         }
         int end = col + run.length;
         int after = nextChanged(end);
-        if (after < cols.end) run.next = LookOf(frame.At(after, row));
+        if (after < cols.end) run.next = LookOf(now[after - cols.begin]);
         MoveTo(frame, where, col, row);
         if (!SendShort(run, where)) {
             // One by one: the pen that shows the first cell shows them all.
-            for (int at = col; at < end; ++at) {
+            PutGlyph(cell, where);
+            for (int at = col + 1; at < end; ++at) {
                 if (!changed(at)) continue;
                 MoveTo(frame, where, at, row);
                 PutGlyph(cell, where);
@@ -149,11 +166,15 @@ void FrameWriter::ShowRow(const ScreenBuffer& frame, const Placement& where, int
 bool FrameWriter::SendShort(const Run& run, const Placement& where) {
     Look look = LookOf(run.cell);
     std::string_view glyph = (*glyphs_)[run.cell.ch];
-    Pen pen = pen_ && pens_.Shows(*pen_, look) ? *pen_ : pens_.Choose(pen_, look, run.next);
+    Pen pen = PenShows(look) ? *pen_ : pens_.Choose(pen_, look, run.next);
+    if (run.length == 1) {
+        SetPen(pen, look);
+        return false;
+    }
     int repeats = Repeats(run, glyph, where);
     std::optional<Pen> erasePen = ErasePen(look, run);
     if (repeats == 0 && !erasePen) {
-        SetPen(pen);
+        SetPen(pen, look);
         return false;
     }
     std::size_t penBytes = pens_.ChangeSize(pen_, pen);
@@ -169,12 +190,12 @@ bool FrameWriter::SendShort(const Run& run, const Placement& where) {
         std::size_t erased = pens_.ChangeSize(pen_, *erasePen) + erase.size() +
                              (run.next ? Relative(run.length, 'C').size() : 0);
         if (erased < oneByOne && (repeats == 0 || erased < repeated)) {
-            SetPen(*erasePen);
+            SetPen(*erasePen, look);
             out_ += erase;
             return true;
         }
     }
-    SetPen(pen);
+    SetPen(pen, look);
     if (repeats == 0 || repeated >= oneByOne) return false;
     PutGlyph(run.cell, where);
     out_ += repeat;
@@ -200,11 +221,11 @@ int FrameWriter::Repeats(const Run& run, std::string_view glyph, const Placement
 // The pen for erasing a run of blanks with ECH; nothing when ECH cannot show
 // them. Erasing takes the background colour alone: no reverse video, no
 // monochrome look, not the console's blink for a bright background.
-std::optional<Pen> FrameWriter::ErasePen(Look look, const Run& run) const {
+std::optional<Pen> FrameWriter::ErasePen(Look look, const Run& run) {
     if (!options_.eraseChars || !look.blank || run.length < 2 ||
         options_.colors == ColorMode::kMonochrome || pens_.For(look.attr).blink)
         return std::nullopt;
-    if (pen_ && pens_.Shows(*pen_, look) && !pen_->reverse) return pen_;
+    if (PenShows(look) && !pen_->reverse) return pen_;
     return pens_.Choose(pen_, look, run.next, true);
 }
 
@@ -218,7 +239,9 @@ bool FrameWriter::ShowNotice(const std::vector<std::string>& lines, const Sink& 
     cursorCol_ = cursorRow_ = kUnknown;
     SetCursorVisible(false);
     shown_.reset();
-    if (send(std::exchange(out_, {}))) return true;
+    bool sent = send(out_);
+    out_.clear();
+    if (sent) return true;
     Invalidate();
     return false;
 }
@@ -254,7 +277,7 @@ bool FrameWriter::RewriteGap(const ScreenBuffer& frame, const Placement& where, 
     for (int col = fromCol; col < toCol; ++col) {
         const Cell& cell = frame.At(col, row);
         bytes += (*glyphs_)[cell.ch].size();
-        if (!pens_.Shows(*pen_, LookOf(cell)) || bytes > budget) return false;
+        if (!PenShows(LookOf(cell)) || bytes > budget) return false;
     }
     for (int col = fromCol; col < toCol; ++col) PutGlyph(frame.At(col, row), where);
     return true;
@@ -296,12 +319,26 @@ bool FrameWriter::LooksAlike(const Cell& shown, const Cell& cell) const {
     if (shown == cell) return true;
     Look was = LookOf(shown);
     Look look = LookOf(cell);
-    return (shown.ch == cell.ch || (was.blank && look.blank)) && pens_.Key(was) == pens_.Key(look);
+    if (shown.ch != cell.ch && !(was.blank && look.blank)) return false;
+    return pens_.Key(was) == pens_.Key(look);
 }
 
-void FrameWriter::SetPen(const Pen& pen) {
-    pens_.AppendChange(out_, pen_, pen);
-    pen_ = pen;
+bool FrameWriter::PenShows(Look look) {
+    if (!pen_) return false;
+    if (look.attr == wholeAttr_) return true;
+    bool shows = pens_.Shows(*pen_, look);
+    if (shows && !look.blank) wholeAttr_ = look.attr;
+    return shows;
+}
+
+void FrameWriter::SetPen(const Pen& pen, Look look) {
+    if (pen_ != pen) {
+        wholeAttr_ = kUnknown;
+        pens_.AppendChange(out_, pen_, pen);
+        pen_ = pen;
+    }
+    // A pen chosen for a cell that is no blank shows its attribute whole.
+    if (!look.blank) wholeAttr_ = look.attr;
 }
 
 void FrameWriter::SetCursorVisible(bool visible) {

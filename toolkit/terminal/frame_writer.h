@@ -76,9 +76,11 @@ class FrameWriter {
     void ShowRow(const ScreenBuffer& frame, const Placement& where, int row, Span cols, bool full);
     bool SendShort(const Run& run, const Placement& where);
     int Repeats(const Run& run, std::string_view glyph, const Placement& where) const;
-    std::optional<Pen> ErasePen(Look look, const Run& run) const;
+    std::optional<Pen> ErasePen(Look look, const Run& run);
     void Advance(int cells, const Placement& where);
-    void SetPen(const Pen& pen);
+    // Sets the pen for a cell of this look.
+    void SetPen(const Pen& pen, Look look);
+    bool PenShows(Look look);
     void SetCursorVisible(bool visible);
 
     WriterOptions options_;
@@ -95,6 +97,7 @@ class FrameWriter {
     int cursorRow_ = kUnknown;
     bool pendingWrap_ = false;  // the last column was just written: only CR or CUP are safe
     std::optional<Pen> pen_;    // the SGR state, when known
+    int wholeAttr_ = kUnknown;  // an attribute the pen is known to show whole
     int cursorVisible_ = kUnknown;
 };
 

@@ -67,15 +67,6 @@ bool PenRules::Shows(const Pen& pen, Look look) const {
     return look.blank || (ShownFore(pen) == wanted.fore && pen.bold == wanted.bold);
 }
 
-int PenRules::Key(Look look) const {
-    constexpr int kBlank = 0x100;
-    if (Monochrome()) {
-        int shown = MonochromeLook(look.attr);
-        return look.blank ? kBlank | (shown & (kLookReverse | kLookUnderline)) : shown;
-    }
-    return look.blank ? kBlank | (look.attr >> 4) : look.attr;
-}
-
 std::size_t PenRules::Cost(const std::optional<Pen>& from, const Pen& pen,
                            const std::optional<Look>& next) const {
     std::size_t cost = ChangeSize(from, pen);

@@ -39,7 +39,14 @@ class PenRules {
     // foreground and boldness cannot be seen.
     bool Shows(const Pen& pen, Look look) const;
     // The same number for two looks exactly when they show the same.
-    int Key(Look look) const;
+    int Key(Look look) const {
+        constexpr int kBlank = 0x100;
+        if (Monochrome()) {
+            int shown = MonochromeLook(look.attr);
+            return look.blank ? kBlank | (shown & (kLookReverse | kLookUnderline)) : shown;
+        }
+        return look.blank ? kBlank | (look.attr >> 4) : look.attr;
+    }
     // The pen for `look` that costs the fewest bytes from `from` (nothing:
     // the terminal's state is unknown), counting the change on to `next`, the
     // cell written after it, when known. `plain`: not in reverse video, so
