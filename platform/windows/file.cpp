@@ -106,7 +106,9 @@ Result<File> OpenRegularFile(const std::filesystem::path& path, Access access, L
     if (named->kind != FileKind::kRegular) return NotRegular(named->kind);
     HANDLE handle = INVALID_HANDLE_VALUE;
     bool writable = false;
-    // The read-only attribute says what a Unix file without write bits says.
+    // The read-only attribute says what a Unix file without write bits says,
+    // and it is kept whoever runs us (Wine run as root would not).
+    if (access == Access::kReadWrite && !named->writeBits) return Error::Of(ErrorKind::kNoAccess);
     if (access == Access::kReadWrite ||
         (access == Access::kReadWriteElseRead && named->writeBits)) {
         handle = Open(path, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, NoFollowFlag(links));

@@ -9,6 +9,7 @@
 #include "appearance/wallpaper.h"
 #include "control_panel_fixture.h"
 #include "screen_text.h"
+#include "support/portable.h"
 #include "support/unwritable_file.h"
 
 namespace vexlan {
@@ -159,7 +160,8 @@ TEST_F(ControlPanelTest, AFailedWriteIsReportedAndTheSaveQuestionDecides) {
             support::TempDir outside;
             if (link) {
                 support::WriteFile(outside / "elsewhere.ini", FormatSettingsText(kStoredScheme, 1));
-                std::filesystem::create_symlink(outside / "elsewhere.ini", SettingsFile());
+                // Wine makes no symbolic links: only the unwritable file there.
+                if (!support::MakeSymlink(outside / "elsewhere.ini", SettingsFile())) continue;
             } else {
                 StoreSettings(kStoredScheme, 1);
             }

@@ -1,10 +1,8 @@
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "editor/editor_fixture.h"
+#include "support/unwritable_file.h"
 
 namespace vexlan::test {
 namespace {
@@ -13,42 +11,12 @@ bool OnScreen(const tk::HeadlessBackend& backend, const std::string& text) {
     return backend.Dump().find(text) != std::string::npos;
 }
 
-// Makes a file unwritable for as long as it lives: read-only for a user,
-// immutable for root, whom permissions do not stop.
-class ReadOnly {
-  public:
-    explicit ReadOnly(const std::filesystem::path& file) : file_(file) {
-        if (geteuid() == 0) {
-            done_ = Run("chattr +i");
-        } else {
-            std::filesystem::permissions(file_, std::filesystem::perms::owner_read);
-            done_ = true;
-        }
-    }
-    ~ReadOnly() {
-        if (!done_) return;
-        if (geteuid() == 0)
-            Run("chattr -i");
-        else
-            std::filesystem::permissions(file_, std::filesystem::perms::owner_all);
-    }
-    bool Done() const { return done_; }
-
-  private:
-    bool Run(const std::string& command) const {
-        std::string line = command + " '" + file_.string() + "' 2>/dev/null";
-        return std::system(line.c_str()) == 0;
-    }
-    std::filesystem::path file_;
-    bool done_ = false;
-};
-
 using Files = EditorTest;
 
 TEST_F(Files, AReadOnlySaveIsShownButAFailedWriteIsReported) {
     SampleGame().WriteTo(dir / "SAVE3.GAM");
-    ReadOnly locked(dir / "SAVE3.GAM");
-    if (!locked.Done())
+    support::UnwritableFile locked(dir / "SAVE3.GAM");
+    if (!locked.Active())
         GTEST_SKIP() << "chattr +i is not possible here, so the file stays writable";
     std::string before = Save(3);
     Start();

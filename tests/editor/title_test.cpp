@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "editor/editor_fixture.h"
+#include "support/portable.h"
 
 namespace vexlan::test {
 namespace {
@@ -8,6 +9,7 @@ namespace {
 using Title = EditorTest;
 
 TEST_F(Title, NamesTheOpenSavedGameAsItsFileIsSpeltOnDisk) {
+    if (!support::NamesKeepTheirCase(dir.Path())) GTEST_SKIP() << "names have no case here";
     SampleGame().WriteTo(dir / "SAVE3.GAM");
     SampleGame().WriteTo(dir / "save5.gam");
     SampleGame().WriteTo(dir / "SAVE6.GAM");

@@ -5,7 +5,6 @@
 #include "editor/savegame/backups.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -13,6 +12,7 @@
 
 #include "savegame/fixture.h"
 #include "support/failing_reads.h"
+#include "support/portable.h"
 #include "support/unwritable_file.h"
 
 namespace vexlan {
@@ -58,7 +58,8 @@ TEST(BackUp, NumbersOnFromTheHighestCopyOfTheSlotAndOverwritesNothing) {
     EXPECT_EQ(BackUp(*game, 1, dir.Path()).copy, dir / "VXLNBAK" / "SAVE1.008");
     // A link of the next name is taken too, and never written through.
     testing::WriteFile(dir / "victim", "keep");
-    fs::create_symlink(dir / "victim", dir / "VXLNBAK" / "SAVE1.009");
+    if (!support::MakeSymlink(dir / "victim", dir / "VXLNBAK" / "SAVE1.009"))
+        GTEST_SKIP() << "no symbolic links here";
     EXPECT_EQ(BackUp(*game, 1, dir.Path()).copy, dir / "VXLNBAK" / "SAVE1.010");
     EXPECT_EQ(testing::ReadFile(dir / "victim"), "keep");
     EXPECT_EQ(testing::ReadFile(dir / "VXLNBAK" / "SAVE1.002"), "SAVE1.002");
@@ -67,6 +68,7 @@ TEST(BackUp, NumbersOnFromTheHighestCopyOfTheSlotAndOverwritesNothing) {
 
 TEST(BackUp, TheEleventhCopyRemovesTheOldestOfThatSlotAndNothingElse) {
     TempDir dir;
+    if (!support::NamesKeepTheirCase(dir.Path())) GTEST_SKIP() << "save1.001 is SAVE1.001 here";
     auto game = testing::OpenImage(dir, "a game");
     ASSERT_NE(game, nullptr);
     fs::create_directory(dir / "VXLNBAK");
@@ -108,10 +110,10 @@ TEST(BackUp, ACopyThatCannotBeMadeLeavesNothingBehindAndSaysWhy) {
         FailingReads failing(30000, 30001);
         const BackupResult failed = BackUp(*game, 1, dir.Path());
         EXPECT_EQ(failed.failure, "copying into VXLNBAK/SAVE1.001 failed: " +
-                                      platform::Error::FromSystem(EIO).Reason());
+                                      platform::Error::FromSystem(support::kIoError).Reason());
         EXPECT_EQ(failed.copy, fs::path());
     }
-    {
+    if (testing::FileSizeLimit::kPossible) {
         testing::FileSizeLimit limit(1000);
         EXPECT_EQ(
             BackUp(*game, 1, dir.Path()).failure,

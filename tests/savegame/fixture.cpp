@@ -1,12 +1,18 @@
 #include "savegame/fixture.h"
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include "platform/windows/win32.h"
+#else
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
+#endif
 
+#include <chrono>
 #include <stdexcept>
 
+#include "support/portable.h"
 #include "tools/sample_layout.h"
 
 namespace vexlan {
@@ -66,23 +72,38 @@ WriteResult ShowAndWrite(SavedGame& game, std::int64_t recordOffset, const Colon
 }
 
 int OpenDescriptorCount() {
+#ifdef _WIN32
+    DWORD count = 0;
+    GetProcessHandleCount(GetCurrentProcess(), &count);
+    return count > 0 ? static_cast<int>(count) : -1;
+#else
     int count = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
     return count;
+#endif
 }
 
 std::map<std::string, EntryState> SnapshotDirectory(const fs::path& dir) {
     std::map<std::string, EntryState> entries;
     for (const auto& entry : fs::directory_iterator(dir)) {
-        struct stat info {};
-        if (::lstat(entry.path().c_str(), &info) != 0) throw std::runtime_error("lstat failed");
+        const fs::file_type type = entry.symlink_status().type();
+        std::error_code noSize;
+        const std::uintmax_t size = type == fs::file_type::regular ? entry.file_size(noSize) : 0;
+        std::error_code noTime;
+        const auto modified = fs::last_write_time(entry.path(), noTime);
         entries[entry.path().filename().string()] = {
-            entry.symlink_status().type(), static_cast<std::uintmax_t>(info.st_size),
-            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+            type, size,
+            static_cast<std::int64_t>(
+                std::chrono::duration_cast<std::chrono::nanoseconds>(modified.time_since_epoch())
+                    .count())};
     }
     return entries;
 }
 
+#ifdef _WIN32
+FileSizeLimit::FileSizeLimit(std::int64_t /*bytes*/) : oldSoft_(0), oldHandler_(nullptr) {}
+FileSizeLimit::~FileSizeLimit() = default;
+#else
 FileSizeLimit::FileSizeLimit(std::int64_t bytes) {
     struct rlimit limit {};
     ::getrlimit(RLIMIT_FSIZE, &limit);
@@ -100,5 +121,6 @@ FileSizeLimit::~FileSizeLimit() {
     ::setrlimit(RLIMIT_FSIZE, &limit);
     (void)::signal(SIGXFSZ, oldHandler_);
 }
+#endif
 
 }  // namespace vexlan::testing

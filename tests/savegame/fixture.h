@@ -42,7 +42,8 @@ std::unique_ptr<SavedGame> OpenImage(const TempDir& dir, const std::string& imag
 // over it as Write Changes does. A colony that cannot be read is a test failure.
 WriteResult ShowAndWrite(SavedGame& game, std::int64_t recordOffset, const ColonyValues& values);
 
-// Number of open file descriptors of this process.
+// Number of open file descriptors (handles on Windows) of this process; -1
+// where the system does not say (Wine counts none): the checks of it are left out.
 int OpenDescriptorCount();
 
 // Names, kinds, sizes and modification times of a directory's entries.
@@ -58,6 +59,12 @@ std::map<std::string, EntryState> SnapshotDirectory(const std::filesystem::path&
 // with "File too large") until destroyed.
 class FileSizeLimit {
   public:
+    // Windows sets a program no file-size limit: there the tests of one skip.
+#ifdef _WIN32
+    static constexpr bool kPossible = false;
+#else
+    static constexpr bool kPossible = true;
+#endif
     explicit FileSizeLimit(std::int64_t bytes);
     ~FileSizeLimit();
     FileSizeLimit(const FileSizeLimit&) = delete;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "editor/savegame/savegame.h"
 #include "savegame/fixture.h"
+#include "support/portable.h"
 #include "support/save_queries.h"
 #include "support/unwritable_file.h"
 
@@ -21,26 +21,32 @@ TEST(OpenSlot, OpensForReadingAndWritingAndClosesWhenDropped) {
     const int descriptors = testing::OpenDescriptorCount();
     OpenResult opened = OpenSlot(3, dir.Path());
     ASSERT_NE(opened.game, nullptr) << Message(opened.error);
-    EXPECT_EQ(opened.game->FileName(), "save3.gam");
+    // Where names have no case, the file is the one asked for.
+    EXPECT_EQ(opened.game->FileName(),
+              support::NamesKeepTheirCase(dir.Path()) ? "save3.gam" : "SAVE3.GAM");
     EXPECT_FALSE(opened.game->ReadOnly());
-    EXPECT_EQ(testing::OpenDescriptorCount(), descriptors + 1);
+    if (descriptors >= 0) {
+        EXPECT_EQ(testing::OpenDescriptorCount(), descriptors + 1);
+    }
     opened.game.reset();
-    EXPECT_EQ(testing::OpenDescriptorCount(), descriptors);
+    if (descriptors >= 0) {
+        EXPECT_EQ(testing::OpenDescriptorCount(), descriptors);
+    }
 }
 
 TEST(OpenSlot, FailsWithTheFileNameAndReasonAndLeavesNothingOpen) {
     TempDir dir;
     std::filesystem::create_directory(dir / "SAVE1.GAM");
-    ASSERT_EQ(::mkfifo((dir / "save2.gam").c_str(), 0644), 0);
+    if (!support::MakeFifo(dir / "save2.gam")) GTEST_SKIP() << "no FIFOs here";
     struct Case {
         int slot;
         const char* file;
         std::string reason;
     };
     const Case cases[] = {
-        {1, "SAVE1.GAM", std::strerror(EISDIR)},
+        {1, "SAVE1.GAM", platform::Error::Of(platform::ErrorKind::kIsDirectory).Reason()},
         {2, "save2.gam", "not a regular file"},  // a FIFO: must not block either
-        {5, "SAVE5.GAM", std::strerror(ENOENT)},
+        {5, "SAVE5.GAM", platform::Error::Of(platform::ErrorKind::kNotFound).Reason()},
     };
     const int descriptors = testing::OpenDescriptorCount();
     for (const auto& c : cases) {
@@ -50,7 +56,9 @@ TEST(OpenSlot, FailsWithTheFileNameAndReasonAndLeavesNothingOpen) {
         EXPECT_EQ(opened.error.file, c.file);
         EXPECT_EQ(opened.error.reason, c.reason);
         EXPECT_EQ(Message(opened.error), std::string(c.file) + ": " + c.reason);
-        EXPECT_EQ(testing::OpenDescriptorCount(), descriptors);
+        if (descriptors >= 0) {
+            EXPECT_EQ(testing::OpenDescriptorCount(), descriptors);
+        }
     }
 }
 
@@ -62,8 +70,11 @@ TEST(OpenSlot, FileRemovedAfterTheSlotTestIsReportedNotOpened) {
     const int descriptors = testing::OpenDescriptorCount();
     OpenResult opened = OpenSlot(6, dir.Path());
     EXPECT_EQ(opened.game, nullptr);
-    EXPECT_EQ(Message(opened.error), std::string("SAVE6.GAM: ") + std::strerror(ENOENT));
-    EXPECT_EQ(testing::OpenDescriptorCount(), descriptors);
+    EXPECT_EQ(Message(opened.error),
+              "SAVE6.GAM: " + platform::Error::Of(platform::ErrorKind::kNotFound).Reason());
+    if (descriptors >= 0) {
+        EXPECT_EQ(testing::OpenDescriptorCount(), descriptors);
+    }
 }
 
 TEST(OpenSlot, ReadOnlyFileListsButRefusesToWriteAndStaysIdentical) {

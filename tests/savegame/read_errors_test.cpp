@@ -26,7 +26,7 @@ std::int64_t Record(int k) {
     return kPlanetRecordSize * k;
 }
 
-const FileError kReadFailure{"SAVE1.GAM", std::strerror(EIO)};
+const FileError kReadFailure{"SAVE1.GAM", platform::Error::FromSystem(support::kIoError).Reason()};
 
 // Three leaders; leader 2 owns records 2, 5 and 9, each with colonists 40 + k.
 std::string ThreeLeaders() {
@@ -129,7 +129,8 @@ TEST(ReadErrors, AColonyThatCannotBeReadAgainBeforeWritingIsNotWritten) {
     }
     EXPECT_EQ(result.outcome, WriteOutcome::kNothingWritten);
     EXPECT_EQ(result.error.file, "SAVE1.GAM");
-    EXPECT_NE(result.error.reason.find(std::strerror(EIO)), std::string::npos)
+    EXPECT_NE(result.error.reason.find(platform::Error::FromSystem(support::kIoError).Reason()),
+              std::string::npos)
         << result.error.reason;
     EXPECT_EQ(testing::ReadFile(dir / "SAVE1.GAM"), image);
 }
@@ -153,7 +154,9 @@ TEST(ReadErrors, AGameWhoseHeaderCannotBeReadIsNotOpened) {
     OpenResult opened = OpenSlot(1, dir.Path());
     EXPECT_EQ(opened.game, nullptr);
     EXPECT_EQ(Message(opened.error), Message(kReadFailure));
-    EXPECT_EQ(testing::OpenDescriptorCount(), descriptors);
+    if (descriptors >= 0) {
+        EXPECT_EQ(testing::OpenDescriptorCount(), descriptors);
+    }
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 // layout a file gets, and how the release's leaders and colonies are read.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "editor/savegame/savegame.h"
 #include "savegame/fixture.h"
+#include "support/portable.h"
 #include "support/release13_save_builder.h"
 #include "support/save_queries.h"
 
@@ -122,7 +122,7 @@ TEST(OpeningForReading, FindsTheLayoutOfEveryReadableFileAndLeavesNothingOpen) {
     zeroMarker.Word(0, 0);
     zeroMarker.WriteTo(dir / "SAVE3.GAM");
     std::filesystem::create_directory(dir / "SAVE4.GAM");
-    ASSERT_EQ(::mkfifo((dir / "SAVE5.GAM").c_str(), 0644), 0);
+    if (!support::MakeFifo(dir / "SAVE5.GAM")) GTEST_SKIP() << "no FIFOs here";
     testing::WriteFile(dir / "SAVE6.GAM", "");
     const auto before = testing::SnapshotDirectory(dir.Path());
     const int descriptors = testing::OpenDescriptorCount();
@@ -136,7 +136,9 @@ TEST(OpeningForReading, FindsTheLayoutOfEveryReadableFileAndLeavesNothingOpen) {
     EXPECT_EQ(SlotLayout(5, dir.Path()), std::nullopt);  // a FIFO: must not block
     EXPECT_EQ(SlotLayout(6, dir.Path()), SaveLayout::kDocumented);
 
-    EXPECT_EQ(testing::OpenDescriptorCount(), descriptors);
+    if (descriptors >= 0) {
+        EXPECT_EQ(testing::OpenDescriptorCount(), descriptors);
+    }
     EXPECT_EQ(testing::SnapshotDirectory(dir.Path()), before);
 }
 

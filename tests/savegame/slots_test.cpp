@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "editor/savegame/savegame.h"
 #include "savegame/fixture.h"
+#include "support/portable.h"
 
 namespace vexlan {
 namespace {
@@ -38,7 +38,9 @@ TEST(SlotHoldsGame, DependsOnlyOnTheFirstWord) {
         const int descriptors = testing::OpenDescriptorCount();
         EXPECT_EQ(SlotHoldsGame(2, dir.Path()), c.holdsGame);
         EXPECT_EQ(testing::SnapshotDirectory(dir.Path()), before);
-        EXPECT_EQ(testing::OpenDescriptorCount(), descriptors);
+        if (descriptors >= 0) {
+            EXPECT_EQ(testing::OpenDescriptorCount(), descriptors);
+        }
     }
 }
 
@@ -54,12 +56,14 @@ TEST(SlotHoldsGame, MissingFileIsNoGameAndNothingIsCreated) {
 TEST(SlotHoldsGame, DirectoryOrFifoIsNoGameAndNeverBlocks) {
     TempDir dir;
     std::filesystem::create_directory(dir / "SAVE1.GAM");
-    ASSERT_EQ(::mkfifo((dir / "SAVE2.GAM").c_str(), 0644), 0);
+    if (!support::MakeFifo(dir / "SAVE2.GAM")) GTEST_SKIP() << "no FIFOs here";
     const auto before = testing::SnapshotDirectory(dir.Path());
     const int descriptors = testing::OpenDescriptorCount();
     EXPECT_FALSE(SlotHoldsGame(1, dir.Path()));
     EXPECT_FALSE(SlotHoldsGame(2, dir.Path()));  // would hang here if it opened the FIFO blocking
-    EXPECT_EQ(testing::OpenDescriptorCount(), descriptors);
+    if (descriptors >= 0) {
+        EXPECT_EQ(testing::OpenDescriptorCount(), descriptors);
+    }
     EXPECT_EQ(testing::SnapshotDirectory(dir.Path()), before);
 }
 
@@ -70,6 +74,7 @@ struct LookupCase {
 };
 
 TEST(SlotPath, PrefersTheExactNameThenTheFirstCaseInsensitiveMatch) {
+    if (!support::NamesKeepTheirCase(TempDir().Path())) GTEST_SKIP() << "names have no case here";
     const LookupCase cases[] = {
         {"exact name", {"SAVE1.GAM"}, "SAVE1.GAM"},
         {"lower case", {"save1.gam"}, "save1.gam"},

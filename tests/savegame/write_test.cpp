@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -142,6 +140,7 @@ TEST(WriteColonyValues, StoresLittleEndianBytes) {
 }
 
 TEST(WriteColonyValues, ARecordTheFileSizeLimitWouldCutShortIsNotBegun) {
+    if (!testing::FileSizeLimit::kPossible) GTEST_SKIP() << "no file-size limit here";
     // The record goes out as one span from +26; a file that may not grow past
     // a point fails a write there, whatever its size, so a span that would
     // pass the limit is not written at all (a full disk part-way through the
@@ -237,6 +236,9 @@ TEST(WriteColonyValues, WritesOnlyOverTheWrittenWordsAsTheyWereShown) {
 }
 
 TEST(WriteColonyValues, WritesOnlyIntoTheFileThatWasOpened) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows lets no other file take the name of one held open";
+#endif
     const std::int64_t r = kPlanetRecordSize * 3;
     const ColonyValues values{300, 12, 13, 3, 6, 150, 80, 4};
     struct Case {
@@ -301,13 +303,15 @@ TEST(WriteColonyValues, AFileWithoutWriteBitsIsReadOnlyForEveryoneTheSuperuserTo
         const fs::path save = dir / "SAVE1.GAM";
         testing::WriteFile(save, image);
         if (beforeOpening) {
-            ASSERT_EQ(::chmod(save.c_str(), 0444), 0);
+            fs::permissions(save,
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         }
         OpenResult opened = OpenSlot(1, dir.Path());
         ASSERT_NE(opened.game, nullptr) << Message(opened.error);
         EXPECT_EQ(opened.game->ReadOnly(), beforeOpening);
         if (!beforeOpening) {
-            ASSERT_EQ(::chmod(save.c_str(), 0444), 0);
+            fs::permissions(save,
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         }
 
         const WriteResult result = testing::ShowAndWrite(*opened.game, r, {1, 2, 3, 1, 2, 5, 6, 7});

@@ -14,10 +14,17 @@
 
 namespace vexlan::support {
 
+// The system's number for a failed read of a disk.
+#ifdef _WIN32
+constexpr int kIoError = 1117;  // ERROR_IO_DEVICE
+#else
+constexpr int kIoError = EIO;
+#endif
+
 class FailingReads {
   public:
     // Reads touching bytes from `from` up to `to` (of any file) fail with `error`.
-    FailingReads(std::int64_t from, std::int64_t to, int error = EIO) {
+    FailingReads(std::int64_t from, std::int64_t to, int error = kIoError) {
         from_ = from;
         to_ = to;
         error_ = error;
@@ -37,7 +44,7 @@ class FailingReads {
 
     static inline std::int64_t from_ = 0;
     static inline std::int64_t to_ = 0;
-    static inline int error_ = EIO;
+    static inline int error_ = kIoError;
     file_access::ReadCall previous_ = nullptr;
 };
 

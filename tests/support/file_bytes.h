@@ -3,9 +3,6 @@
 // Whole files as strings of bytes. A file that cannot be read or written
 // throws, so a test never compares against bytes that were never there.
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -28,12 +25,11 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
 // place does: the same file, no truncation.
 inline void OverwriteInPlace(const std::filesystem::path& path, std::int64_t offset,
                              const std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    const bool done =
-        fd >= 0 && ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset)) ==
-                       static_cast<ssize_t>(bytes.size());
-    if (fd >= 0) ::close(fd);
-    if (!done) throw std::runtime_error("cannot write into " + path.string());
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(static_cast<std::streamoff>(offset));
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file) throw std::runtime_error("cannot write into " + path.string());
 }
 
 // The whole file, or its first `limit` bytes (a sparse file may be huge).

@@ -3,14 +3,23 @@
 // The file system's immutable flag (what chattr +i sets): not even the
 // superuser may write, rename or remove an entry that carries it.
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 
 namespace vexlan::support {
+
+#ifdef _WIN32
+// Windows has no such flag.
+inline bool SetImmutableFlag(const std::filesystem::path& /*path*/, bool /*on*/) {
+    return false;
+}
+#else
 
 // Sets or clears the flag on a file or directory; false where this file
 // system or user cannot. O_NONBLOCK keeps a FIFO from blocking the open.
@@ -26,5 +35,6 @@ inline bool SetImmutableFlag(const std::filesystem::path& path, bool on) {
     ::close(fd);
     return done;
 }
+#endif
 
 }  // namespace vexlan::support

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -18,6 +19,19 @@ namespace vexlan::support {
 
 class TempDir {
   public:
+#ifdef _WIN32
+    // Windows has no mkdtemp: a random name, made only if it is new.
+    TempDir() {
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            path_ = std::filesystem::temp_directory_path() /
+                    ("vexlan-test-" + std::to_string(random()) + std::to_string(random()));
+            std::error_code error;
+            if (std::filesystem::create_directory(path_, error)) return;
+        }
+        throw std::runtime_error("cannot make a temporary directory");
+    }
+#else
     TempDir() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "vexlan-test-XXXXXX").string();
@@ -26,6 +40,7 @@ class TempDir {
                                      std::string(std::strerror(errno)));
         path_ = pattern;
     }
+#endif
     ~TempDir() {
         std::error_code error;
         std::filesystem::remove_all(path_, error);
@@ -37,7 +52,9 @@ class TempDir {
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::filesystem::path& Path() const { return path_; }
+    const std::filesystem::path& Path() const {
+        return path_;
+    }
     std::filesystem::path operator/(const std::filesystem::path& name) const {
         return path_ / name;
     }

@@ -5,11 +5,55 @@
 // not stop), the mode's write bits for anyone else.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <utility>
+
+#ifdef _WIN32
+namespace vexlan::support {
+
+// On Windows a file whose read-only attribute is set; a directory cannot be
+// made unwritable so (Windows ignores the attribute there): Active is false.
+class UnwritableFile {
+  public:
+    explicit UnwritableFile(std::filesystem::path path) : path_(std::move(path)) {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        if (!fs::is_regular_file(path_, error)) return;
+        fs::permissions(path_,
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove, error);
+        readOnly_ = !error;
+        // The attribute itself is the refusal on Windows (Wine run as root
+        // would let the C library write all the same; the program does not).
+        active_ = readOnly_ && (fs::status(path_, error).permissions() & fs::perms::owner_write) ==
+                                   fs::perms::none;
+        if (!active_) Undo();
+    }
+    ~UnwritableFile() { Undo(); }
+    UnwritableFile(const UnwritableFile&) = delete;
+    UnwritableFile& operator=(const UnwritableFile&) = delete;
+    bool Active() const { return active_; }
+
+  private:
+    void Undo() {
+        namespace fs = std::filesystem;
+        if (!readOnly_) return;
+        std::error_code error;
+        fs::permissions(path_, fs::perms::owner_write, fs::perm_options::add, error);
+        if (error) ADD_FAILURE() << "cannot make " << path_ << " writable again";
+        readOnly_ = false;
+    }
+
+    std::filesystem::path path_;
+    bool readOnly_ = false;
+    bool active_ = false;
+};
+
+}  // namespace vexlan::support
+#else
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/immutable_flag.h"
 
@@ -53,3 +97,4 @@ class UnwritableFile {
 };
 
 }  // namespace vexlan::support
+#endif

@@ -1,0 +1,148 @@
+// The file services on Windows: what the read-only attribute means, a read
+// at the end, the identity of an open file, the replacing rename keeping
+// the attributes, devices never opened, the lock between two open files.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "platform/file.h"
+#include "platform/replace.h"
+#include "platform/windows/win32.h"
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using vexlan::support::ReadFile;
+using vexlan::support::TempDir;
+using vexlan::support::WriteFile;
+
+DWORD AttributesOf(const fs::path& path) {
+    return GetFileAttributesW(path.c_str());
+}
+
+void SetAttributes(const fs::path& path, DWORD attributes) {
+    ASSERT_TRUE(SetFileAttributesW(path.c_str(), attributes));
+}
+
+TEST(WindowsFile, TheReadOnlyAttributeIsAFileWithoutWriteBits) {
+    TempDir dir;
+    WriteFile(dir / "file", "abc");
+    SetAttributes(dir / "file", FILE_ATTRIBUTE_READONLY);
+    Result<FileStatus> status = StatusOf(dir / "file");
+    ASSERT_TRUE(status);
+    EXPECT_FALSE(status->writeBits);
+    Result<File> either = OpenRegularFile(dir / "file", Access::kReadWriteElseRead);
+    ASSERT_TRUE(either);
+    EXPECT_FALSE(either->Writable());
+    EXPECT_EQ(OpenRegularFile(dir / "file", Access::kReadWrite).GetError().Kind(),
+              ErrorKind::kNoAccess);
+    EXPECT_EQ(CheckMayWrite(dir / "file").Kind(), ErrorKind::kNoAccess);
+    SetAttributes(dir / "file", FILE_ATTRIBUTE_NORMAL);
+    EXPECT_FALSE(CheckMayWrite(dir / "file"));
+    Result<File> writing = OpenRegularFile(dir / "file", Access::kReadWriteElseRead);
+    ASSERT_TRUE(writing);
+    EXPECT_TRUE(writing->Writable());
+}
+
+TEST(WindowsFile, OnlyARegularFileIsOpenedAndEveryRefusalSaysWhy) {
+    TempDir dir;
+    fs::create_directory(dir / "dir");
+    EXPECT_EQ(OpenRegularFile(dir / "dir", Access::kRead).GetError().Kind(),
+              ErrorKind::kIsDirectory);
+    EXPECT_EQ(OpenRegularFile(dir / "dir", Access::kRead).GetError().Reason(), "is a directory");
+    const Error missing = OpenRegularFile(dir / "missing", Access::kRead).GetError();
+    EXPECT_EQ(missing.Kind(), ErrorKind::kNotFound);
+    EXPECT_FALSE(missing.Reason().empty());
+    EXPECT_EQ(missing.Reason().back() == '.', false) << "the full stop is the caller's to add";
+    // A device name is no file on a disk, whatever directory it is asked in.
+    EXPECT_EQ(OpenRegularFile(dir / "NUL", Access::kRead).GetError().Kind(),
+              ErrorKind::kNotRegular);
+}
+
+TEST(WindowsFile, AReadAtTheEndIsShortAndAPositionedWriteLandsThere) {
+    TempDir dir;
+    WriteFile(dir / "file", "0123456789");
+    Result<File> file = OpenRegularFile(dir / "file", Access::kReadWrite);
+    ASSERT_TRUE(file);
+    char bytes[8] = {};
+    Transfer got = file->ReadAt(6, bytes, sizeof bytes);
+    EXPECT_FALSE(got.error);
+    EXPECT_EQ(std::string(bytes, got.bytes), "6789");
+    // Windows fails a read at the end with ERROR_HANDLE_EOF: nothing read, no error.
+    Transfer atEnd = file->ReadAt(10, bytes, sizeof bytes);
+    EXPECT_FALSE(atEnd.error);
+    EXPECT_EQ(atEnd.bytes, 0u);
+    EXPECT_EQ(file->ReadAt(4000, bytes, sizeof bytes).bytes, 0u);
+    // Beyond 4 GiB the offset's high half counts: a read there finds the end too.
+    EXPECT_EQ(file->ReadAt(std::int64_t{1} << 33, bytes, sizeof bytes).bytes, 0u);
+
+    Transfer put = file->WriteAt(12, "xy", 2);
+    EXPECT_FALSE(put.error);
+    EXPECT_EQ(put.bytes, 2u);
+    // The reads and writes at offsets keep to them, whatever the file pointer did.
+    got = file->ReadAt(0, bytes, 4);
+    EXPECT_EQ(std::string(bytes, got.bytes), "0123");
+    EXPECT_FALSE(file->Flush());
+    EXPECT_FALSE(file->Truncate(13));
+    EXPECT_EQ(ReadFile(dir / "file"), std::string("0123456789\0\0x", 13));
+}
+
+TEST(WindowsFile, TheIdentityIsTheVolumeAndFileIndexUntilAnotherFileTakesTheName) {
+    TempDir dir;
+    WriteFile(dir / "file", "old");
+    Result<File> file = OpenRegularFile(dir / "file", Access::kRead);
+    ASSERT_TRUE(file);
+    Result<FileStatus> named = StatusOf(dir / "file");
+    ASSERT_TRUE(named);
+    EXPECT_EQ(file->Status()->identity, named->identity);
+    EXPECT_NE(named->identity.index, 0u);
+    // Windows lets no file take the name of one held open, but the open file
+    // may move away (as an editor saving by rename does) and a new one take it.
+    ASSERT_FALSE(Rename(dir / "file", dir / "moved"));
+    WriteFile(dir / "file", "new");
+    EXPECT_NE(file->Status()->identity, StatusOf(dir / "file")->identity);
+    EXPECT_EQ(file->Status()->identity, StatusOf(dir / "moved")->identity);
+}
+
+TEST(WindowsFile, AReplacedFileKeepsItsAttributesAndNothingIsLeftBeside) {
+    TempDir dir;
+    const fs::path ini = dir / "VXLN2.INI";
+    WriteFile(ini, "old");
+    SetAttributes(ini, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
+    Result<FileStatus> existing = StatusOf(ini);
+    ASSERT_TRUE(existing);
+    Replaced replaced = ReplaceByRename(ini, "new bytes", &*existing);
+    ASSERT_EQ(replaced.outcome, ReplaceOutcome::kReplaced) << replaced.error.Reason();
+    EXPECT_EQ(ReadFile(ini), "new bytes");
+    EXPECT_EQ(AttributesOf(ini) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY),
+              DWORD{FILE_ATTRIBUTE_HIDDEN});
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.Path())) ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST(WindowsFile, ALockKeepsAnotherOpenFileWaitingUntilItsPatienceEnds) {
+    using std::chrono::milliseconds;
+    TempDir dir;
+    WriteFile(dir / "file", std::string(100, 'a'));
+    Result<File> first = OpenRegularFile(dir / "file", Access::kReadWrite);
+    Result<File> second = OpenRegularFile(dir / "file", Access::kReadWrite);
+    ASSERT_TRUE(first && second);
+    ASSERT_FALSE(first->LockForWriting(10, 20, milliseconds(0)));
+    // The holder reads and writes its range; a range beside it is free.
+    EXPECT_FALSE(first->WriteAt(10, "bb", 2).error);
+    ASSERT_FALSE(second->LockForWriting(30, 5, milliseconds(0)));
+    second->Unlock(30, 5);
+    const Error waited = second->LockForWriting(29, 5, milliseconds(50));
+    EXPECT_EQ(waited.Kind(), ErrorKind::kLocked);
+    first->Unlock(10, 20);
+    EXPECT_FALSE(second->LockForWriting(29, 5, milliseconds(0)));
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+
+// What the tests make of the system where Windows and a Unix system differ:
+// FIFOs, links, the case of names, the superuser.
+
+#include <filesystem>
+#include <fstream>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace vexlan::support {
+
+// Makes a FIFO named `path`; false where the system has none (Windows),
+// and the test that needs one is skipped.
+inline bool MakeFifo(const std::filesystem::path& path) {
+#ifdef _WIN32
+    (void)path;
+    return false;
+#else
+    return ::mkfifo(path.c_str(), 0644) == 0;
+#endif
+}
+
+// Whether permissions do not stop this process: the superuser. (On Windows
+// the read-only attribute stops everyone.)
+inline bool IsSuperuser() {
+#ifdef _WIN32
+    return false;
+#else
+    return ::geteuid() == 0;
+#endif
+}
+
+// Makes `link` a symbolic link to `target`; false where that cannot be
+// done (Wine has no symbolic links), and the test that needs one is skipped.
+inline bool MakeSymlink(const std::filesystem::path& target, const std::filesystem::path& link) {
+    std::error_code error;
+    std::filesystem::create_symlink(target, link, error);
+    return !error;
+}
+
+// Whether names in `dir` keep their case apart, as on Linux: on Windows
+// "save1.gam" and "SAVE1.GAM" are one file, and the tests of case skip.
+inline bool NamesKeepTheirCase(const std::filesystem::path& dir) {
+    const std::filesystem::path probe = dir / "case-probe";
+    { std::ofstream(probe).put('x'); }
+    const bool distinct = !std::filesystem::exists(dir / "CASE-PROBE");
+    std::filesystem::remove(probe);
+    return distinct;
+}
+
+}  // namespace vexlan::support
