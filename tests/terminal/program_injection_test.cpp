@@ -119,6 +119,9 @@ std::size_t OwnSequenceLength(std::string_view bytes) {
                              (final == 't' && IsOneOf(parameters, {"22;0", "23;0"}));
         return own ? end + 1 : 0;
     }
+    // Its title emptied on the way out, ahead of the user's put back.
+    constexpr std::string_view kNoTitle = "\x1b]2;\x1b\\";
+    if (bytes.starts_with(kNoTitle)) return kNoTitle.size();
     // The program's own window title, printable throughout.
     constexpr std::string_view kTitle = "\x1b]2;Vexlan Editor";
     if (bytes.starts_with(kTitle)) {
@@ -259,9 +262,10 @@ TEST(ProgramInjection, ControlBytesInNamesShowAsGlyphsAndNeverReachTheTerminal) 
         EXPECT_EQ(FirstForeignControl(out, c.utf8), "");
         for (const std::string& name : AllNames())
             EXPECT_EQ(out.find(name), std::string::npos) << Printable(name) << " was sent raw";
-        // Only the program's own titles: at the start and for the open saved game.
-        EXPECT_EQ(child.Screen().TitleChanges(), 2) << "title set to " << child.Screen().Title();
-        EXPECT_EQ(child.Screen().Title(), "Vexlan Editor - SAVE1.GAM");
+        // Only the program's own titles: at the start, for the open saved game,
+        // and emptied at the end (the emulator keeps no stack to pop the user's from).
+        EXPECT_EQ(child.Screen().TitleChanges(), 3) << "title set to " << child.Screen().Title();
+        EXPECT_EQ(child.Screen().Title(), "");
         EXPECT_EQ(child.Screen().Bells(), 0);
         if (c.env.count("XTERM_VERSION") != 0) {
             EXPECT_NE(out.find("\x1b]22;"), std::string::npos) << "an OSC of its own passed";

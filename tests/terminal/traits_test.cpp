@@ -326,10 +326,11 @@ TEST(Traits, WindowTitleOnlyWhereTheTerminalTakesOne) {
             continue;
         }
         // Saved before anything else is set up; put back first, ahead of the
-        // modes, so nothing of ours is left named in the title.
+        // modes, so nothing of ours is left named in the title. Ours is
+        // emptied before the pop, for GNU screen, which has no title stack.
         EXPECT_NE(sequences.save.find("\x1b[22;0t"), std::string::npos);
         EXPECT_EQ(sequences.setup.find("\x1b[22;0t"), std::string::npos);
-        EXPECT_TRUE(sequences.restore.starts_with("\x1b[23;0t")) << sequences.restore;
+        EXPECT_TRUE(sequences.restore.starts_with("\x1b]2;\x1b\\\x1b[23;0t")) << sequences.restore;
     }
     // The kernel says it is the console, whatever TERM says.
     EXPECT_FALSE(

@@ -30,9 +30,11 @@ session::Sequences TerminalSequences(const TerminalTraits& traits) {
         sequences.setup += "\x1b[?1036h\x1b[?1039h";
     }
     // The user's window title, saved on the terminal's stack and put back.
+    // Ours is emptied first: GNU screen keeps no stack and ignores the pop,
+    // and would otherwise go on naming the editor after it ended.
     if (traits.windowTitle) {
         sequences.save += "\x1b[22;0t";
-        sequences.restore += "\x1b[23;0t";
+        sequences.restore += WindowTitleSequence("") + "\x1b[23;0t";
     }
     // A busy pointer must not outlive the program.
     if (!traits.busyPointer.empty())
