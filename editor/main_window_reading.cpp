@@ -81,8 +81,9 @@ void MainWindowLoaded(MainWindowState& state, tk::Form& form) {
     ShowOpenGameInTitle(state, app);
     form.MoveToCentre();
     bool anyGame = false;
+    const std::array<bool, kLastSlot + 1> held = SlotsHoldingGames(state.directory);
     for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) {
-        const bool holdsGame = SlotHoldsGame(slot, state.directory);
+        const bool holdsGame = held[static_cast<std::size_t>(slot)];
         if (!holdsGame) form("mnuFileSub1", slot).SetEnabled(false);
         anyGame = anyGame || holdsGame;
     }

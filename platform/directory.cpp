@@ -50,4 +50,13 @@ std::filesystem::path FindIgnoringCase(const std::filesystem::path& dir, std::st
     return dir / PathFromUtf8(names->front());
 }
 
+std::filesystem::path FindIgnoringCase(const std::filesystem::path& dir, std::string_view name,
+                                       const std::vector<std::string>& listed) {
+    if (std::binary_search(listed.begin(), listed.end(), name)) return dir / PathFromUtf8(name);
+    auto found = std::find_if(listed.begin(), listed.end(), [name](const std::string& entry) {
+        return SameNameIgnoringCase(entry, name);
+    });
+    return found == listed.end() ? std::filesystem::path() : dir / PathFromUtf8(*found);
+}
+
 }  // namespace platform

@@ -36,6 +36,10 @@ Result<std::vector<std::string>> NamesIgnoringCase(const std::filesystem::path& 
 // `dir / name` when anything has that exact name (a link or a dangling one
 // too), else the first of NamesIgnoringCase; empty when there is none.
 std::filesystem::path FindIgnoringCase(const std::filesystem::path& dir, std::string_view name);
+// The same among `listed`, the names ListNames gave for `dir`: several names
+// looked up with one listing.
+std::filesystem::path FindIgnoringCase(const std::filesystem::path& dir, std::string_view name,
+                                       const std::vector<std::string>& listed);
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 

@@ -123,6 +123,9 @@ std::filesystem::path SlotPath(int slot, const std::filesystem::path& dir = ".")
 // choosing it reports why. Creates, changes and deletes nothing, leaves no
 // file open, and never blocks on a FIFO or device of that name.
 bool SlotHoldsGame(int slot, const std::filesystem::path& dir = ".");
+// SlotHoldsGame for every slot at once (index kFirstSlot ... kLastSlot), the
+// directory listed once for all of them: what the main window asks at start.
+std::array<bool, kLastSlot + 1> SlotsHoldingGames(const std::filesystem::path& dir = ".");
 struct OpenResult;
 
 // What the slot is opened for: editing tries reading and writing first;

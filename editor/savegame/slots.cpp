@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "editor/savegame/file_access.h"
 #include "editor/savegame/savegame.h"
@@ -17,8 +18,9 @@ std::filesystem::path SlotPath(int slot, const std::filesystem::path& dir) {
     return platform::FindIgnoringCase(dir, SlotFileName(slot));
 }
 
-bool SlotHoldsGame(int slot, const std::filesystem::path& dir) {
-    const std::filesystem::path path = SlotPath(slot, dir);
+namespace {
+
+bool HoldsGame(const std::filesystem::path& path) {
     if (path.empty()) return false;
     const platform::Result<platform::File> file =
         platform::OpenRegularFile(path, platform::Access::kRead);
@@ -28,6 +30,25 @@ bool SlotHoldsGame(int slot, const std::filesystem::path& dir) {
     // A marker that cannot be read is no proof of an empty slot: choosing
     // the slot then reports the failure instead of the slot staying grey.
     return failure || marker[0] != 0 || marker[1] != 0;
+}
+
+}  // namespace
+
+bool SlotHoldsGame(int slot, const std::filesystem::path& dir) {
+    return HoldsGame(SlotPath(slot, dir));
+}
+
+std::array<bool, kLastSlot + 1> SlotsHoldingGames(const std::filesystem::path& dir) {
+    std::array<bool, kLastSlot + 1> held{};
+    const platform::Result<std::vector<std::string>> listed = platform::ListNames(dir);
+    for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) {
+        // A directory that cannot be listed may still let its files be opened.
+        const std::filesystem::path path =
+            listed ? platform::FindIgnoringCase(dir, SlotFileName(slot), *listed)
+                   : SlotPath(slot, dir);
+        held[static_cast<std::size_t>(slot)] = HoldsGame(path);
+    }
+    return held;
 }
 
 }  // namespace vexlan

@@ -98,6 +98,44 @@ TEST(SlotPath, PrefersTheExactNameThenTheFirstCaseInsensitiveMatch) {
     }
 }
 
+// All slots at once, with one listing: the same file as SlotPath finds. Only
+// the file it should pick holds a game, so a wrong pick shows.
+TEST(SlotsHoldingGames, ReadTheFileSlotPathFinds) {
+    if (!support::NamesKeepTheirCase(TempDir().Path())) GTEST_SKIP() << "names have no case here";
+    const LookupCase cases[] = {
+        {"exact name among variants", {"save1.gam", "SAVE1.GAM", "Save1.GAM"}, "SAVE1.GAM"},
+        {"first of several variants", {"save1.gam", "sAVE1.GAM", "Save1.gam"}, "Save1.gam"},
+        {"lower case", {"save1.gam"}, "save1.gam"},
+        {"other slot only", {"SAVE2.GAM", "save2.gam"}, ""},
+        {"empty directory", {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        for (const auto& name : c.files)
+            testing::WriteFile(
+                dir / name, name == c.expected ? std::string{0x01, 0x00} : std::string{0x00, 0x00});
+        const auto before = testing::SnapshotDirectory(dir.Path());
+        const std::array<bool, kLastSlot + 1> held = SlotsHoldingGames(dir.Path());
+        EXPECT_EQ(held[1], !c.expected.empty());
+        for (int slot = kFirstSlot; slot <= kLastSlot; ++slot)
+            EXPECT_EQ(held[static_cast<std::size_t>(slot)], SlotHoldsGame(slot, dir.Path()))
+                << "slot " << slot;
+        EXPECT_EQ(testing::SnapshotDirectory(dir.Path()), before);
+    }
+    // A directory or a FIFO under a slot's name holds no game, and nothing blocks.
+    TempDir dir;
+    std::filesystem::create_directory(dir / "SAVE1.GAM");
+    testing::WriteFile(dir / "save3.gam", {0x01, 0x00});
+    if (support::MakeFifo(dir / "SAVE2.GAM")) {
+        const std::array<bool, kLastSlot + 1> held = SlotsHoldingGames(dir.Path());
+        EXPECT_FALSE(held[1]);
+        EXPECT_FALSE(held[2]);
+        EXPECT_TRUE(held[3]);
+    }
+    EXPECT_EQ(SlotsHoldingGames(dir / "missing"), (std::array<bool, kLastSlot + 1>{}));
+}
+
 TEST(SlotPath, MissingDirectoryFindsNothing) {
     TempDir dir;
     EXPECT_TRUE(SlotPath(1, dir / "missing").empty());

@@ -122,8 +122,8 @@ TEST(Terminfo, LookedForWhereCursesLooks) {
     };
     place("own", "x", "xterm-256color", 11);
     place("home/.terminfo", "x", "xterm-256color", 22);
-    place("home/.terminfo", "78", "hashed", 33);  // 'h' is 0x68: not this one
-    place("home/.terminfo", "68", "hashed", 44);
+    place("home/.terminfo", "h", "shadowed", 33);
+    place("listed", "s", "shadowed", 44);
     place("listed", "v", "vexlan-test", 55);
     std::string own = (scratch.Path() / "own").string();
     std::string home = (scratch.Path() / "home").string();
@@ -138,7 +138,7 @@ TEST(Terminfo, LookedForWhereCursesLooks) {
     };
     EXPECT_EQ(ReadTerminfo("xterm-256color", env(true))->colors, 11);
     EXPECT_EQ(ReadTerminfo("xterm-256color", env(false))->colors, 22);
-    EXPECT_EQ(ReadTerminfo("hashed", env(false))->colors, 44);
+    EXPECT_EQ(ReadTerminfo("shadowed", env(false))->colors, 44) << "under its first letter only";
     EXPECT_EQ(ReadTerminfo("vexlan-test", env(false))->colors, 55);
     // The empty part of TERMINFO_DIRS is the system's database.
     EXPECT_EQ(ReadTerminfo("vt100", env(false))->colors, 0);

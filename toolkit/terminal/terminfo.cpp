@@ -132,14 +132,10 @@ std::optional<TerminfoEntry> ReadTerminfo(std::string_view term, const Environme
     if (term.empty() || term.size() > 255 || term.front() == '.' ||
         term.find('/') != std::string_view::npos)
         return std::nullopt;
-    static constexpr char kHex[] = "0123456789abcdef";
-    auto first = static_cast<unsigned char>(term.front());
-    const std::string leaves[] = {std::string(1, term.front()),
-                                  {kHex[first >> 4], kHex[first & 0x0F]}};
+    // Under the name's first letter, as ncurses keeps them where names have case.
+    const std::string leaf = std::string("/") + term.front() + '/' + std::string(term);
     for (const std::string& dir : SearchedDirectories(env))
-        for (const std::string& leaf : leaves)
-            if (auto bytes = ReadSmallFile(dir + '/' + leaf + '/' + std::string(term)))
-                return ParseTerminfo(*bytes);
+        if (auto bytes = ReadSmallFile(dir + leaf)) return ParseTerminfo(*bytes);
     return std::nullopt;
 }
 
