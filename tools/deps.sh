@@ -52,6 +52,7 @@ if [ "$mode" = windows ] || [ "$mode" = windows-test ]; then
     "g++-mingw-w64-x86-64-posix:cmd:x86_64-w64-mingw32-g++-posix"
     "wine:cmd:wine"
     "wine64:file:/usr/lib/wine/wine64"
+    "unzip:cmd:unzip"  # looks into the zip
   )
 fi
 if [ "$mode" = windows-test ]; then

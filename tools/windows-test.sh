@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows test programs in the cross build (build-windows/, or
-# BUILD_DIR) and runs them under Wine through CTest's emulator, in a
-# throw-away Wine prefix.
+# BUILD_DIR) and runs them under Wine through CTest's emulator, then the
+# real program inside tmux (tools/windows-smoke.sh), in a throw-away Wine
+# prefix.
 #   tools/windows-test.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,3 +29,4 @@ wineserver -p
 wineboot -i >/dev/null 2>&1
 wine cmd /c exit >/dev/null 2>&1
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+tools/windows-smoke.sh "$build"

@@ -1,0 +1,25 @@
+# The Windows zip: `cpack -G ZIP` in a cross build directory makes
+# vexlan-editor-<version>-windows-x86_64.zip of the two programs, the README
+# and a short note on how to start it, as text files with Windows line ends.
+set(windows_text ${PROJECT_BINARY_DIR}/windows-text)
+file(MAKE_DIRECTORY ${windows_text})
+function(vexlan_windows_text source name)
+  file(READ ${source} text)
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REPLACE "\n" "\r\n" text "${text}")
+  file(WRITE ${windows_text}/${name} "${text}")
+  install(FILES ${windows_text}/${name} DESTINATION .)
+endfunction()
+configure_file(${PROJECT_SOURCE_DIR}/doc/windows/START.txt.in ${windows_text}/START.in @ONLY)
+vexlan_windows_text(${windows_text}/START.in START.txt)
+vexlan_windows_text(${PROJECT_SOURCE_DIR}/README.md README.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/doc/windows/START.txt.in)
+
+set(CPACK_PACKAGE_NAME vexlan-editor)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Vexlan Editor developers")
+set(CPACK_PACKAGE_FILE_NAME vexlan-editor-${PROJECT_VERSION}-windows-x86_64)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR ZIP)
+include(CPack)
