@@ -1,7 +1,11 @@
 #include "toolkit/terminal/gpm_mouse.h"
 
 #include <gpm.h>
-#include <sys/stat.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 namespace tk::terminal {
 namespace {
@@ -13,6 +17,19 @@ constexpr const char* kGpmSocket = "/dev/gpmctl";
 constexpr int kShiftBit = 1 << 0;
 constexpr int kCtrlBit = 1 << 2;
 constexpr int kAltBit = 1 << 3;
+
+// True when something accepts a connection on gpm's socket (a socket left by
+// a gpm that died does not).
+bool GpmAnswers() {
+    int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (probe < 0) return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, kGpmSocket, sizeof address.sun_path - 1);
+    bool answers = connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(probe);
+    return answers;
+}
 
 int HeldButton(int buttons) {
     if (buttons & GPM_B_LEFT) return 0;
@@ -64,9 +81,9 @@ GpmMouse::~GpmMouse() {
 
 bool GpmMouse::Connect() {
     if (connected_) return true;
-    // Asked only where gpm listens: the library reports a failed connection on standard error.
-    struct stat socket {};
-    if (stat(kGpmSocket, &socket) != 0 || !S_ISSOCK(socket.st_mode)) return false;
+    // Asked only where gpm answers: the library reports a failed connection on
+    // standard error, over the screen.
+    if (!GpmAnswers()) return false;
     Gpm_Connect wanted{};
     // Every event comes here, with any modifier; the moves go on to gpm as
     // well, which draws the pointer.

@@ -51,7 +51,10 @@ bool TerminalBackend::Start(std::string& whyNot) {
     last_ = ScreenBuffer(rows_);
     Place();
     if (traits_.virtualConsole) session::KeepConsoleScreen(linux_console::OpenScreen(out_));
-    if (!session::Take(in_, out_, TerminalSequences(traits_), held_, whyNot)) return false;
+    if (!session::Take(in_, out_, TerminalSequences(traits_), held_, whyNot)) {
+        session::KeepConsoleScreen(-1);
+        return false;
+    }
     started_ = true;
     // The setup and the title wait for the first frame: the terminal gets one write.
     holding_ = true;
