@@ -41,11 +41,11 @@ Painter Painter::Clipped(const Rect& area) const {
     return clipped;
 }
 
-void Painter::Put(int col, int row, std::uint8_t ch, int fore, int back) const {
+void Painter::Put(int col, int row, std::uint8_t ch, int fore, int back, CellRole role) const {
     int c = originCol + col;
     int r = originRow + row;
     if (!clip.Contains(c, r) || !screen.Inside(c, r)) return;
-    screen.At(c, r) = Cell{ch, MakeAttr(fore, back)};
+    screen.At(c, r) = Cell{ch, MakeAttr(fore, back), role};
 }
 
 void Painter::Fill(int col, int row, int width, int height, std::uint8_t ch, int fore,
@@ -71,7 +71,9 @@ int Painter::Caption(int col, int row, std::string_view caption, int fore, int b
     int used = 0;
     ForEachShownChar(caption, [&](char ch, bool isKey) {
         if (width >= 0 && used >= width) return false;
-        Put(col + used, row, static_cast<std::uint8_t>(ch), isKey ? keyFore : textFore, back);
+        bool key = isKey && enabled;
+        Put(col + used, row, static_cast<std::uint8_t>(ch), key ? keyFore : textFore, back,
+            key ? CellRole::kAccessKey : CellRole::kPlain);
         ++used;
         return true;
     });

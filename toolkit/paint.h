@@ -23,12 +23,14 @@ struct Painter {
     Painter At(int col, int row) const;       // a painter whose origin moved by (col, row)
     Painter Clipped(const Rect& area) const;  // area relative to the origin
 
-    void Put(int col, int row, std::uint8_t ch, int fore, int back) const;
+    void Put(int col, int row, std::uint8_t ch, int fore, int back,
+             CellRole role = CellRole::kPlain) const;
     void Fill(int col, int row, int width, int height, std::uint8_t ch, int fore, int back) const;
     // Code page 437 bytes, cut at width cells when width >= 0.
     void Text(int col, int row, std::string_view text, int fore, int back, int width = -1) const;
-    // A caption with its "&" access key: the letter in attribute 0's foreground,
-    // the whole caption in attribute 8's foreground when disabled. Returns the cells used.
+    // A caption with its "&" access key: the letter in attribute 0's foreground
+    // and marked as the access key, the whole caption in attribute 8's
+    // foreground when disabled. Returns the cells used.
     int Caption(int col, int row, std::string_view caption, int fore, int back, bool enabled,
                 int width = -1) const;
 };

@@ -29,9 +29,26 @@ constexpr int kScreenColumns = 80;
 
 // One character cell: a code page 437 byte and a PC attribute
 // (background in the high nibble, foreground in the low one).
+// What a cell is besides its glyph and colours, for terminals that cannot
+// show the colours that tell it.
+enum class CellRole : std::uint8_t {
+    kPlain,
+    // The letter that chooses a control or a menu item: underlined too where
+    // the terminal's colours may not show its colour.
+    kAccessKey,
+    // An edge drawn light or dark for the three-dimensional look: without
+    // colours it looks like what lies behind it.
+    kRelief,
+};
+
 struct Cell {
     std::uint8_t ch = ' ';
     std::uint8_t attr = 0x07;
+    CellRole role = CellRole::kPlain;
+
+    constexpr Cell() = default;
+    constexpr Cell(std::uint8_t code, std::uint8_t attribute, CellRole as = CellRole::kPlain)
+        : ch(code), attr(attribute), role(as) {}
 
     int Fore() const { return attr & 0x0F; }
     int Back() const { return attr >> 4; }

@@ -90,12 +90,14 @@ bool ShowsCell(const WriterOptions& options, const Cell& cell, const Emulator::S
     if (shown.glyph != glyph) return false;
     bool blank = glyphs.Blank(cell.ch);
     if (options.colors == ColorMode::kMonochrome) {
-        int look = MonochromeLook(cell.attr);
+        int look = MonochromeLook(cell.attr, cell.role == CellRole::kRelief);
         return shown.fore == -1 && shown.back == -1 &&
                shown.reverse == ((look & kLookReverse) != 0) &&
                shown.underline == ((look & kLookUnderline) != 0) &&
                (blank || shown.bold == ((look & kLookBold) != 0));
     }
+    bool underlined = options.underlineAccessKeys && cell.role == CellRole::kAccessKey;
+    if (shown.underline != underlined) return false;
     int fore = cell.Fore();
     int back = cell.Back();
     const TerminalQuirks& quirks = options.quirks;
@@ -634,6 +636,7 @@ TEST(FrameWriter, MonochromeShowsTheDistinctionsByReverseBoldAndUnderline) {
         bool reverse;
         bool bold;
         bool underline;
+        CellRole role = CellRole::kPlain;
     };
     const Case cases[] = {
         {"desktop", kWhite, kBlack, false, false, false},
@@ -647,11 +650,20 @@ TEST(FrameWriter, MonochromeShowsTheDistinctionsByReverseBoldAndUnderline) {
         {"white on blue", kBrightWhite, kBlue, false, true, false},
         {"blank on a window", kWhite, kWhite, true, false, false},
         {"bright background", kBlack, kLightCyan, true, false, false},
+        // A text box's sunken edges look like the window around them, alike.
+        {"box's dark bracket", kGrey, kWhite, true, false, false, CellRole::kRelief},
+        {"box's light bracket", kBrightWhite, kWhite, true, false, false, CellRole::kRelief},
+        {"relief on a dark window", kBrightWhite, kBlue, false, false, false, CellRole::kRelief},
+        // Access keys keep their rule: they are bold, never underlined here.
+        {"access key marked", kBrightWhite, kWhite, false, true, false, CellRole::kAccessKey},
     };
     ScreenBuffer frame(25);
     for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
-        frame.Fill(Rect{0, i, 10, 1}, Cell{'x', MakeAttr(cases[i].fore, cases[i].back)});
-    FrameWriter writer(WriterOptions{true, ColorMode::kMonochrome, {}});
+        frame.Fill(Rect{0, i, 10, 1},
+                   Cell{'x', MakeAttr(cases[i].fore, cases[i].back), cases[i].role});
+    WriterOptions mono{true, ColorMode::kMonochrome, {}};
+    mono.underlineAccessKeys = true;  // asked for, and still not done in monochrome
+    FrameWriter writer(mono);
     Emulator terminal(25, 80);
     std::string bytes = writer.Render(frame, PlaceGrid(80, 25, 25));
     terminal.Feed(bytes);
@@ -668,8 +680,42 @@ TEST(FrameWriter, MonochromeShowsTheDistinctionsByReverseBoldAndUnderline) {
     }
     // The same look is not sent again for another attribute.
     ScreenBuffer next = frame;
-    next.At(20, 0) = Cell{'y', MakeAttr(kGreen, kBlue)};  // plain, as the last cell sent
+    next.At(20, 0) = Cell{'y', MakeAttr(kYellow, kLightGreen)};  // bold, as the last cell sent
     EXPECT_EQ(writer.Render(next, PlaceGrid(80, 25, 25)).find('m'), std::string::npos);
+}
+
+// Where the colours sent are the terminal's own, an access key is underlined
+// as well as coloured, so it shows even where its colour and its caption's
+// look alike; elsewhere it is coloured only. A key that becomes a plain
+// letter (its control disabled) loses the underline.
+TEST(FrameWriter, AccessKeysAreUnderlinedWhereTheirColourMayNotShow) {
+    for (ColorMode mode : {ColorMode::kSixteen, ColorMode::kIndexed256, ColorMode::kTrueColor}) {
+        for (bool underline : {true, false}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(mode)) + (underline ? " underlined" : ""));
+            ScreenBuffer frame(25);
+            frame.Fill(Cell{' ', MakeAttr(kBlack, kWhite)});
+            const char* caption = "File About";
+            for (int i = 0; caption[i] != '\0'; ++i)
+                frame.At(2 + i, 1) =
+                    Cell{static_cast<std::uint8_t>(caption[i]),
+                         MakeAttr(i == 0 || i == 5 ? kBrightWhite : kBlack, kWhite),
+                         i == 0 || i == 5 ? CellRole::kAccessKey : CellRole::kPlain};
+            WriterOptions options{true, mode, {}};
+            options.underlineAccessKeys = underline;
+            FrameWriter writer(options);
+            Placement where = PlaceGrid(80, 25, 25);
+            Emulator terminal(25, 80);
+            terminal.Feed(writer.Render(frame, where));
+            ExpectShows(terminal, frame, where, "frame", options);
+            for (int col = 2; col < 12; ++col)
+                EXPECT_EQ(terminal.At(col, 1).underline, underline && (col == 2 || col == 7))
+                    << col;
+            frame.At(2, 1) = Cell{'F', MakeAttr(kGrey, kWhite)};
+            terminal.Feed(writer.Render(frame, where));
+            EXPECT_FALSE(terminal.At(2, 1).underline);
+            EXPECT_EQ(terminal.At(7, 1).underline, underline);
+        }
+    }
 }
 
 TEST(FrameWriter, ASmallerTerminalShowsTheViewOfTheGrid) {

@@ -250,6 +250,41 @@ TEST_F(Program, AsciiLocaleAndTermLinuxStayReadable) {
     }
 }
 
+// An access key is underlined where the terminal's own colours are sent
+// (white and bright white may look alike there), not where the PC's are;
+// NO_COLOR gives the monochrome screen, whose access keys are bold.
+TEST_F(Program, AccessKeysShowInEveryColourMode) {
+    struct Case {
+        std::map<std::string, std::string> env;
+        bool underlined;
+        bool colours;
+    };
+    const Case cases[] = {
+        {{{"TERM", "xterm"}}, true, true},
+        {{{"TERM", "xterm-256color"}}, false, true},
+        {{{"TERM", "xterm-256color"}, {"NO_COLOR", "1"}}, false, false},
+    };
+    for (const Case& c : cases) {
+        std::string context = c.env.at("TERM") + (c.env.contains("NO_COLOR") ? " NO_COLOR" : "");
+        auto child = Start(25, 80, c.env);
+        auto [col, row] = Find(child->Screen(), "File");
+        ASSERT_GE(row, 0) << context;
+        Emulator::Shown key = child->Screen().At(col, row);
+        Emulator::Shown letter = child->Screen().At(col + 1, row);
+        EXPECT_EQ(key.underline, c.underlined) << context;
+        EXPECT_FALSE(letter.underline) << context;
+        EXPECT_EQ(key.fore != -1, c.colours) << context;
+        if (!c.colours) {
+            EXPECT_TRUE(key.bold) << context;
+            EXPECT_EQ(key.back, -1) << context;
+        }
+        child->Send(
+            "\x1b"
+            "fx");
+        ExpectRestoredAtEnd(*child);
+    }
+}
+
 TEST_F(Program, RunsInsideTmuxWithKeysAndMouse) {
     if (system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
     std::string socket = (scratch_ / "tmux.sock").string();

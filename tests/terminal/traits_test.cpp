@@ -78,6 +78,13 @@ TEST(Traits, ColoursAndGlyphsFollowTermAndLocale) {
         {{{"TERM", "vt100"}, {"VEXLAN_COLORS", "truecolor"}}, 0, ColorMode::kTrueColor, false},
         {{{"TERM", "xterm"}, {"VEXLAN_COLORS", "mono"}}, 8, ColorMode::kMonochrome, false},
         {{{"TERM", "xterm"}, {"VEXLAN_COLORS", "lots"}}, 8, ColorMode::kSixteen, false},
+        // NO_COLOR, set and not empty, asks for none; the program's own variable still decides.
+        {{{"TERM", "xterm-256color"}, {"NO_COLOR", "1"}}, 256, ColorMode::kMonochrome, false},
+        {{{"TERM", "xterm-256color"}, {"NO_COLOR", ""}}, 256, ColorMode::kIndexed256, false},
+        {{{"TERM", "xterm"}, {"NO_COLOR", "yes"}, {"VEXLAN_COLORS", "256"}},
+         8,
+         ColorMode::kIndexed256,
+         false},
     };
     for (const Case& c : cases) {
         TerminalTraits traits =
@@ -200,6 +207,43 @@ TEST(Traits, RunsAreSentShortOnlyWhereTheTerminalIsKnownToTakeThem) {
         std::string context = c.env.at("TERM") + (c.env.contains("TMUX") ? " in tmux" : "");
         EXPECT_EQ(traits.writer.eraseChars, c.eraseChars) << context;
         EXPECT_EQ(traits.writer.repeat, c.repeat) << context;
+    }
+}
+
+// Access keys underlined where the PC's colours are not what shows: the
+// terminal's own sixteen, and anything inside GNU screen; not where the VGA
+// colours are sent, not on the console (its palette is the PC's), and not in
+// monochrome, which has rules of its own.
+TEST(Traits, AccessKeysUnderlinedWhereTheirColourMayNotShow) {
+    struct Case {
+        Variables env;
+        int terminfoColors;
+        bool virtualConsole;
+        bool underlined;
+    };
+    const Case cases[] = {
+        {{{"TERM", "xterm"}}, 8, false, true},
+        {{{"TERM", "screen"}, {"STY", "1.pts-0"}}, 8, false, true},
+        {{{"TERM", "screen-256color"}, {"STY", "1.pts-0"}}, 256, false, true},
+        {{{"TERM", "xterm-256color"}, {"VEXLAN_COLORS", "256"}, {"STY", "1.pts-0"}},
+         256,
+         false,
+         true},
+        {{{"TERM", "tmux"}, {"TMUX", "/tmp/x,1,0"}}, 8, false, true},
+        {{{"TERM", "tmux-256color"}, {"TMUX", "/tmp/x,1,0"}}, 256, false, false},
+        {{{"TERM", "xterm-256color"}}, 256, false, false},
+        {{{"TERM", "xterm"}, {"COLORTERM", "truecolor"}}, 8, false, false},
+        {{{"TERM", "linux"}}, 8, true, false},
+        {{{"TERM", "linux"}}, 8, false, true},
+        {{{"TERM", "vt220"}}, -1, false, false},
+        {{{"TERM", "xterm"}, {"NO_COLOR", "1"}, {"STY", "1.pts-0"}}, 8, false, false},
+    };
+    for (const Case& c : cases) {
+        TerminalTraits traits = DetectTraits(From(c.env), nullptr, "VEXLAN_COLORS",
+                                             Colors(c.terminfoColors), c.virtualConsole);
+        EXPECT_EQ(traits.writer.underlineAccessKeys, c.underlined)
+            << c.env.at("TERM") << (c.env.contains("STY") ? " in screen" : "")
+            << (c.virtualConsole ? " on the console" : "");
     }
 }
 

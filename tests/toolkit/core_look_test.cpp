@@ -124,15 +124,18 @@ TEST_F(CoreLook, ThreeDimensionalLookOnAndOff) {
     EXPECT_EQ(At(col + 7, row + 1).Fore(), kBlack);
     EXPECT_EQ(At(col + 3, row + 2).Fore(), kBlack);
     Control const& box = form("txtName");
-    // The box's brackets, in its first and last cells, sink it into the window.
-    EXPECT_EQ(At(box.ScreenCol(), box.ScreenRow()), (Cell{'[', MakeAttr(kGrey, kWhite)}));
+    // The box's brackets, in its first and last cells, sink it into the window;
+    // they are marked as the relief, which a terminal without colour draws flat.
+    EXPECT_EQ(At(box.ScreenCol(), box.ScreenRow()),
+              (Cell{'[', MakeAttr(kGrey, kWhite), CellRole::kRelief}));
     EXPECT_EQ(At(box.ScreenCol() + 5, box.ScreenRow()),
-              (Cell{']', MakeAttr(kBrightWhite, kWhite)}));
+              (Cell{']', MakeAttr(kBrightWhite, kWhite), CellRole::kRelief}));
 
     app.SetAttr(kAttrThreeD, 0);  // flat: every edge in the button's colour
     EXPECT_EQ(At(col, row).Fore(), kBlack);
     EXPECT_EQ(At(col + 7, row + 1).Fore(), kBlack);
-    EXPECT_EQ(At(box.ScreenCol(), box.ScreenRow()).Fore(), kBlack);
+    EXPECT_EQ(At(box.ScreenCol(), box.ScreenRow()),
+              (Cell{'[', MakeAttr(kBlack, kWhite), CellRole::kPlain}));
 
     app.SetAttr(kAttrThreeD, -1);  // held down with the mouse it looks pushed in
     backend.Send(InputEvent::Mouse(MouseEvent::kPress, col + 3, row + 1));
@@ -147,7 +150,7 @@ TEST_F(CoreLook, DisabledControlsAndAccessKeysFollowTheirAttributes) {
     Control& label = form("lblName");
     int col = label.ScreenCol();
     int row = label.ScreenRow();
-    EXPECT_EQ(At(col, row), (Cell{'N', MakeAttr(kBrightWhite, kWhite)}));  // the access key
+    EXPECT_EQ(At(col, row), (Cell{'N', MakeAttr(kBrightWhite, kWhite), CellRole::kAccessKey}));
     EXPECT_EQ(At(col + 1, row), (Cell{'a', MakeAttr(kBlack, kWhite)}));
     app.SetAttr(kAttrAccessKeyFore, kRed);
     EXPECT_EQ(At(col, row).Fore(), kRed);
@@ -157,6 +160,7 @@ TEST_F(CoreLook, DisabledControlsAndAccessKeysFollowTheirAttributes) {
     EXPECT_EQ(At(col, row).Fore(), kMagenta);
     EXPECT_EQ(At(col + 1, row).Fore(), kMagenta);
     Control const& go = form("cmdGo");
+    // Disabled, the access key is a letter like the others.
     EXPECT_EQ(At(go.ScreenCol() + 3, go.ScreenRow() + 1), (Cell{'G', MakeAttr(kMagenta, kWhite)}));
     EXPECT_EQ(app.GetAttr(kAttrButtonFore), kBlack);
     form("cmdGo").SetEnabled(true);

@@ -58,8 +58,10 @@ class CommandButton final : public Control {
         int light = threeD ? kBrightWhite : lineFore;
         int dark = threeD ? kBlack : lineFore;
         if (pressed) std::swap(light, dark);
-        painter.Put(0, 0, focused ? kFocusLeft : '[', focused ? lineFore : light, back);
-        painter.Put(width - 1, 0, focused ? kFocusRight : ']', focused ? lineFore : dark, back);
+        CellRole edge = threeD && !focused ? CellRole::kRelief : CellRole::kPlain;
+        painter.Put(0, 0, focused ? kFocusLeft : '[', focused ? lineFore : light, back, edge);
+        painter.Put(width - 1, 0, focused ? kFocusRight : ']', focused ? lineFore : dark, back,
+                    edge);
         if (height == 2 && threeD && !pressed)
             painter.Fill(1, 1, width - 1, 1, kUpperHalf, kBlack, ContainerBack(*this));
         else if (height == 2)

@@ -7,11 +7,13 @@ namespace tk {
 void PaintFieldEdges(const Control& field, const Painter& painter) {
     bool threeD = painter.attrs.Get(kAttrThreeD) != 0;
     int plain = field.Enabled() ? field.ForeColor() : painter.attrs.Get(kAttrDisabledFore);
-    int left = threeD && field.Enabled() ? kGrey : plain;
-    int right = threeD && field.Enabled() ? kBrightWhite : plain;
+    bool relief = threeD && field.Enabled();
+    int left = relief ? kGrey : plain;
+    int right = relief ? kBrightWhite : plain;
     int outside = ContainerBack(field);
-    painter.Put(0, 0, '[', left, outside);
-    painter.Put(field.Width() - 1, 0, ']', right, outside);
+    CellRole role = relief ? CellRole::kRelief : CellRole::kPlain;
+    painter.Put(0, 0, '[', left, outside, role);
+    painter.Put(field.Width() - 1, 0, ']', right, outside, role);
 }
 
 int ContainerBack(const Control& control) {

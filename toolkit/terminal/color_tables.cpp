@@ -171,10 +171,12 @@ const ColorTable& ColorTableFor(ColorMode mode) {
 // video, so dark ones (the highlight, a selected item, the title) stand out
 // from them, and so do bright letters on a light background (access keys);
 // grey text (disabled items, shadows) underlined; bright text bold.
-int MonochromeLook(int attr) {
+int MonochromeLook(int attr, bool relief) {
     if (attr < 0) return 0;  // the terminal's own colours
     int fore = attr & 0x0F;
     int back = attr >> 4;
+    // In reverse video on a light background, as the window around it.
+    if (relief) return Lightness(back) >= Lightness(kWhite) ? kLookReverse : 0;
     // Text as light as a light background is blank there: it takes the background's look.
     bool lightBack = Lightness(back) >= Lightness(kWhite);
     bool reverse = Lightness(back) > Lightness(fore) || (lightBack && back == fore);

@@ -42,6 +42,8 @@ const ColorTable& ColorTableFor(ColorMode mode);
 constexpr int kLookReverse = 1;
 constexpr int kLookBold = 2;
 constexpr int kLookUnderline = 4;
-int MonochromeLook(int attr);
+// A relief edge (the three-dimensional look's light and dark lines) looks
+// like what lies behind it, so the two edges of a box look alike.
+int MonochromeLook(int attr, bool relief = false);
 
 }  // namespace tk::terminal

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace tk::terminal {
@@ -109,7 +110,7 @@ void FrameWriter::ShowRow(const ScreenBuffer& frame, const Placement& where, int
     const Cell* now = &frame.At(cols.begin, row);
     if (!full) {
         // Most rows of most frames are as they were: one comparison passes them.
-        static_assert(sizeof(Cell) == 2, "cells compare as bytes");
+        static_assert(std::has_unique_object_representations_v<Cell>, "cells compare as bytes");
         const Cell* was = &shown_->At(cols.begin, row);
         if (std::memcmp(was, now, sizeof(Cell) * static_cast<std::size_t>(cols.end - cols.begin)) ==
             0)
@@ -223,7 +224,7 @@ int FrameWriter::Repeats(const Run& run, std::string_view glyph, const Placement
 // monochrome look, not the console's blink for a bright background.
 std::optional<Pen> FrameWriter::ErasePen(Look look, const Run& run) {
     if (!options_.eraseChars || !look.blank || run.length < 2 ||
-        options_.colors == ColorMode::kMonochrome || pens_.For(look.attr).blink)
+        options_.colors == ColorMode::kMonochrome || pens_.For(look).blink || look.underlined)
         return std::nullopt;
     if (PenShows(look) && !pen_->reverse) return pen_;
     return pens_.Choose(pen_, look, run.next, true);

@@ -27,6 +27,9 @@ struct WriterOptions {
     // ECH (CSI n X) blanks cells in the background colour set (terminfo's ech and bce).
     bool eraseChars = false;
     RepeatGlyphs repeat = RepeatGlyphs::kNone;
+    // Access keys underlined as well as coloured: where the colours sent are
+    // not the PC's own and the key's may look like its caption's.
+    bool underlineAccessKeys = false;
 };
 
 // Turns frames into the bytes that show them, sending only what differs from
@@ -58,7 +61,11 @@ class FrameWriter {
     bool RewriteGap(const ScreenBuffer& frame, const Placement& where, int row, int toCol,
                     std::size_t budget);
     void PutGlyph(const Cell& cell, const Placement& where);
-    Look LookOf(const Cell& cell) const { return Look{cell.attr, glyphs_->Blank(cell.ch)}; }
+    Look LookOf(const Cell& cell) const {
+        return Look{cell.attr, glyphs_->Blank(cell.ch),
+                    cell.role == CellRole::kAccessKey && options_.underlineAccessKeys,
+                    cell.role == CellRole::kRelief};
+    }
     // Whether the terminal shows `shown` as it would show `cell`.
     bool LooksAlike(const Cell& shown, const Cell& cell) const;
     // Cells alike from the cursor on: the first, how many, what sending them

@@ -36,17 +36,19 @@ bool Reachable(const std::optional<Pen>& from, const Pen& pen) {
 PenRules::PenRules(ColorMode mode, TerminalQuirks quirks)
     : mode_(mode), quirks_(quirks), table_(ColorTableFor(mode)) {}
 
-Pen PenRules::For(std::uint8_t attr) const {
+Pen PenRules::For(Look look) const {
+    std::uint8_t attr = look.attr;
     Pen pen;
     if (Monochrome()) {
-        int look = MonochromeLook(attr);
-        pen.reverse = (look & kLookReverse) != 0;
-        pen.bold = (look & kLookBold) != 0;
-        pen.underline = (look & kLookUnderline) != 0;
+        int shown = MonochromeLook(attr, look.relief);
+        pen.reverse = (shown & kLookReverse) != 0;
+        pen.bold = (shown & kLookBold) != 0;
+        pen.underline = (shown & kLookUnderline) != 0;
         return pen;
     }
     pen.fore = attr & 0x0F;
     pen.back = attr >> 4;
+    pen.underline = look.underlined;
     if (quirks_.boldForBright) {
         pen.bold = (pen.fore & 8) != 0;
         pen.fore &= 7;
@@ -59,7 +61,7 @@ Pen PenRules::For(std::uint8_t attr) const {
 }
 
 bool PenRules::Shows(const Pen& pen, Look look) const {
-    Pen wanted = For(look.attr);
+    Pen wanted = For(look);
     if (pen.underline != wanted.underline || pen.blink != wanted.blink) return false;
     if (Monochrome())
         return pen.reverse == wanted.reverse && (look.blank || pen.bold == wanted.bold);
@@ -70,13 +72,13 @@ bool PenRules::Shows(const Pen& pen, Look look) const {
 std::size_t PenRules::Cost(const std::optional<Pen>& from, const Pen& pen,
                            const std::optional<Look>& next) const {
     std::size_t cost = ChangeSize(from, pen);
-    if (next && !Shows(pen, *next)) cost += ChangeSize(pen, For(next->attr));
+    if (next && !Shows(pen, *next)) cost += ChangeSize(pen, For(*next));
     return cost;
 }
 
 Pen PenRules::Choose(const std::optional<Pen>& from, Look look, const std::optional<Look>& next,
                      bool plain) const {
-    Pen exact = For(look.attr);
+    Pen exact = For(look);
     // A blank may keep the foreground and boldness it finds.
     Pen behind = from.value_or(Pen{});
     behind.reverse = false;

@@ -25,6 +25,8 @@ struct Pen {
 struct Look {
     std::uint8_t attr = 0;
     bool blank = false;
+    bool underlined = false;  // an access key, where its colour may not show
+    bool relief = false;      // an edge of the three-dimensional look
 };
 
 // What pens a terminal of one colour mode and set of quirks takes, what they
@@ -33,19 +35,21 @@ class PenRules {
   public:
     PenRules(ColorMode mode, TerminalQuirks quirks);
 
-    // The pen that shows an attribute as it is.
-    Pen For(std::uint8_t attr) const;
+    // The pen that shows a look as it is.
+    Pen For(Look look) const;
     // Whether cells written with `pen` look as `look` asks: a blank's
     // foreground and boldness cannot be seen.
     bool Shows(const Pen& pen, Look look) const;
     // The same number for two looks exactly when they show the same.
     int Key(Look look) const {
         constexpr int kBlank = 0x100;
+        constexpr int kUnderlined = 0x200;
+        int underlined = look.underlined ? kUnderlined : 0;
         if (Monochrome()) {
-            int shown = MonochromeLook(look.attr);
+            int shown = MonochromeLook(look.attr, look.relief);
             return look.blank ? kBlank | (shown & (kLookReverse | kLookUnderline)) : shown;
         }
-        return look.blank ? kBlank | (look.attr >> 4) : look.attr;
+        return underlined | (look.blank ? kBlank | (look.attr >> 4) : look.attr);
     }
     // The pen for `look` that costs the fewest bytes from `from` (nothing:
     // the terminal's state is unknown), counting the change on to `next`, the

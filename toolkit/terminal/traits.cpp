@@ -104,6 +104,9 @@ ColorMode DetectColors(const Environment& env, const char* colorsVariable, int t
     if (chosen == "256") return ColorMode::kIndexed256;
     if (chosen == "truecolor" || chosen == "24bit") return ColorMode::kTrueColor;
     if (chosen == "mono") return ColorMode::kMonochrome;
+    // The NO_COLOR convention: set and not empty, no colours; the program's own
+    // variable still decides.
+    if (!Get(env, "NO_COLOR").empty()) return ColorMode::kMonochrome;
 
     if (virtualConsole) {
         // Eight colours, and the bright halves through bold and blink.
@@ -181,6 +184,13 @@ TerminalTraits DetectTraits(const Environment& env, const char* escDelayVariable
     // Erasing shows the background colour only where the entry says so.
     traits.writer.eraseChars = terminfo && terminfo->eraseChars && terminfo->backColorErase;
     traits.writer.repeat = virtualConsole ? RepeatGlyphs::kNone : DetectRepeat(env);
+    // Access keys underlined where the PC's colours are not what is shown: the
+    // terminal's own sixteen (whose white and bright white may look alike), and
+    // inside GNU screen, which turns any colours into its outer terminal's. The
+    // console's palette is the PC's own; monochrome has its own rules.
+    bool ownPalette = traits.writer.colors == ColorMode::kSixteen && !virtualConsole;
+    bool screen = !Get(env, "STY").empty() && traits.writer.colors != ColorMode::kMonochrome;
+    traits.writer.underlineAccessKeys = ownPalette || screen;
     traits.escDelay = EscDelay(env, escDelayVariable);
     DetectPointer(env, traits);
     traits.windowTitle = !virtualConsole && TakesWindowTitle(env, term, terminfoColors);
