@@ -301,11 +301,17 @@ void ChangeAtRandom(ScreenBuffer& frame, std::mt19937& random) {
                     Cell{glyph, MakeAttr(glyph == 'x' ? 0 : below(16), back)};
             continue;
         }
-        // Runs along a row, so gaps between changed cells occur.
-        for (int run = 0; run < 1 + below(6) && col + run < 80; ++run)
+        // Runs along a row, so gaps between changed cells occur; now and then
+        // an access key or a relief edge among them.
+        for (int run = 0; run < 1 + below(6) && col + run < 80; ++run) {
+            int role = below(8);
             frame.At(col + run, row) =
                 Cell{static_cast<std::uint8_t>(random() % 256),
-                     static_cast<std::uint8_t>(random() % 4 == 0 ? random() % 256 : 0x1F)};
+                     static_cast<std::uint8_t>(random() % 4 == 0 ? random() % 256 : 0x1F),
+                     role == 0   ? CellRole::kAccessKey
+                     : role == 1 ? CellRole::kRelief
+                                 : CellRole::kPlain};
+        }
     }
     frame.cursorVisible = random() % 2 == 0;
     frame.cursorCol = below(80);
@@ -332,12 +338,15 @@ TEST(FrameWriter, ManyIncrementalFramesStayExact) {
           {80, {true, ColorMode::kIndexed256, {}, true, RepeatGlyphs::kSingleByte}},
           {81, {true, ColorMode::kTrueColor, {}, false, RepeatGlyphs::kAll}},
           {80, {true, ColorMode::kMonochrome, {}, true, RepeatGlyphs::kAll}},
-          {80, {false, ColorMode::kSixteen, kConsole, true, RepeatGlyphs::kNone}}}) {
+          {80, {false, ColorMode::kSixteen, kConsole, true, RepeatGlyphs::kNone}},
+          {80, {true, ColorMode::kSixteen, {}, true, RepeatGlyphs::kAll, true}},
+          {80, {true, ColorMode::kIndexed256, {}, false, RepeatGlyphs::kNone, true}}}) {
         SCOPED_TRACE(std::to_string(columns) + " columns, mode " +
                      std::to_string(static_cast<int>(options.colors)) +
                      (options.quirks.Any() ? " with the quirks" : "") +
                      (options.eraseChars ? ", ECH" : "") + ", REP " +
-                     std::to_string(static_cast<int>(options.repeat)));
+                     std::to_string(static_cast<int>(options.repeat)) +
+                     (options.underlineAccessKeys ? ", keys underlined" : ""));
         Placement where = PlaceGrid(columns, 26, 25);
         ScreenBuffer frame = Sampler(25);
         FrameWriter writer(options);
@@ -694,6 +703,8 @@ TEST(FrameWriter, AccessKeysAreUnderlinedWhereTheirColourMayNotShow) {
             SCOPED_TRACE(std::to_string(static_cast<int>(mode)) + (underline ? " underlined" : ""));
             ScreenBuffer frame(25);
             frame.Fill(Cell{' ', MakeAttr(kBlack, kWhite)});
+            // A plain cell in the key's colours first: the key still gets its underline.
+            frame.At(1, 1) = Cell{'|', MakeAttr(kBrightWhite, kWhite)};
             const char* caption = "File About";
             for (int i = 0; caption[i] != '\0'; ++i)
                 frame.At(2 + i, 1) =

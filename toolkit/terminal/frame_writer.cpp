@@ -67,7 +67,7 @@ void FrameWriter::Invalidate() {
     cursorCol_ = cursorRow_ = kUnknown;
     pendingWrap_ = false;
     pen_.reset();
-    wholeAttr_ = kUnknown;
+    wholeLook_ = kUnknown;
     cursorVisible_ = kUnknown;
 }
 
@@ -75,7 +75,7 @@ void FrameWriter::ClearScreen() {
     // Reset first, so the margins around the grid are the terminal's own blank.
     out_ += "\x1b[0m\x1b[H\x1b[2J";
     pen_ = Pen{};
-    wholeAttr_ = kUnknown;
+    wholeLook_ = kUnknown;
     cursorCol_ = cursorRow_ = 0;
     pendingWrap_ = false;
 }
@@ -326,20 +326,20 @@ bool FrameWriter::LooksAlike(const Cell& shown, const Cell& cell) const {
 
 bool FrameWriter::PenShows(Look look) {
     if (!pen_) return false;
-    if (look.attr == wholeAttr_) return true;
+    if (!look.blank && pens_.Key(look) == wholeLook_) return true;
     bool shows = pens_.Shows(*pen_, look);
-    if (shows && !look.blank) wholeAttr_ = look.attr;
+    if (shows && !look.blank) wholeLook_ = pens_.Key(look);
     return shows;
 }
 
 void FrameWriter::SetPen(const Pen& pen, Look look) {
     if (pen_ != pen) {
-        wholeAttr_ = kUnknown;
+        wholeLook_ = kUnknown;
         pens_.AppendChange(out_, pen_, pen);
         pen_ = pen;
     }
-    // A pen chosen for a cell that is no blank shows its attribute whole.
-    if (!look.blank) wholeAttr_ = look.attr;
+    // A pen chosen for a cell that is no blank shows its look whole.
+    if (!look.blank) wholeLook_ = pens_.Key(look);
 }
 
 void FrameWriter::SetCursorVisible(bool visible) {

@@ -104,7 +104,7 @@ class FrameWriter {
     int cursorRow_ = kUnknown;
     bool pendingWrap_ = false;  // the last column was just written: only CR or CUP are safe
     std::optional<Pen> pen_;    // the SGR state, when known
-    int wholeAttr_ = kUnknown;  // an attribute the pen is known to show whole
+    int wholeLook_ = kUnknown;  // the Key of a look the pen is known to show whole
     int cursorVisible_ = kUnknown;
 };
 
