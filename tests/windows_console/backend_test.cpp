@@ -90,15 +90,29 @@ class ConsoleBackendTest : public ::testing::Test {
     Placement where;
 };
 
+std::wstring Title() {
+    wchar_t title[256] = {};
+    const DWORD length = GetConsoleTitleW(title, 256);
+    return std::wstring(title, length);
+}
+
 TEST_F(ConsoleBackendTest, TakesTheConsoleAndGivesItBackAsItWas) {
     EXPECT_EQ(InputMode() & kModesOfInterest, DWORD{ENABLE_WINDOW_INPUT | ENABLE_MOUSE_INPUT})
         << "window and mouse input; no line input, echo, Ctrl+C processing or quick edit";
+    backend.reset();
+    ASSERT_TRUE(SetConsoleTitleW(L"the user's title"));
+    std::string whyNot;
+    backend = Open(whyNot);
+    ASSERT_TRUE(backend) << whyNot;
+    backend->SetTitle("Vexlan Editor - SAVE1.GAM\x1b]0;");
+    EXPECT_EQ(Title(), L"Vexlan Editor - SAVE1.GAM?]0;") << "printable ASCII only";
     EXPECT_NE(ReadText(0, kMarkerRow, static_cast<int>(kMarker.size())), kMarker)
         << "a screen buffer of its own is active";
     backend.reset();
     EXPECT_EQ(InputMode(), userModes);
     EXPECT_EQ(ReadText(0, kMarkerRow, static_cast<int>(kMarker.size())), kMarker)
         << "the user's screen buffer is active again, as it was";
+    EXPECT_EQ(Title(), L"the user's title");
 }
 
 TEST_F(ConsoleBackendTest, AFrameIsWrittenAsCellsCentredInTheWindow) {

@@ -157,6 +157,10 @@ void ConsoleBackend::Beep() {
     WriteConsoleW(session::Screen(), L"\a", 1, &written, nullptr);
 }
 
+void ConsoleBackend::SetTitle(const std::string& title) {
+    session::SetTitle(platform::WideFromUtf8(PrintableTitle(title)));
+}
+
 platform::Error ConsoleBackend::RunInteractive(const std::string& program) {
     platform::Result<std::string> file = platform::FindProgram(program);
     if (!file) return file.GetError();  // said on the screen still shown

@@ -29,6 +29,7 @@ class ConsoleBackend final : public Backend {
     InputEvent WaitEvent(std::optional<Clock::time_point> deadline = std::nullopt) override;
     void Beep() override;
     platform::Error RunInteractive(const std::string& program) override;
+    void SetTitle(const std::string& title) override;
 
   private:
     bool MeasureWindow();

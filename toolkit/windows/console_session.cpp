@@ -6,6 +6,8 @@
 #include <exception>
 #include <iterator>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "platform/error.h"
 
@@ -29,6 +31,8 @@ struct State {
     COLORREF userPalette[16] = {};
     UINT inputCodePage = 0;
     UINT outputCodePage = 0;
+    std::wstring userTitle;
+    std::wstring ourTitle;  // empty: none set
 };
 
 State g_state;
@@ -81,6 +85,13 @@ void RestoreNow() {
     if (s.havePalette) SetPalette(s.userScreen, s.userPalette);
     if (GetConsoleCP() != s.inputCodePage) SetConsoleCP(s.inputCodePage);
     if (GetConsoleOutputCP() != s.outputCodePage) SetConsoleOutputCP(s.outputCodePage);
+    if (!s.ourTitle.empty()) SetConsoleTitleW(s.userTitle.c_str());
+}
+
+std::wstring ConsoleTitle() {
+    std::vector<wchar_t> title(1024);
+    const DWORD length = GetConsoleTitleW(title.data(), static_cast<DWORD>(title.size()));
+    return std::wstring(title.data(), std::min<std::size_t>(length, title.size()));
 }
 
 BOOL WINAPI OnControl(DWORD event) {
@@ -154,6 +165,7 @@ bool Take(std::string& whyNot) {
     std::copy(std::begin(info.ColorTable), std::end(info.ColorTable), std::begin(s.userPalette));
     s.inputCodePage = GetConsoleCP();
     s.outputCodePage = GetConsoleOutputCP();
+    s.userTitle = ConsoleTitle();
 
     s.ours =
         CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -201,6 +213,14 @@ void Reenter() {
     SetConsoleActiveScreenBuffer(g_state.ours);
     SetConsoleMode(g_state.input, kOurInputMode);
     SetPalette(g_state.ours, kVgaPalette);
+    if (!g_state.ourTitle.empty()) SetConsoleTitleW(g_state.ourTitle.c_str());
+}
+
+void SetTitle(const std::wstring& title) {
+    std::lock_guard<std::recursive_mutex> hold(g_lock);
+    if (!g_taken.load() || title.empty()) return;
+    g_state.ourTitle = title;
+    if (g_active.load()) SetConsoleTitleW(title.c_str());
 }
 
 bool Active() {

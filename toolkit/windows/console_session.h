@@ -8,7 +8,7 @@
 // process, so that a control event (Ctrl+C, Ctrl+Break, the window closed,
 // log-off, shut-down), an unhandled exception or std::terminate can put it
 // back from wherever the program is: the user's screen buffer active again,
-// the input modes, the palette and the code pages as they were.
+// the input modes, the palette, the code pages and the title as they were.
 namespace tk::windows::session {
 
 // Takes the console: saves its state, makes a screen buffer of our own the
@@ -27,6 +27,9 @@ void Restore();
 
 // Takes the console again after Restore (the interpreter has ended).
 void Reenter();
+
+// The console's title while it is ours (the user's comes back with it).
+void SetTitle(const std::wstring& title);
 
 // Whether the console is ours now.
 bool Active();
