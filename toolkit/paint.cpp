@@ -48,11 +48,11 @@ void Painter::Put(int col, int row, std::uint8_t ch, int fore, int back, CellRol
     screen.At(c, r) = Cell{ch, MakeAttr(fore, back), role};
 }
 
-void Painter::Fill(int col, int row, int width, int height, std::uint8_t ch, int fore,
-                   int back) const {
+void Painter::Fill(int col, int row, int width, int height, std::uint8_t ch, int fore, int back,
+                   CellRole role) const {
     Rect area = clip.Intersect(Rect{originCol + col, originRow + row, width, height})
                     .Intersect(Rect{0, 0, screen.Columns(), screen.Rows()});
-    Cell cell{ch, MakeAttr(fore, back)};
+    Cell cell{ch, MakeAttr(fore, back), role};
     for (int r = area.row; r < area.row + area.height; ++r)
         for (int c = area.col; c < area.col + area.width; ++c) screen.At(c, r) = cell;
 }

@@ -25,7 +25,8 @@ struct Painter {
 
     void Put(int col, int row, std::uint8_t ch, int fore, int back,
              CellRole role = CellRole::kPlain) const;
-    void Fill(int col, int row, int width, int height, std::uint8_t ch, int fore, int back) const;
+    void Fill(int col, int row, int width, int height, std::uint8_t ch, int fore, int back,
+              CellRole role = CellRole::kPlain) const;
     // Code page 437 bytes, cut at width cells when width >= 0.
     void Text(int col, int row, std::string_view text, int fore, int back, int width = -1) const;
     // A caption with its "&" access key: the letter in attribute 0's foreground

@@ -16,17 +16,17 @@ constexpr std::uint8_t kUpperHalf = 223;
 // A box whose top and left edges catch the light and whose bottom and right
 // edges lie in shadow; swapped, it looks pushed in.
 void PaintBevel(const Painter& p, int width, int height, const BoxChars& box, int light, int dark,
-                int back) {
+                int back, CellRole role) {
     int right = width - 1;
     int bottom = height - 1;
-    p.Put(0, 0, box.topLeft, light, back);
-    p.Fill(1, 0, width - 2, 1, box.top, light, back);
-    p.Put(right, 0, box.topRight, light, back);
-    p.Fill(0, 1, 1, height - 2, box.side, light, back);
-    p.Fill(right, 1, 1, height - 2, box.side, dark, back);
-    p.Put(0, bottom, box.bottomLeft, dark, back);
-    p.Fill(1, bottom, width - 2, 1, box.bottom, dark, back);
-    p.Put(right, bottom, box.bottomRight, dark, back);
+    p.Put(0, 0, box.topLeft, light, back, role);
+    p.Fill(1, 0, width - 2, 1, box.top, light, back, role);
+    p.Put(right, 0, box.topRight, light, back, role);
+    p.Fill(0, 1, 1, height - 2, box.side, light, back, role);
+    p.Fill(right, 1, 1, height - 2, box.side, dark, back, role);
+    p.Put(0, bottom, box.bottomLeft, dark, back, role);
+    p.Fill(1, bottom, width - 2, 1, box.bottom, dark, back, role);
+    p.Put(right, bottom, box.bottomRight, dark, back, role);
 }
 
 class CommandButton final : public Control {
@@ -49,8 +49,8 @@ class CommandButton final : public Control {
             int light = threeD && Enabled() ? kBrightWhite : lineFore;
             int dark = threeD ? kBlack : lineFore;
             if (pressed) std::swap(light, dark);
-            PaintBevel(painter, width, height, focused ? kDoubleBox : kSingleBox, light, dark,
-                       back);
+            PaintBevel(painter, width, height, focused ? kDoubleBox : kSingleBox, light, dark, back,
+                       threeD ? CellRole::kRelief : CellRole::kPlain);
             painter.Caption(col, height / 2, Caption().Bytes(), fore, back, Enabled(), inner);
             return;
         }
