@@ -139,7 +139,7 @@ void Compare(int rows) {
     before.cursorVisible = after.cursorVisible = false;
 
     tk::terminal::FrameWriter writer;
-    auto where = tk::terminal::PlaceGrid(80, rows, rows);
+    auto where = tk::PlaceGrid(80, rows, rows);
     std::size_t oursFull = writer.Render(before, where).size();
     std::size_t oursDown = writer.Render(after, where).size();
 

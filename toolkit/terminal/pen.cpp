@@ -1,5 +1,6 @@
 #include "toolkit/terminal/pen.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -72,7 +73,14 @@ bool PenRules::Shows(const Pen& pen, Look look) const {
 std::size_t PenRules::Cost(const std::optional<Pen>& from, const Pen& pen,
                            const std::optional<Look>& next) const {
     std::size_t cost = ChangeSize(from, pen);
-    if (next && !Shows(pen, *next)) cost += ChangeSize(pen, For(*next));
+    if (next && !Shows(pen, *next)) {
+        // The next cell takes its own pen or that pen swapped, whichever is nearer.
+        Pen wanted = For(*next);
+        std::size_t step = ChangeSize(pen, wanted);
+        if (MaySwap() && Reachable(pen, Swapped(wanted)))
+            step = std::min(step, ChangeSize(pen, Swapped(wanted)));
+        cost += step;
+    }
     return cost;
 }
 
