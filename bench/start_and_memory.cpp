@@ -164,6 +164,7 @@ int PrintFirstFrame(int rows, const std::string& dir, std::vector<std::string> a
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = 80;
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (std::string& arg : argv) args.push_back(arg.data());
     args.push_back(nullptr);
     int master = -1;

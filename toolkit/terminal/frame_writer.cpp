@@ -119,8 +119,9 @@ void FrameWriter::ShowRow(const ScreenBuffer& frame, const Placement& where, int
     changed_.assign(static_cast<std::size_t>(cols.end), 0);
     for (int col = cols.begin; col < cols.end; ++col) {
         const Cell& cell = now[col - cols.begin];
-        changed_[static_cast<std::size_t>(col)] =
+        bool differs =
             full || (!(shown_->At(col, row) == cell) && !LooksAlike(shown_->At(col, row), cell));
+        changed_[static_cast<std::size_t>(col)] = differs ? 1 : 0;
     }
     auto changed = [this](int col) { return changed_[static_cast<std::size_t>(col)] != 0; };
     auto nextChanged = [&](int col) {
