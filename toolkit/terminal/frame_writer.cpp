@@ -66,7 +66,7 @@ void FrameWriter::Invalidate() {
     shown_.reset();
     cursorCol_ = cursorRow_ = kUnknown;
     pendingWrap_ = false;
-    pen_.reset();
+    penKnown_ = false;
     wholeLook_ = kUnknown;
     cursorVisible_ = kUnknown;
 }
@@ -75,6 +75,7 @@ void FrameWriter::ClearScreen() {
     // Reset first, so the margins around the grid are the terminal's own blank.
     out_ += "\x1b[0m\x1b[H\x1b[2J";
     pen_ = Pen{};
+    penKnown_ = true;
     wholeLook_ = kUnknown;
     cursorCol_ = cursorRow_ = 0;
     pendingWrap_ = false;
@@ -147,7 +148,10 @@ void FrameWriter::ShowRow(const ScreenBuffer& frame, const Placement& where, int
         }
         int end = col + run.length;
         int after = nextChanged(end);
-        if (after < cols.end) run.next = LookOf(now[after - cols.begin]);
+        if (after < cols.end) {
+            run.next = LookOf(now[after - cols.begin]);
+            run.hasNext = true;
+        }
         MoveTo(frame, where, col, row);
         if (!SendShort(run, where)) {
             // One by one: the pen that shows the first cell shows them all.
@@ -168,31 +172,33 @@ void FrameWriter::ShowRow(const ScreenBuffer& frame, const Placement& where, int
 bool FrameWriter::SendShort(const Run& run, const Placement& where) {
     Look look = LookOf(run.cell);
     std::string_view glyph = (*glyphs_)[run.cell.ch];
-    Pen pen = PenShows(look) ? *pen_ : pens_.Choose(pen_, look, run.next);
+    const Look* next = run.hasNext ? &run.next : nullptr;
+    Pen pen = PenShows(look) ? pen_ : pens_.Choose(KnownPen(), look, next);
     if (run.length == 1) {
         SetPen(pen, look);
         return false;
     }
     int repeats = Repeats(run, glyph, where);
-    std::optional<Pen> erasePen = ErasePen(look, run);
-    if (repeats == 0 && !erasePen) {
+    Pen erasePen;
+    bool erases = ErasePen(look, run, erasePen);
+    if (repeats == 0 && !erases) {
         SetPen(pen, look);
         return false;
     }
-    std::size_t penBytes = pens_.ChangeSize(pen_, pen);
+    std::size_t penBytes = pens_.ChangeSize(KnownPen(), pen);
     std::size_t oneByOne = penBytes + run.plainBytes;
 
     std::string repeat = Relative(repeats, 'b');
     std::size_t repeated =
         penBytes + glyph.size() * static_cast<std::size_t>(run.length - repeats) + repeat.size();
 
-    if (erasePen) {
+    if (erases) {
         std::string erase = Relative(run.length, 'X');
         // The cursor stays: the cells after it in the row take a move past the run.
-        std::size_t erased = pens_.ChangeSize(pen_, *erasePen) + erase.size() +
-                             (run.next ? Relative(run.length, 'C').size() : 0);
+        std::size_t erased = pens_.ChangeSize(KnownPen(), erasePen) + erase.size() +
+                             (run.hasNext ? Relative(run.length, 'C').size() : 0);
         if (erased < oneByOne && (repeats == 0 || erased < repeated)) {
-            SetPen(*erasePen, look);
+            SetPen(erasePen, look);
             out_ += erase;
             return true;
         }
@@ -223,12 +229,16 @@ int FrameWriter::Repeats(const Run& run, std::string_view glyph, const Placement
 // The pen for erasing a run of blanks with ECH; nothing when ECH cannot show
 // them. Erasing takes the background colour alone: no reverse video, no
 // monochrome look, not the console's blink for a bright background.
-std::optional<Pen> FrameWriter::ErasePen(Look look, const Run& run) {
+bool FrameWriter::ErasePen(Look look, const Run& run, Pen& pen) {
     if (!options_.eraseChars || !look.blank || run.length < 2 ||
         options_.colors == ColorMode::kMonochrome || pens_.For(look).blink || look.underlined)
-        return std::nullopt;
-    if (PenShows(look) && !pen_->reverse) return pen_;
-    return pens_.Choose(pen_, look, run.next, true);
+        return false;
+    if (PenShows(look) && !pen_.reverse) {
+        pen = pen_;
+        return true;
+    }
+    pen = pens_.Choose(KnownPen(), look, run.hasNext ? &run.next : nullptr, true);
+    return true;
 }
 
 bool FrameWriter::ShowNotice(const std::vector<std::string>& lines, const Sink& send) {
@@ -274,7 +284,7 @@ void FrameWriter::Advance(int cells, const Placement& where) {
 bool FrameWriter::RewriteGap(const ScreenBuffer& frame, const Placement& where, int row, int toCol,
                              std::size_t budget) {
     int fromCol = cursorCol_ - where.originCol + where.viewCol;
-    if (fromCol < 0 || !pen_) return false;
+    if (fromCol < 0 || !penKnown_) return false;
     std::size_t bytes = 0;
     for (int col = fromCol; col < toCol; ++col) {
         const Cell& cell = frame.At(col, row);
@@ -326,18 +336,19 @@ bool FrameWriter::LooksAlike(const Cell& shown, const Cell& cell) const {
 }
 
 bool FrameWriter::PenShows(Look look) {
-    if (!pen_) return false;
+    if (!penKnown_) return false;
     if (!look.blank && pens_.Key(look) == wholeLook_) return true;
-    bool shows = pens_.Shows(*pen_, look);
+    bool shows = pens_.Shows(pen_, look);
     if (shows && !look.blank) wholeLook_ = pens_.Key(look);
     return shows;
 }
 
 void FrameWriter::SetPen(const Pen& pen, Look look) {
-    if (pen_ != pen) {
+    if (!penKnown_ || !(pen_ == pen)) {
         wholeLook_ = kUnknown;
-        pens_.AppendChange(out_, pen_, pen);
+        pens_.AppendChange(out_, KnownPen(), pen);
         pen_ = pen;
+        penKnown_ = true;
     }
     // A pen chosen for a cell that is no blank shows its look whole.
     if (!look.blank) wholeLook_ = pens_.Key(look);

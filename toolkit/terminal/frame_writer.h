@@ -74,7 +74,8 @@ class FrameWriter {
         Cell cell;
         int length = 1;
         std::size_t plainBytes = 0;
-        std::optional<Look> next;
+        Look next;
+        bool hasNext = false;
     };
     struct Span {
         int begin = 0;
@@ -83,7 +84,8 @@ class FrameWriter {
     void ShowRow(const ScreenBuffer& frame, const Placement& where, int row, Span cols, bool full);
     bool SendShort(const Run& run, const Placement& where);
     int Repeats(const Run& run, std::string_view glyph, const Placement& where) const;
-    std::optional<Pen> ErasePen(Look look, const Run& run);
+    bool ErasePen(Look look, const Run& run, Pen& pen);
+    const Pen* KnownPen() const { return penKnown_ ? &pen_ : nullptr; }
     void Advance(int cells, const Placement& where);
     // Sets the pen for a cell of this look.
     void SetPen(const Pen& pen, Look look);
@@ -103,7 +105,8 @@ class FrameWriter {
     int cursorCol_ = kUnknown;  // terminal cell
     int cursorRow_ = kUnknown;
     bool pendingWrap_ = false;  // the last column was just written: only CR or CUP are safe
-    std::optional<Pen> pen_;    // the SGR state, when known
+    Pen pen_;                   // the SGR state, when known
+    bool penKnown_ = false;
     int wholeLook_ = kUnknown;  // the Key of a look the pen is known to show whole
     int cursorVisible_ = kUnknown;
 };

@@ -26,8 +26,8 @@ Pen Swapped(const Pen& pen) {
 
 // Whether SGR can set the pen's colours from `from`: none can give a colour
 // back to the terminal's own but SGR 0.
-bool Reachable(const std::optional<Pen>& from, const Pen& pen) {
-    Pen was = from.value_or(Pen{});
+bool Reachable(const Pen* from, const Pen& pen) {
+    Pen was = from != nullptr ? *from : Pen{};
     return (pen.fore != Pen::kOwn || was.fore == Pen::kOwn) &&
            (pen.back != Pen::kOwn || was.back == Pen::kOwn);
 }
@@ -70,25 +70,23 @@ bool PenRules::Shows(const Pen& pen, Look look) const {
     return look.blank || (ShownFore(pen) == wanted.fore && pen.bold == wanted.bold);
 }
 
-std::size_t PenRules::Cost(const std::optional<Pen>& from, const Pen& pen,
-                           const std::optional<Look>& next) const {
+std::size_t PenRules::Cost(const Pen* from, const Pen& pen, const Look* next) const {
     std::size_t cost = ChangeSize(from, pen);
-    if (next && !Shows(pen, *next)) {
+    if (next != nullptr && !Shows(pen, *next)) {
         // The next cell takes its own pen or that pen swapped, whichever is nearer.
         Pen wanted = For(*next);
-        std::size_t step = ChangeSize(pen, wanted);
-        if (MaySwap() && Reachable(pen, Swapped(wanted)))
-            step = std::min(step, ChangeSize(pen, Swapped(wanted)));
+        std::size_t step = ChangeSize(&pen, wanted);
+        if (MaySwap() && Reachable(&pen, Swapped(wanted)))
+            step = std::min(step, ChangeSize(&pen, Swapped(wanted)));
         cost += step;
     }
     return cost;
 }
 
-Pen PenRules::Choose(const std::optional<Pen>& from, Look look, const std::optional<Look>& next,
-                     bool plain) const {
+Pen PenRules::Choose(const Pen* from, Look look, const Look* next, bool plain) const {
     Pen exact = For(look);
     // A blank may keep the foreground and boldness it finds.
-    Pen behind = from.value_or(Pen{});
+    Pen behind = from != nullptr ? *from : Pen{};
     behind.reverse = false;
     behind.back = exact.back;
     behind.blink = exact.blink;
@@ -136,13 +134,13 @@ class PenRules::Sequence {
     std::size_t size_ = 0;
 };
 
-PenRules::Sequence PenRules::Between(const std::optional<Pen>& from, const Pen& to) const {
+PenRules::Sequence PenRules::Between(const Pen* from, const Pen& to) const {
     Sequence sgr;
-    if (from && *from == to) return sgr;
+    if (from != nullptr && *from == to) return sgr;
     sgr.Append("\x1b[");
     // A monochrome look is sent whole, after a reset.
-    if (!from || Monochrome()) sgr.Append("0");
-    Pen was = Monochrome() || !from ? Pen{} : *from;
+    if (from == nullptr || Monochrome()) sgr.Append("0");
+    Pen was = Monochrome() || from == nullptr ? Pen{} : *from;
     if (to.reverse != was.reverse) sgr.Add(to.reverse ? "7" : "27");
     if (to.bold != was.bold) sgr.Add(to.bold ? "1" : "22");
     if (to.underline != was.underline) sgr.Add(to.underline ? "4" : "24");
@@ -153,11 +151,11 @@ PenRules::Sequence PenRules::Between(const std::optional<Pen>& from, const Pen& 
     return sgr;
 }
 
-void PenRules::AppendChange(std::string& out, const std::optional<Pen>& from, const Pen& to) const {
+void PenRules::AppendChange(std::string& out, const Pen* from, const Pen& to) const {
     out += Between(from, to).View();
 }
 
-std::size_t PenRules::ChangeSize(const std::optional<Pen>& from, const Pen& to) const {
+std::size_t PenRules::ChangeSize(const Pen* from, const Pen& to) const {
     return Between(from, to).View().size();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "toolkit/terminal/color_tables.h"
@@ -51,25 +50,23 @@ class PenRules {
         }
         return underlined | (look.blank ? kBlank | (look.attr >> 4) : look.attr);
     }
-    // The pen for `look` that costs the fewest bytes from `from` (nothing:
-    // the terminal's state is unknown), counting the change on to `next`, the
-    // cell written after it, when known. `plain`: not in reverse video, so
+    // The pen for `look` that costs the fewest bytes from `from` (null: the
+    // terminal's state is unknown), counting the change on to `next`, the
+    // cell written after it, when known (not null). `plain`: not in reverse video, so
     // that an erase takes the background shown.
-    Pen Choose(const std::optional<Pen>& from, Look look, const std::optional<Look>& next,
-               bool plain = false) const;
+    Pen Choose(const Pen* from, Look look, const Look* next, bool plain = false) const;
     // The SGR sequence from `from` to `to`, and its length; none when nothing changes.
-    void AppendChange(std::string& out, const std::optional<Pen>& from, const Pen& to) const;
-    std::size_t ChangeSize(const std::optional<Pen>& from, const Pen& to) const;
+    void AppendChange(std::string& out, const Pen* from, const Pen& to) const;
+    std::size_t ChangeSize(const Pen* from, const Pen& to) const;
 
   private:
     bool Monochrome() const { return mode_ == ColorMode::kMonochrome; }
     // Whether reverse video may swap the colours: not with the quirks, as
     // reverse video leaves bold and blink on their own side.
     bool MaySwap() const { return !Monochrome() && !quirks_.Any(); }
-    std::size_t Cost(const std::optional<Pen>& from, const Pen& pen,
-                     const std::optional<Look>& next) const;
+    std::size_t Cost(const Pen* from, const Pen& pen, const Look* next) const;
     class Sequence;
-    Sequence Between(const std::optional<Pen>& from, const Pen& to) const;
+    Sequence Between(const Pen* from, const Pen& to) const;
 
     ColorMode mode_;
     TerminalQuirks quirks_;
