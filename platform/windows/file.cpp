@@ -23,8 +23,9 @@ constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDE
 // One read or write call moves at most this much.
 constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
 
+// File keeps the HANDLE as the integer its interface has for every system.
 HANDLE Handle(std::intptr_t handle) {
-    return reinterpret_cast<HANDLE>(handle);
+    return reinterpret_cast<HANDLE>(handle);  // NOLINT(performance-no-int-to-ptr)
 }
 
 Error LastError() {

@@ -238,7 +238,7 @@ TEST_F(ConsoleBackendTest, TheInterpreterRunsOnTheUsersScreenAndTheFrameComesBac
     std::string reported((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     DeleteFileW(report.c_str());
     char expected[64];
-    std::snprintf(expected, sizeof expected, "modes %lx\n", userModes);
+    (void)std::snprintf(expected, sizeof expected, "modes %lx\n", userModes);
     EXPECT_NE(reported.find(expected), std::string::npos) << reported;
     EXPECT_NE(reported.find("Type exit to return."), std::string::npos)
         << "the user's screen buffer was active\n"

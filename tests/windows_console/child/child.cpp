@@ -30,7 +30,7 @@ int Inspect(const std::wstring& file) {
     GetConsoleMode(input, &modes);
     std::ofstream out{std::filesystem::path(file)};
     char line[64];
-    std::snprintf(line, sizeof line, "modes %lx\n", modes);
+    (void)std::snprintf(line, sizeof line, "modes %lx\n", modes);
     out << line;
     constexpr SHORT kColumns = 60;
     for (SHORT row = 0; row < 5; ++row) {
@@ -54,7 +54,7 @@ int main() {
     std::string whyNot;
     std::unique_ptr<tk::Backend> backend = tk::windows::Open(whyNot);
     if (!backend) {
-        std::fprintf(stderr, "%s\n", whyNot.c_str());
+        (void)std::fprintf(stderr, "%s\n", whyNot.c_str());
         return 2;
     }
     tk::ScreenBuffer frame(backend->Rows());
