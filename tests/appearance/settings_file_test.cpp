@@ -1,12 +1,18 @@
 #include "appearance/settings_file.h"
 
 #include <gtest/gtest.h>
+
+// The modes, owners, devices and the file-size limit are a Unix system's;
+// on Windows the tests of them are left out (platform/windows_file_test.cpp
+// has the read-only attribute and the attributes a replacement keeps).
+#ifndef _WIN32
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
@@ -19,6 +25,7 @@
 
 #include "platform/process.h"
 #include "support/file_bytes.h"
+#include "support/portable.h"
 #include "support/temp_dir.h"
 #include "support/unwritable_file.h"
 
@@ -33,11 +40,13 @@ using support::WriteFile;
 constexpr tk::AttributeValues kScheme = {15, 1, 14, -1, 0, 3, 9, 177, 8,
                                          7,  0, 0,  7,  7, 0, 0, 4,   15};
 
+#ifndef _WIN32
 // Two users that are neither root nor the writer in the tests that need them.
 constexpr uid_t kOtherUser = 54321;
 constexpr gid_t kOtherGroup = 54321;
 constexpr uid_t kWriterUser = 54322;
 constexpr gid_t kWriterGroup = 54322;
+#endif
 
 std::string NineteenLines(const std::string& lineEnd) {
     std::string text;
@@ -106,10 +115,12 @@ TEST(SettingsFile, MissingUnreadableOrOddFilesGiveNoValues) {
     std::filesystem::create_directory(dir / "AS_DIR");
     EXPECT_TRUE(ReadSettingsValues(dir / "AS_DIR").empty());
     // A FIFO must not block the start-up waiting for a writer.
-    ASSERT_EQ(::mkfifo((dir / "AS_FIFO").c_str(), 0600), 0);
-    EXPECT_TRUE(ReadSettingsValues(dir / "AS_FIFO").empty());
+    if (support::MakeFifo(dir / "AS_FIFO")) {
+        EXPECT_TRUE(ReadSettingsValues(dir / "AS_FIFO").empty());
+    }
 }
 
+#ifndef _WIN32
 // A VXLN2.INI that is, or links to, a device or a FIFO is never opened, for
 // reading or for saving: a device may act on being opened (a pseudo-terminal
 // multiplexer allocates one) and a hostile directory could point at any.
@@ -155,6 +166,8 @@ TEST(SettingsFile, ADeviceOrFifoByThatNameIsNeverOpened) {
     }
 }
 
+#endif
+
 TEST(SettingsFile, HugeFilesAreReadOnlyAsFarAsTheLimit) {
     TempDir dir;
     // Nineteen good lines followed by a lot of text: the values are all there.
@@ -175,6 +188,7 @@ TEST(SettingsFile, ReplaceWritesExactBytesAndLeavesNothingElse) {
     EXPECT_EQ(Entries(dir.Path()), std::vector<std::filesystem::path>{file});
 }
 
+#ifndef _WIN32
 // The temporary file's name cannot be guessed: every name the editor once
 // took in turn (the process id and 0 ... 99), planted as files and as links,
 // neither stops the save nor is written through or touched.
@@ -252,6 +266,8 @@ TEST(SettingsFile, ReplaceKeepsTheMode) {
     }
 }
 
+#endif
+
 TEST(SettingsFile, ReplaceFailsWhereTheFileCannotBeCreated) {
     TempDir dir;
     EXPECT_FALSE(ReplaceSettingsFile(dir / "no-such-dir" / kSettingsFileName, "x"));
@@ -274,11 +290,13 @@ TEST(SettingsFile, ReplaceRefusesAFileWithoutWriteBits) {
     TempDir dir;
     std::filesystem::path file = dir / kSettingsFileName;
     WriteFile(file, "kept");
-    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    namespace fs = std::filesystem;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     EXPECT_FALSE(ReplaceSettingsFile(file, "lost"));
     EXPECT_EQ(ReadFile(file), "kept");
 }
 
+#ifndef _WIN32
 // No new file can be made beside it, but the file itself may be written: it
 // is rewritten in place, whether the new text is longer or shorter.
 TEST(SettingsFile, ReplaceRewritesInPlaceInADirectoryThatTakesNoNewFiles) {
@@ -398,6 +416,7 @@ TEST(SettingsFile, ReplaceRewritesInPlaceWhenTheOwnerCannotBeKept) {
     EXPECT_EQ(ReadFile(file), "new");
     EXPECT_EQ(Entries(dir.Path()), std::vector<std::filesystem::path>{file});
 }
+#endif
 
 }  // namespace
 }  // namespace vexlan
