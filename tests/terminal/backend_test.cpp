@@ -506,10 +506,10 @@ TEST(TerminalBackend, BeepIsBelAndThePointerShapeOnlyWhereKnown) {
     child.Send("p");
     ASSERT_TRUE(child.WaitForReport("busy"));
     ASSERT_TRUE(child.WaitUntil(
-        [&] { return child.Output().find("\x1b]22;watch\x1b\\") != std::string::npos; }));
+        [&] { return child.Output().find("\x1b]22;watch\a") != std::string::npos; }));
     child.Send("q");
     ASSERT_TRUE(child.WaitForExit());
-    std::size_t reset = child.Output().rfind("\x1b]22;\x1b\\");
+    std::size_t reset = child.Output().rfind("\x1b]22;\a");
     ASSERT_NE(reset, std::string::npos) << "the busy pointer does not outlive the program";
     EXPECT_LT(reset, child.Output().rfind(kRestore));
 

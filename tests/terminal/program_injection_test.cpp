@@ -133,7 +133,7 @@ std::size_t OwnSequenceLength(std::string_view bytes) {
     if (bytes.starts_with(kPointer)) {
         std::size_t end = kPointer.size();
         while (end < bytes.size() && bytes[end] >= 'a' && bytes[end] <= 'z') ++end;
-        return bytes.substr(end).starts_with("\x1b\\") ? end + 2 : 0;
+        return bytes.substr(end).starts_with("\a") ? end + 1 : 0;
     }
     return 0;
 }

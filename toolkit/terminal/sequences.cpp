@@ -8,10 +8,12 @@ std::string WindowTitleSequence(std::string_view title) {
     return "\x1b]2;" + PrintableTitle(title) + "\x1b\\";
 }
 
+// Ended by BEL, one byte shorter than ST: xterm, kitty and foot, the only
+// terminals sent one, take both.
 std::string PointerShapeSequence(std::string_view name) {
     std::string sequence = "\x1b]22;";
     sequence += name;
-    sequence += "\x1b\\";
+    sequence += '\a';
     return sequence;
 }
 
