@@ -8,11 +8,13 @@
 // Every screen is read through a terminal emulator and checked against the
 // whole screen drawn again (Ctrl+L): what was sent short must show the same.
 //
-// Usage: bench_screen_bytes GAMES_DIR   (a directory with SAVE3.GAM in it)
+// Usage: bench_screen_bytes GAMES_DIR [DUMP_DIR]   (GAMES_DIR with SAVE3.GAM in
+// it; with DUMP_DIR, each counted stream is written there to be read)
 #include <signal.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -72,7 +74,8 @@ struct Measured {
     std::string failure;
 };
 
-Measured Run(const Scenario& scenario, const Mode& mode, const std::string& games) {
+Measured Run(const Scenario& scenario, const Mode& mode, const std::string& games,
+             const std::string& dump) {
     PtyProcess::Options options;
     options.rows = kRows;
     options.columns = kColumns;
@@ -98,6 +101,10 @@ Measured Run(const Scenario& scenario, const Mode& mode, const std::string& game
         answered();
     }
     measured.bytes = editor.Output().size() - sent;
+    if (!dump.empty()) {
+        std::ofstream out(dump + "/" + scenario.name + " - " + mode.name, std::ios::binary);
+        out << editor.Output().substr(sent);
+    }
     std::vector<Emulator::Shown> shown = Snapshot(editor.Screen());
     measured.changedCells = Differences(start, shown);
     if (editor.Screen().Find(scenario.shown).first < 0) {
@@ -116,13 +123,14 @@ Measured Run(const Scenario& scenario, const Mode& mode, const std::string& game
 
 int main(int argc, char** argv) {
     std::error_code error;
-    if (argc != 2 ||
+    if ((argc != 2 && argc != 3) ||
         std::filesystem::file_size(std::filesystem::path(argv[1]) / "SAVE3.GAM", error) == 0) {
-        (void)std::fprintf(stderr, "Usage: %s GAMES_DIR (with a saved game in SAVE3.GAM)\n",
-                           argv[0]);
+        (void)std::fprintf(
+            stderr, "Usage: %s GAMES_DIR [DUMP_DIR] (with a saved game in SAVE3.GAM)\n", argv[0]);
         return 2;
     }
     std::string games = argv[1];
+    std::string dump = argc == 3 ? argv[2] : "";
     // Slot 3 open, the focus in the colony list.
     const std::vector<std::string> slotThree = {
         "\x1b"
@@ -168,7 +176,7 @@ int main(int argc, char** argv) {
         std::printf("  %-32s", scenario.name);
         std::string notes;
         for (const Mode& mode : modes) {
-            Measured m = Run(scenario, mode, games);
+            Measured m = Run(scenario, mode, games, dump);
             if (!m.failure.empty()) {
                 std::printf(" %14s", "failed");
                 notes += std::string(" ") + mode.name + ": " + m.failure + ";";
