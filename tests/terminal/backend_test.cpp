@@ -21,6 +21,7 @@
 #include "support/temp_dir.h"
 #include "terminal/describe.h"
 #include "terminal/pty.h"
+#include "toolkit/terminal/late_pointer.h"
 #include "toolkit/terminal/terminal.h"
 
 namespace tk::terminal {
@@ -67,6 +68,23 @@ ScreenBuffer DashFrame(int rows) {
     return frame;
 }
 
+// Frame `k` of a run in which every cell changes from one to the next, with
+// letters that no run of one glyph shortens; only its last cell, where the
+// writer ends it, holds '#' (k even) or '%' (k odd).
+ScreenBuffer LetterFrame(int rows, int k) {
+    ScreenBuffer frame(rows);
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < kScreenColumns; ++col)
+            frame.At(col, row) = Cell{static_cast<std::uint8_t>('a' + (col + row + k) % 26),
+                                      MakeAttr(kWhite, kBlue)};
+    frame.At(kScreenColumns - 1, rows - 1).ch = k % 2 == 0 ? '#' : '%';
+    frame.cursorCol = -1;  // no cursor placed after the last cell
+    frame.activeArea = frame.wantedArea = Rect{0, 0, kScreenColumns, rows};
+    return frame;
+}
+
+constexpr int kLetterFrames = 60;
+
 // Fills the terminal's output buffer, as a reader that stopped reading leaves it.
 void FillOutput() {
     fcntl(STDOUT_FILENO, F_SETFL, fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK);
@@ -107,8 +125,34 @@ int Driver() {
             backend->Beep();
             PtyProcess::Report("beeped");
         } else if (ch == 'p') {
+            // Work far quicker than the busy pointer's delay, as most is; timed
+            // here, since a machine loaded enough might still stretch it.
+            auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < 3; ++i) {
+                backend->SetPointerShape(4);
+                backend->SetPointerShape(0);
+            }
+            bool quick = std::chrono::steady_clock::now() - start < late_pointer::kDelay;
+            PtyProcess::Report(quick ? "work quick" : "work slow");
+        } else if (ch == 'u') {
             backend->SetPointerShape(4);
             PtyProcess::Report("busy");
+        } else if (ch == 'd') {
+            backend->SetPointerShape(0);
+            PtyProcess::Report("normal");
+        } else if (ch == 'w') {
+            // Work that keeps the program busy, as a slow read does.
+            backend->SetPointerShape(4);
+            std::this_thread::sleep_for(3 * late_pointer::kDelay);
+            backend->SetPointerShape(0);
+            PtyProcess::Report("worked");
+        } else if (ch == 'm') {
+            // Frames sent while busy, as a message box during the work is.
+            backend->SetPointerShape(4);
+            for (int k = 0; k < kLetterFrames; ++k)
+                backend->Present(LetterFrame(backend->Rows(), k));
+            backend->SetPointerShape(0);
+            PtyProcess::Report("framed");
         } else if (ch == 'x') {
             ThrowPastNoexcept();
         } else if (ch == 'f') {
@@ -495,29 +539,148 @@ TEST(TerminalBackend, StopsLikeAnyProgramAndComesBackRedrawn) {
     }
 }
 
-TEST(TerminalBackend, BeepIsBelAndThePointerShapeOnlyWhereKnown) {
-    PtyProcess::Options xterm = Terminal();
-    xterm.env["XTERM_VERSION"] = "XTerm(379)";
-    PtyProcess child(xterm, Driver);
+TEST(TerminalBackend, BeepIsBel) {
+    PtyProcess child(Terminal(), Driver);
     ASSERT_TRUE(child.WaitForText("DRIVER"));
     child.Send("b");
     ASSERT_TRUE(child.WaitForReport("beeped"));
     ASSERT_TRUE(child.WaitUntil([&] { return child.Screen().Bells() == 1; }));
-    child.Send("p");
-    ASSERT_TRUE(child.WaitForReport("busy"));
-    ASSERT_TRUE(child.WaitUntil(
-        [&] { return child.Output().find("\x1b]22;watch\a") != std::string::npos; }));
     child.Send("q");
     ASSERT_TRUE(child.WaitForExit());
-    std::size_t reset = child.Output().rfind("\x1b]22;\a");
-    ASSERT_NE(reset, std::string::npos) << "the busy pointer does not outlive the program";
-    EXPECT_LT(reset, child.Output().rfind(kRestore));
+}
+
+constexpr std::string_view kBusyPointer = "\x1b]22;watch\a";
+constexpr std::string_view kNormalPointer = "\x1b]22;\a";
+
+PtyProcess::Options Xterm() {
+    PtyProcess::Options xterm = Terminal();
+    xterm.env["XTERM_VERSION"] = "XTerm(379)";
+    return xterm;
+}
+
+std::size_t Count(std::string_view text, std::string_view part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos;
+         at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST(TerminalBackend, QuickWorkSendsNoPointerShape) {
+    PtyProcess child(Xterm(), Driver);
+    ASSERT_TRUE(child.WaitForText("DRIVER"));
+    std::size_t before = child.Output().size();
+    child.Send("p");
+    ASSERT_TRUE(child.WaitUntil(
+        [&] { return !child.Reports().empty() && child.Reports().back().starts_with("work "); }));
+    // Well past the delay: a timer left running would have fired by now.
+    child.Drain(3 * late_pointer::kDelay);
+    std::string since = child.Output().substr(before);
+    if (child.Reports().back() == "work quick") {
+        EXPECT_EQ(since.find("\x1b]22;"), std::string::npos) << testing::Printable(since);
+    } else {
+        // The machine stretched the work past the delay: then it is shown and put back.
+        EXPECT_LT(since.find(kBusyPointer), since.rfind(kNormalPointer));
+    }
+    child.Send("q");
+    ASSERT_TRUE(child.WaitForExit());
+}
+
+TEST(TerminalBackend, TheBusyPointerShowsWhileWorkLastsAndOnlyWhereKnown) {
+    PtyProcess child(Xterm(), Driver);
+    ASSERT_TRUE(child.WaitForText("DRIVER"));
+    child.Send("u");
+    ASSERT_TRUE(child.WaitForReport("busy"));
+    ASSERT_TRUE(child.WaitUntil([&] { return Count(child.Output(), kBusyPointer) == 1; }));
+    EXPECT_EQ(child.Output().find(kNormalPointer), std::string::npos) << "not while busy";
+    child.Send("d");
+    ASSERT_TRUE(child.WaitUntil([&] {
+        return child.Output().find(kNormalPointer, child.Output().find(kBusyPointer)) !=
+               std::string::npos;
+    }));
+
+    // The work keeps the program from everything else while it lasts.
+    std::size_t before = child.Output().size();
+    child.Send("w");
+    ASSERT_TRUE(child.WaitForReport("worked"));
+    ASSERT_TRUE(child.WaitUntil([&] {
+        std::string_view since = std::string_view(child.Output()).substr(before);
+        return since.find(kNormalPointer, since.find(kBusyPointer)) != std::string::npos;
+    }));
+
+    // Busy at the end: the restore puts the normal pointer back, and nothing follows it.
+    child.Send("u");
+    ASSERT_TRUE(child.WaitUntil([&] { return Count(child.Output(), kBusyPointer) == 3; }));
+    child.Send("q");
+    ASSERT_TRUE(child.WaitForExit());
+    const std::string& out = child.Output();
+    EXPECT_LT(out.rfind(kBusyPointer), out.rfind(kNormalPointer));
+    EXPECT_LT(out.rfind(kNormalPointer), out.rfind(kRestore));
+    EXPECT_EQ(out.rfind(kRestore), out.size() - kRestore.size()) << "nothing after the restore";
 
     PtyProcess plain(Terminal(), Driver);
     ASSERT_TRUE(plain.WaitForText("DRIVER"));
-    plain.Send("pq");
+    plain.Send("udwpq");
     ASSERT_TRUE(plain.WaitForExit());
     EXPECT_EQ(plain.Output().find("\x1b]22"), std::string::npos);
+}
+
+// The pointer's timer fires while a frame is being written: the frame goes
+// out whole and the pointer after it.
+TEST(TerminalBackend, TheBusyPointerNeverLandsInsideAFrame) {
+    PtyProcess child(Xterm(), Driver);
+    ASSERT_TRUE(child.WaitForText("DRIVER"));
+    ASSERT_TRUE(child.WaitForQuiet());
+    std::size_t before = child.Output().size();
+    child.Send("m");
+    // Nothing is read meanwhile: the frames fill the terminal's buffer, and
+    // the driver is held inside a write when its delay is up.
+    std::this_thread::sleep_for(4 * late_pointer::kDelay);
+    ASSERT_TRUE(child.WaitForReport("framed", 30s));
+    ASSERT_TRUE(child.WaitUntil([&] { return child.Output().ends_with(kNormalPointer); }));
+    std::string_view since = std::string_view(child.Output()).substr(before);
+    ASSERT_EQ(Count(since, kBusyPointer), 1u) << testing::Printable(since);
+    std::size_t busy = since.find(kBusyPointer);
+    ASSERT_GT(busy, 0u);
+    EXPECT_TRUE(since[busy - 1] == '#' || since[busy - 1] == '%')
+        << "after a frame's last cell: " << testing::Printable(since.substr(busy - 20, 40));
+    std::string_view after = since.substr(busy + kBusyPointer.size());
+    EXPECT_TRUE(after.starts_with("\x1b[H") || after == kNormalPointer)
+        << "before the next frame: " << testing::Printable(after.substr(0, 20));
+    EXPECT_EQ(Count(since, kNormalPointer), 1u);
+    EXPECT_EQ(child.Screen().Row(0).substr(0, 3), "hij") << "the last frame, whole";
+    child.Send("q");
+    ASSERT_TRUE(child.WaitForExit());
+}
+
+// Giving the terminal to another program ends the busy time; taking it back
+// starts it over while the work goes on.
+TEST(TerminalBackend, NoBusyPointerWhileTheTerminalIsGivenBack) {
+    vexlan::support::TempDir dir;
+    PtyProcess::Options options = Xterm();
+    options.env["DRIVER_PROGRAM"] = WriteProgram(dir, "interpreter", kReadingProgram);
+    PtyProcess child(options, Driver);
+    ASSERT_TRUE(child.WaitForText("DRIVER"));
+    child.Send("ui");
+    ASSERT_TRUE(child.WaitForText("INSIDE THE PROGRAM"));
+    child.Drain(3 * late_pointer::kDelay);
+    std::string_view out = child.Output();
+    std::size_t givenBack = out.rfind(kRestore);
+    ASSERT_NE(givenBack, std::string::npos);
+    EXPECT_EQ(out.find(kBusyPointer, givenBack), std::string::npos) << "not to the program";
+    child.Send("hello\r");
+    ASSERT_TRUE(child.WaitForReport("ran, error 0"));
+    ASSERT_TRUE(child.WaitUntil([&] {
+        std::size_t setup = child.Output().find("\x1b[?1049h", givenBack);
+        return setup != std::string::npos &&
+               child.Output().find(kBusyPointer, setup) != std::string::npos;
+    })) << "still busy once it is back";
+
+    // Someone's SIGALRM still ends the program, the terminal given back first.
+    child.Signal(SIGALRM);
+    ASSERT_TRUE(child.WaitForExit());
+    EXPECT_TRUE(WIFSIGNALED(child.ExitStatus()) && WTERMSIG(child.ExitStatus()) == SIGALRM);
+    ExpectRestored(child);
 }
 
 // Each character a paste brings that the program beeps for would ring the

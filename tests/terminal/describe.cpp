@@ -1,5 +1,7 @@
 #include "terminal/describe.h"
 
+#include <cstdio>
+
 namespace tk::terminal::testing {
 
 std::string KeyLine(int keyCode, int ch, int shift) {
@@ -37,6 +39,21 @@ std::vector<std::string> Describe(const std::vector<InputEvent>& events) {
     std::vector<std::string> lines;
     for (const InputEvent& event : events) lines.push_back(Describe(event));
     return lines;
+}
+
+std::string Printable(std::string_view bytes) {
+    std::string text;
+    for (char c : bytes) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f) {
+            text += c;
+        } else {
+            char hex[8];
+            (void)std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+            text += hex;
+        }
+    }
+    return text;
 }
 
 }  // namespace tk::terminal::testing

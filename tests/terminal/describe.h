@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "toolkit/input.h"
@@ -15,5 +16,8 @@ std::vector<std::string> Describe(const std::vector<InputEvent>& events);
 std::string KeyLine(int keyCode, int ch = 0, int shift = kShiftNone);
 std::string MouseLine(MouseEvent::Action action, int col, int row, int button = 0,
                       int shift = kShiftNone);
+
+// Bytes as text, with everything but printable ASCII as \xNN.
+std::string Printable(std::string_view bytes);
 
 }  // namespace tk::terminal::testing

@@ -14,6 +14,7 @@
 
 #include "editor/save_builder.h"
 #include "support/temp_dir.h"
+#include "terminal/describe.h"
 #include "terminal/pty.h"
 #include "toolkit/cp437.h"
 #include "toolkit/glyphs.h"
@@ -22,6 +23,7 @@ namespace tk::terminal {
 namespace {
 
 using testing::Emulator;
+using testing::Printable;
 using testing::PtyProcess;
 using namespace std::chrono_literals;
 using std::string_literals::operator""s;
@@ -52,21 +54,6 @@ void WriteHostileGame(const std::filesystem::path& file) {
     for (std::size_t i = 0; i < kPlanetNames.size(); ++i)
         save.Planet(static_cast<int>(2 + i), {kPlanetNames[i], 0, {}});
     save.WriteTo(file);
-}
-
-std::string Printable(std::string_view bytes) {
-    std::string text;
-    for (char c : bytes) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7f) {
-            text += c;
-        } else {
-            char hex[8];
-            (void)std::snprintf(hex, sizeof hex, "\\x%02x", byte);
-            text += hex;
-        }
-    }
-    return text;
 }
 
 // The length of the well-formed UTF-8 character at the start of `bytes` and

@@ -39,8 +39,10 @@ session::Sequences TerminalSequences(const TerminalTraits& traits) {
         sequences.restore += WindowTitleSequence("") + "\x1b[23;0t";
     }
     // A busy pointer must not outlive the program.
-    if (!traits.busyPointer.empty())
+    if (!traits.busyPointer.empty()) {
+        sequences.busyPointer = PointerShapeSequence(traits.busyPointer);
         sequences.restore += PointerShapeSequence(traits.normalPointer);
+    }
     if (traits.metaSendsEscape) sequences.restore += "\x1b[?1039r\x1b[?1036r";
     sequences.restore +=
         "\x1b[?1006l\x1b[?1002l\x1b[?1000l"  // mouse modes off

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/posix/write_all.h"
+#include "toolkit/terminal/late_pointer.h"
 
 namespace tk::terminal::session {
 namespace {
@@ -31,7 +32,8 @@ constexpr int kNoticeSignals[] = {SIGWINCH, SIGCONT, SIGTSTP};
 // limit or a timer may send a terminal program. They are taken only while
 // they keep that default, so a handler that someone else relies on (a
 // profiler's SIGPROF) stays. Signals nobody sends it (the real-time ones,
-// SIGPOLL without an owner, SIGPWR, SIGSTKFLT) get no handler.
+// SIGPOLL without an owner, SIGPWR, SIGSTKFLT) get no handler. Where the
+// terminal is sent a busy pointer, SIGALRM is also its timer's.
 constexpr int kOtherEndingSignals[] = {SIGALRM, SIGUSR1, SIGUSR2, SIGPIPE, SIGVTALRM,
                                        SIGPROF, SIGXCPU, SIGXFSZ, SIGTRAP, SIGSYS};
 // The standard signals, the only ones given a handler.
@@ -82,6 +84,13 @@ void OnCrash(int sig, siginfo_t* info, void*) {
     if (info == nullptr || info->si_code <= 0) (void)raise(sig);
 }
 
+// The busy pointer's timer, or a SIGALRM sent to end the program.
+void OnAlarm(int sig, siginfo_t* info, void*) {
+    int savedErrno = errno;
+    if (!late_pointer::TakeSignal(info)) OnTermination(sig);
+    errno = savedErrno;
+}
+
 void StopNow() {
     struct sigaction ours;
     struct sigaction standard {};
@@ -126,7 +135,8 @@ bool IsIgnored(const struct sigaction& action) {
 }
 
 bool IsOurs(const struct sigaction& action) {
-    if (action.sa_flags & SA_SIGINFO) return action.sa_sigaction == OnCrash;
+    if (action.sa_flags & SA_SIGINFO)
+        return action.sa_sigaction == OnCrash || action.sa_sigaction == OnAlarm;
     return action.sa_handler == OnTermination || action.sa_handler == OnNotice;
 }
 
@@ -191,7 +201,7 @@ void SetKeySignals(bool heeded) {
     }
 }
 
-void InstallHandlers() {
+void InstallHandlers(bool pointerTimer) {
     EnsureAlternateStack();
     struct sigaction termination {};
     termination.sa_handler = OnTermination;
@@ -200,6 +210,9 @@ void InstallHandlers() {
     crash.sa_flags = SA_SIGINFO;
     struct sigaction notice {};
     notice.sa_handler = OnNotice;
+    struct sigaction alarm {};
+    alarm.sa_sigaction = OnAlarm;
+    alarm.sa_flags = SA_SIGINFO;
     sigset_t all;
     sigset_t before;
     sigfillset(&all);
@@ -207,7 +220,8 @@ void InstallHandlers() {
     for (int sig : kTerminationSignals) InstallUnlessIgnored(sig, termination);
     for (int sig : kCrashSignals) Install(sig, crash, nullptr);
     for (int sig : kNoticeSignals) Install(sig, notice, nullptr);
-    for (int sig : kOtherEndingSignals) InstallIfDefault(sig, termination);
+    for (int sig : kOtherEndingSignals)
+        InstallIfDefault(sig, sig == SIGALRM && pointerTimer ? alarm : termination);
     sigprocmask(SIG_SETMASK, &before, nullptr);
     g_previousTerminate = std::set_terminate(OnTerminate);
 }
@@ -290,6 +304,10 @@ bool Take(int inFd, int outFd, const Sequences& sequences, std::string& setup,
         whyNot = "the terminal's restore sequence is too long";
         return false;
     }
+    if (sequences.busyPointer.size() > late_pointer::kMaxSequenceBytes) {
+        whyNot = "the terminal's busy pointer sequence is too long";
+        return false;
+    }
     if (tcgetattr(inFd, &g_saved) != 0) {
         whyNot = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
         return false;
@@ -306,7 +324,9 @@ bool Take(int inFd, int outFd, const Sequences& sequences, std::string& setup,
     g_save = sequences.save;
     g_setup = sequences.setup;
     g_taken = true;
-    InstallHandlers();
+    InstallHandlers(!sequences.busyPointer.empty());
+    // The timer is ours only where SIGALRM's handler is.
+    late_pointer::Prepare(outFd, sequences.busyPointer, g_installed[SIGALRM]);
     setup = Enter();
     return true;
 }
@@ -314,6 +334,7 @@ bool Take(int inFd, int outFd, const Sequences& sequences, std::string& setup,
 void Release() {
     if (!g_taken.load()) return;
     Restore();
+    late_pointer::Close();
     RemoveHandlers();
     for (int& fd : g_pipe) {
         if (fd >= 0) close(fd);
@@ -326,6 +347,8 @@ void Release() {
 }
 
 void Restore() {
+    // The restore puts the normal pointer back; the timer must not send the busy one after it.
+    (void)late_pointer::Stop();
     if (!g_active.exchange(false)) return;
     // Before the modes that let the keys send signals.
     SetKeySignals(false);
@@ -338,7 +361,7 @@ void Restore() {
 void Reenter() {
     if (!g_taken.load()) return;
     const std::string bytes = Enter();
-    (void)platform::WriteAll(g_out, bytes.data(), bytes.size());
+    (void)late_pointer::Write(bytes);
 }
 
 void KeepConsoleScreen(int screenFd) {

@@ -16,6 +16,9 @@ struct Sequences {
     std::string save;
     std::string setup;    // sent on taking the terminal and on every return to it
     std::string restore;  // sent on giving it back, before the saved modes
+    // Sent late, by a timer, once work has been busy long enough to be seen
+    // (see late_pointer.h); empty where the terminal is sent no pointer shape.
+    std::string busyPointer;
 };
 
 // On a Linux virtual console with its screen device (/dev/vcsaN) open for

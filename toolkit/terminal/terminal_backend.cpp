@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "platform/interpreter.h"
-#include "platform/posix/write_all.h"
+#include "toolkit/terminal/late_pointer.h"
 #include "toolkit/terminal/linux_console.h"
 #include "toolkit/terminal/sequences.h"
 #include "toolkit/terminal/session.h"
@@ -72,7 +72,7 @@ bool TerminalBackend::Write(std::string_view bytes) {
         bytes = held_;
     }
     // A terminal that is gone takes nothing; the next read finds the input closed too.
-    bool sent = platform::WriteAll(out_, bytes.data(), bytes.size()) == 0;
+    bool sent = late_pointer::Write(bytes);
     held_.clear();
     return sent;
 }
@@ -151,10 +151,19 @@ void TerminalBackend::Beep() {
 }
 
 void TerminalBackend::SetPointerShape(int shape) {
-    if (traits_.busyPointer.empty() || suspended_ || shape == pointerShape_) return;
+    if (traits_.busyPointer.empty()) return;
     pointerShape_ = shape;
-    Write(
-        PointerShapeSequence(shape == kPointerBusy ? traits_.busyPointer : traits_.normalPointer));
+    if (!suspended_) ShowPointerShape();
+}
+
+// The busy pointer only for work that lasts long enough to be seen: the
+// timer sends it late, and the normal one follows only where it went out.
+void TerminalBackend::ShowPointerShape() {
+    if (pointerShape_ == kPointerBusy) {
+        late_pointer::Start();
+    } else if (late_pointer::Stop()) {
+        Write(PointerShapeSequence(traits_.normalPointer));
+    }
 }
 
 void TerminalBackend::SetTitle(const std::string& title) {
@@ -197,7 +206,9 @@ void TerminalBackend::ReturnToTerminal() {
     session::Reenter();
     ReadConsoleFont();
     if (traits_.virtualConsole) gpm_.Connect();
-    pointerShape_ = -1;
+    // Whoever had the terminal may have put its pointer back: work still going on starts over.
+    (void)late_pointer::Stop();
+    ShowPointerShape();
     SendTitle();
     MeasureTerminal();
     Place();

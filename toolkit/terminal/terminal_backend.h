@@ -52,6 +52,7 @@ class TerminalBackend final : public Backend {
     void ReturnToTerminal();
     void ReadConsoleFont();
     void SendTitle();
+    void ShowPointerShape();
 
     int in_;
     int out_;
@@ -71,10 +72,10 @@ class TerminalBackend final : public Backend {
     bool started_ = false;
     bool suspended_ = false;
     bool closed_ = false;
-    int pointerShape_ = -1;  // as last sent; -1 unknown
-    int currentPaste_ = 0;   // the paste of the key handled now; 0 when typed
-    int beepedPaste_ = 0;    // the last paste that beeped
-    std::string title_;      // the window title asked for; empty: the user's own
+    int pointerShape_ = 0;  // as the toolkit last set it
+    int currentPaste_ = 0;  // the paste of the key handled now; 0 when typed
+    int beepedPaste_ = 0;   // the last paste that beeped
+    std::string title_;     // the window title asked for; empty: the user's own
     std::deque<InputEvent> queue_;
     // Bytes kept for the next write: the setup and the title, until the first frame.
     std::string held_;
