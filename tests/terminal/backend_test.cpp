@@ -550,7 +550,7 @@ TEST(TerminalBackend, BeepIsBel) {
 }
 
 constexpr std::string_view kBusyPointer = "\x1b]22;watch\a";
-constexpr std::string_view kNormalPointer = "\x1b]22;\a";
+constexpr std::string_view kNormalPointer = "\x1b]22;xterm\a";
 
 PtyProcess::Options Xterm() {
     PtyProcess::Options xterm = Terminal();

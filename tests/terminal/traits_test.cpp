@@ -278,17 +278,24 @@ TEST(Traits, PointerShapeOnlyWhereKnownToWork) {
     struct Case {
         Variables env;
         std::string busy;
+        std::string normal;
     };
     const Case cases[] = {
-        {{{"TERM", "xterm"}, {"XTERM_VERSION", "XTerm(379)"}}, "watch"},
-        {{{"TERM", "xterm-kitty"}}, "wait"},
-        {{{"TERM", "foot"}}, "wait"},
-        {{{"TERM", "xterm-256color"}}, ""},
-        {{{"TERM", "tmux-256color"}, {"XTERM_VERSION", "XTerm(379)"}, {"TMUX", "/tmp/x,1,0"}}, ""},
-        {{{"TERM", "linux"}}, ""},
+        // xterm takes no empty name for its own pointer.
+        {{{"TERM", "xterm"}, {"XTERM_VERSION", "XTerm(379)"}}, "watch", "xterm"},
+        {{{"TERM", "xterm-kitty"}}, "wait", ""},
+        {{{"TERM", "foot"}}, "wait", "default"},
+        {{{"TERM", "xterm-256color"}}, "", ""},
+        {{{"TERM", "tmux-256color"}, {"XTERM_VERSION", "XTerm(379)"}, {"TMUX", "/tmp/x,1,0"}},
+         "",
+         ""},
+        {{{"TERM", "linux"}}, "", ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(DetectTraits(From(c.env)).busyPointer, c.busy) << c.env.at("TERM");
+    for (const Case& c : cases) {
+        TerminalTraits traits = DetectTraits(From(c.env));
+        EXPECT_EQ(traits.busyPointer, c.busy) << c.env.at("TERM");
+        EXPECT_EQ(traits.normalPointer, c.normal) << c.env.at("TERM");
+    }
 }
 
 TEST(Traits, RestoreUndoesTheSetupInOrder) {

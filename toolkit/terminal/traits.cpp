@@ -61,8 +61,9 @@ void DetectPointer(const Environment& env, TerminalTraits& traits) {
         traits.busyPointer = "wait";
         traits.normalPointer = "default";
     } else if (!Get(env, "XTERM_VERSION").empty() || program == "xterm") {
+        // xterm ignores an empty name: its own pointer, the I-beam, is asked for by name.
         traits.busyPointer = "watch";
-        traits.normalPointer = "";  // xterm's own I-beam
+        traits.normalPointer = "xterm";
     }
 }
 
