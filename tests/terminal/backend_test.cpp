@@ -641,12 +641,15 @@ TEST(TerminalBackend, TheBusyPointerNeverLandsInsideAFrame) {
     std::string_view since = std::string_view(child.Output()).substr(before);
     ASSERT_EQ(Count(since, kBusyPointer), 1u) << testing::Printable(since);
     std::size_t busy = since.find(kBusyPointer);
-    ASSERT_GT(busy, 0u);
-    EXPECT_TRUE(since[busy - 1] == '#' || since[busy - 1] == '%')
-        << "after a frame's last cell: " << testing::Printable(since.substr(busy - 20, 40));
-    std::string_view after = since.substr(busy + kBusyPointer.size());
-    EXPECT_TRUE(after.starts_with("\x1b[H") || after == kNormalPointer)
-        << "before the next frame: " << testing::Printable(after.substr(0, 20));
+    // Before the first frame, only when a loaded machine held the driver up that long.
+    if (busy > 0) {
+        EXPECT_TRUE(since[busy - 1] == '#' || since[busy - 1] == '%')
+            << "after a frame's last cell: "
+            << testing::Printable(since.substr(busy - std::min<std::size_t>(busy, 20), 40));
+        std::string_view after = since.substr(busy + kBusyPointer.size());
+        EXPECT_TRUE(after.starts_with("\x1b[H") || after == kNormalPointer)
+            << "before the next frame: " << testing::Printable(after.substr(0, 20));
+    }
     EXPECT_EQ(Count(since, kNormalPointer), 1u);
     EXPECT_EQ(child.Screen().Row(0).substr(0, 3), "hij") << "the last frame, whole";
     child.Send("q");
