@@ -30,6 +30,7 @@ struct MainWindow {
         vexlan::RegisterWindows(app, state);
         app.Load("frmMain");
         app.Show("frmMain");
+        app.DoEvents();  // the first frame, as the loop would present it
         app.Find("frmMain")->operator()("List1", 2).SetFocus();
     }
     const tk::ScreenBuffer& Frame() { return app.Compose(); }

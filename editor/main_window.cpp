@@ -103,7 +103,7 @@ std::vector<tk::MenuDescription> Menus() {
 
 std::vector<tk::Binding> Bindings(MainWindowState& state) {
     return {
-        {"frmMain", Event::kLoad,
+        {kMainWindowName, Event::kLoad,
          [&state](tk::Form& form, tk::EventArgs&) { MainWindowLoaded(state, form); }},
         {"mnuFileSub1", Event::kClick,
          [&state](tk::Form& form, tk::EventArgs& args) {
@@ -146,7 +146,7 @@ tk::Control& ValueControlOf(tk::Form& form, const ValueControl& shown) {
 
 tk::WindowDescription DescribeMainWindow(MainWindowState& state) {
     return tk::WindowDescription{
-        .name = "frmMain",
+        .name = kMainWindowName,
         .caption = kMainWindowTitle,
         .left = 10,
         .top = 2,

@@ -7,6 +7,7 @@
 
 namespace vexlan {
 
+constexpr const char* kMainWindowName = "frmMain";
 constexpr const char* kMainWindowTitle = "Vexlan Editor";
 
 // Codes the environment rule singles out.

@@ -74,12 +74,9 @@ void ShowOpenGameInTitle(const MainWindowState& state, tk::App& app) {
     app.SetTitle(title);
 }
 
-}  // namespace
-
-void MainWindowLoaded(MainWindowState& state, tk::Form& form) {
-    tk::App& app = form.Application();
-    ShowOpenGameInTitle(state, app);
-    form.MoveToCentre();
+// The File menu's empty slots greyed. A directory on a slow disk or a
+// network share would otherwise keep the window from showing at all.
+void TestSlots(MainWindowState& state, tk::Form& form) {
     bool anyGame = false;
     const std::array<bool, kLastSlot + 1> held = SlotsHoldingGames(state.directory);
     for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) {
@@ -87,6 +84,27 @@ void MainWindowLoaded(MainWindowState& state, tk::Form& form) {
         if (!holdsGame) form("mnuFileSub1", slot).SetEnabled(false);
         anyGame = anyGame || holdsGame;
     }
+    // Started in the wrong directory, the player learns which one it was,
+    // over the window that would otherwise just stay grey.
+    if (!anyGame) {
+        form.Application().MsgBox(
+            "No saved game (SAVE1.GAM ... SAVE7.GAM) was found in " +
+                platform::AbsolutePath(state.directory).string() +
+                ". Start the editor in the game's directory, or name it: vexlan-editor DIR.",
+            tk::kMsgOkOnly, kMainWindowTitle);
+    }
+}
+
+}  // namespace
+
+void MainWindowLoaded(MainWindowState& state, tk::Form& form) {
+    tk::App& app = form.Application();
+    ShowOpenGameInTitle(state, app);
+    form.MoveToCentre();
+    // The slots are tested once the window shows, before any key is read.
+    app.AfterNextFrame([&state, &app] {
+        if (tk::Form* shown = app.Find(kMainWindowName)) TestSlots(state, *shown);
+    });
     form("Command1").SetEnabled(false);
     // Loading the Control Panel applies the stored colour scheme before the
     // main window is first drawn.
@@ -94,15 +112,6 @@ void MainWindowLoaded(MainWindowState& state, tk::Form& form) {
     for (const ValueControl& shown : ValueControls())
         for (const char* text : shown.field->codes)
             ValueControlOf(form, shown).AddItem(tk::Cp437Text::FromUtf8(text));
-    // Started in the wrong directory, the player learns which one it was,
-    // over the window that would otherwise just stay grey.
-    if (!anyGame) {
-        form.Show();
-        app.MsgBox("No saved game (SAVE1.GAM ... SAVE7.GAM) was found in " +
-                       platform::AbsolutePath(state.directory).string() +
-                       ". Start the editor in the game's directory, or name it: vexlan-editor DIR.",
-                   tk::kMsgOkOnly, kMainWindowTitle);
-    }
 }
 
 void OpenSlotChosen(MainWindowState& state, tk::Form& form, int slot) {

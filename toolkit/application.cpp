@@ -1,5 +1,7 @@
 #include "toolkit/application.h"
 
+#include <utility>
+
 #include "toolkit/error.h"
 #include "toolkit/window_paint.h"
 
@@ -101,6 +103,8 @@ void App::Run() {
 void App::RunUntil(const std::function<bool()>& done) {
     while (!done()) {
         Present();
+        // What it ran may have changed the windows, or ended the wait.
+        if (RunAfterFrame()) continue;
         InputEvent event = backend_.WaitEvent(Deadline());
         if (event.type == InputEvent::kClosed) {
             if (running_) End();
@@ -163,7 +167,17 @@ void App::Present() {
     backend_.Present(Compose());
 }
 
+bool App::RunAfterFrame() {
+    if (afterFrame_.empty()) return false;
+    // A task may add others (for the frame after), or open a modal window
+    // whose loop comes back here.
+    std::vector<std::function<void()>> tasks = std::exchange(afterFrame_, {});
+    for (const std::function<void()>& task : tasks) task();
+    return true;
+}
+
 void App::Dispatch(const InputEvent& event) {
+    RunAfterFrame();
     struct Depth {
         WindowStack& windows;
         explicit Depth(WindowStack& w) : windows(w) { windows.EnterDispatch(); }
@@ -219,6 +233,11 @@ void App::DoEvents() {
     if (AllHidden()) return;
     dirty_ = false;  // this frame is the one the loop would have shown next
     backend_.Present(Compose());
+    // What waited for that frame may change the screen again.
+    if (RunAfterFrame() && !AllHidden()) {
+        dirty_ = false;
+        backend_.Present(Compose());
+    }
 }
 
 void App::Cls() {

@@ -63,6 +63,10 @@ class App final : private WindowHost {
     // The event loop: returns when no window is loaded, End was called or the
     // input closed.
     void Run();
+    // Runs `task` once, as soon as the next frame has gone to the screen (the
+    // loop's or DoEvents'), and at the latest before the next event is
+    // dispatched: work the first frame does not need waits until it shows.
+    void AfterNextFrame(std::function<void()> task) { afterFrame_.push_back(std::move(task)); }
     // Ends the program at once: every window goes without its unload handler.
     [[noreturn]] void End();
     bool Ended() const { return ended_; }
@@ -117,6 +121,8 @@ class App final : private WindowHost {
 
     void RunUntil(const std::function<bool()>& done);
     void Present();
+    // Runs what waited for the frame; false when nothing did.
+    bool RunAfterFrame();
     void ReleaseAll();
 
     // Input routing (application_input.cpp).
@@ -134,6 +140,7 @@ class App final : private WindowHost {
     MouseTracker mouse_;
     BareScreen bareScreen_;
     ScreenBuffer frame_;
+    std::vector<std::function<void()>> afterFrame_;
     bool dirty_ = true;
     bool ended_ = false;
     bool running_ = false;  // inside Run closed input ends the program; outside, the loop

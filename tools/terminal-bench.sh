@@ -131,6 +131,7 @@ void Compare(int rows) {
     vexlan::RegisterWindows(app, state);
     app.Load("frmMain");
     app.Show("frmMain");
+    app.DoEvents();
     app.Find("frmMain")->operator()("List1", 2).SetFocus();
     app.Dispatch(tk::InputEvent::Key(tk::kKeyDown));
     tk::ScreenBuffer before = app.Compose();

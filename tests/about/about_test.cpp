@@ -26,6 +26,7 @@ class AboutBox : public ::testing::TestWithParam<Placement> {
         app.Register("frmAbout", [] { return DescribeAboutBox(); });
         app.Load("frmMain");
         app.Show("frmMain");
+        app.DoEvents();  // the first frame, as the loop would present it
         main = app.Find("frmMain");
     }
 

@@ -32,6 +32,7 @@ TEST(Startup, AllWindowsRegisteredLoadTheControlPanelHiddenAtStart) {
     RegisterWindows(app, state);
     tk::Form& main = app.Load("frmMain");
     app.Show("frmMain");
+    app.DoEvents();  // the first frame, as the loop would present it
     tk::Form* colors = app.Find("frmColors");
     ASSERT_NE(colors, nullptr);
     EXPECT_FALSE(colors->Visible());

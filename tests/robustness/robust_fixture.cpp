@@ -77,6 +77,7 @@ Program::Program(const fs::path& dir, int rows) : backend_(rows) {
     startMessages_ = Messages([this] {
         app_->Load("frmMain");
         app_->Show("frmMain");
+        app_->DoEvents();  // the first frame, as the loop would present it
     });
     main_ = app_->Find("frmMain");
     if (main_ == nullptr) throw std::runtime_error("frmMain did not load");

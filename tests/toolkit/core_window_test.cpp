@@ -285,6 +285,37 @@ TEST_F(CoreWindow, TheLoopEndsWhenNoWindowIsLoadedOrTheInputCloses) {
     EXPECT_TRUE(app.ZOrder().empty());
 }
 
+// Work the first frame does not need runs once that frame is out, before
+// any input; what it shows (a message box here) comes in the next frame.
+TEST_F(CoreWindow, WorkAfterTheNextFrameRunsOnceBeforeAnyInput) {
+    WindowDescription form = Small("frmA");
+    Record(form, "cmdClose", Event::kClick);
+    ShowDescribed(form);
+    int presentsBefore = -1;
+    app.AfterNextFrame([&] {
+        presentsBefore = backend.Presents();
+        events.push_back("after the frame");
+        EXPECT_TRUE(backend.Row(2).find("frmA") != std::string::npos);
+        app.MsgBox("Shown next", kMsgOkOnly, "Note");
+    });
+    backend.Then([&] { EXPECT_NE(backend.Dump().find("Shown next"), std::string::npos); });
+    backend.Key(kKeyEnter);  // answers the box
+    backend.Key(kKeyEnter);  // presses Close
+    app.Run();
+    EXPECT_EQ(presentsBefore, 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"after the frame", "cmdClose click"}));
+
+    // Outside the loop, showing a frame or dispatching an event runs it first.
+    int ran = 0;
+    ShowDescribed(Small("frmB"));
+    app.AfterNextFrame([&] { ++ran; });
+    app.DoEvents();
+    app.Dispatch(InputEvent::Key(kKeyTab));
+    app.AfterNextFrame([&] { ++ran; });
+    app.Dispatch(InputEvent::Key(kKeyTab));
+    EXPECT_EQ(ran, 2);
+}
+
 TEST_F(CoreWindow, EndLeavesEveryLoopAtOnceWithoutUnloadHandlers) {
     WindowDescription outer = Small("frmOuter");
     Record(outer, "frmOuter", Event::kUnload);
