@@ -30,6 +30,8 @@ std::optional<TerminfoEntry> AsCursesReadsIt(const std::string& term) {
     entry.backColorErase = tigetflag(const_cast<char*>("bce")) > 0;
     // Null when absent or cancelled ("ech" is a string capability's name).
     entry.eraseChars = tigetstr(const_cast<char*>("ech")) != nullptr;
+    entry.insertChars = tigetstr(const_cast<char*>("ich")) != nullptr;
+    entry.deleteChars = tigetstr(const_cast<char*>("dch")) != nullptr;
     del_curterm(cur_term);
     cur_term = nullptr;
     return entry;
@@ -54,14 +56,17 @@ TEST(Terminfo, EveryInstalledEntryReadsAsCursesReadsIt) {
         if (!curses) continue;
         EXPECT_EQ(ReadTerminfo(name, NoVariables()), curses) << name;
     }
-    EXPECT_EQ(ReadTerminfo("xterm-256color", NoVariables()), (TerminfoEntry{256, true, true}));
-    EXPECT_EQ(ReadTerminfo("vt220", NoVariables()), (TerminfoEntry{0, false, true}));
-    EXPECT_EQ(ReadTerminfo("screen", NoVariables()), (TerminfoEntry{8, false, false}));
+    EXPECT_EQ(ReadTerminfo("xterm-256color", NoVariables()),
+              (TerminfoEntry{256, true, true, true, true}));
+    EXPECT_EQ(ReadTerminfo("vt220", NoVariables()), (TerminfoEntry{0, false, true, true, true}));
+    EXPECT_EQ(ReadTerminfo("screen", NoVariables()), (TerminfoEntry{8, false, false, true, true}));
+    EXPECT_EQ(ReadTerminfo("vt100", NoVariables()), (TerminfoEntry{}));
 }
 
 // A compiled entry made by hand: the header, names, booleans, numbers of 16
-// or 32 bits, string offsets and the string table.
-std::string Entry(bool wide, int colors, bool bce, bool ech, std::string names = "test|a test") {
+// or 32 bits, string offsets and the string table; `shifts` gives it ich and dch.
+std::string Entry(bool wide, int colors, bool bce, bool ech, std::string names = "test|a test",
+                  bool shifts = false) {
     auto put16 = [](std::string& out, int value) {
         out.push_back(static_cast<char>(value & 0xFF));
         out.push_back(static_cast<char>((value >> 8) & 0xFF));
@@ -76,7 +81,8 @@ std::string Entry(bool wide, int colors, bool bce, bool ech, std::string names =
     put16(out, static_cast<int>(names.size()));
     put16(out, static_cast<int>(bools.size()));
     put16(out, 14);
-    put16(out, 38);
+    const int strings = shifts ? 109 : 38;
+    put16(out, strings);
     put16(out, static_cast<int>(table.size()));
     out += names + bools;
     if (out.size() % 2 != 0) out.push_back('\0');
@@ -85,7 +91,8 @@ std::string Entry(bool wide, int colors, bool bce, bool ech, std::string names =
         put16(out, value);
         if (wide) put16(out, value < 0 ? 0xFFFF : value >> 16);
     }
-    for (int i = 0; i < 38; ++i) put16(out, i == 37 && ech ? 0 : -1);
+    for (int i = 0; i < strings; ++i)
+        put16(out, (i == 37 && ech) || ((i == 105 || i == 108) && shifts) ? 0 : -1);
     return out + table;
 }
 
@@ -97,6 +104,8 @@ TEST(Terminfo, BothNumberSizesAndBrokenEntries) {
     // Names of an odd length put a pad byte before the numbers.
     EXPECT_EQ(ParseTerminfo(Entry(false, 88, true, false, "odd|names")),
               (TerminfoEntry{88, true, false}));
+    EXPECT_EQ(ParseTerminfo(Entry(true, 8, false, false, "shifts", true)),
+              (TerminfoEntry{8, false, false, true, true}));
 
     std::string entry = Entry(false, 256, true, true);
     for (std::size_t size : {0u, 1u, 11u, 12u, 40u})

@@ -1,5 +1,5 @@
 // A terminal type's entry in the terminfo database, read from its compiled
-// file for the three capabilities the writer uses, without converting the
+// file for the capabilities the writer uses, without converting the
 // whole entry as the curses library would.
 #include "toolkit/terminal/terminfo.h"
 
@@ -25,6 +25,8 @@ constexpr std::size_t kMaxEntry = 32768;
 constexpr std::size_t kBackColorErase = 28;
 constexpr std::size_t kMaxColors = 13;
 constexpr std::size_t kEraseChars = 37;
+constexpr std::size_t kDeleteChars = 105;
+constexpr std::size_t kInsertChars = 108;
 
 // Little-endian numbers in the entry; -1 past its end.
 class Reader {
@@ -121,10 +123,15 @@ std::optional<TerminfoEntry> ParseTerminfo(std::string_view bytes) {
         long colors = entry.Number(numbers + numberSize * kMaxColors, numberSize);
         found.colors = colors > 0 ? static_cast<int>(colors) : 0;
     }
-    if (static_cast<long>(kEraseChars) < stringCount) {
-        long offset = entry.Number(strings + 2 * kEraseChars, 2);
-        found.eraseChars = offset >= 0 && offset < tableSize;
-    }
+    // A string is there when its offset points into the table: -1 is absent, -2 cancelled.
+    auto has = [&](std::size_t index) {
+        if (static_cast<long>(index) >= stringCount) return false;
+        long offset = entry.Number(strings + 2 * index, 2);
+        return offset >= 0 && offset < tableSize;
+    };
+    found.eraseChars = has(kEraseChars);
+    found.insertChars = has(kInsertChars);
+    found.deleteChars = has(kDeleteChars);
     return found;
 }
 

@@ -11,6 +11,8 @@ struct TerminfoEntry {
     int colors = 0;               // colors: 0 when the entry names none
     bool backColorErase = false;  // bce: erasing takes the background colour set
     bool eraseChars = false;      // ech: CSI n X blanks cells
+    bool insertChars = false;     // ich: CSI n @ shifts the rest of the row right
+    bool deleteChars = false;     // dch: CSI n P shifts the rest of the row left
     friend bool operator==(const TerminfoEntry&, const TerminfoEntry&) = default;
 };
 
