@@ -78,7 +78,9 @@ void DownKeyInAList(benchmark::State& state) {
     window.Press(tk::kKeyDown);
     tk::ScreenBuffer after = window.Frame();
     auto where = PlaceGrid(80, rows, rows);
-    FrameWriter writer(tk::terminal::WriterOptions{true, colors, {}});
+    tk::terminal::WriterOptions options{true, colors, {}};
+    options.shiftRows = true;  // as xterm's terminfo has it: every changed row is tried for a shift
+    FrameWriter writer(options);
     (void)writer.Render(before, where);
     int changed = ChangedCells(before, after);
     std::size_t bytes = 0;

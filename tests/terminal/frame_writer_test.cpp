@@ -9,19 +9,18 @@
 #include "support/temp_dir.h"
 #include "terminal/emulator.h"
 #include "terminal/pty.h"
+#include "terminal/writer_checks.h"
 #include "toolkit/cp437.h"
 
 namespace tk::terminal {
 namespace {
 
+using testing::AnsiIndex;
 using testing::Emulator;
+using testing::ExpectShows;
+using testing::HasCsi;
+using testing::Sampler;
 using namespace std::chrono_literals;
-
-// PC colour (blue is 1) as the ANSI palette index the terminal shows (red is 1).
-int AnsiIndex(int pc) {
-    constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    return kAnsi[pc & 7] + (pc & 8);
-}
 
 // A space shows no foreground: the writer need not send one for it.
 bool Blank(const Cell& cell) {
@@ -37,98 +36,6 @@ std::size_t SgrCount(const std::string& bytes) {
         if (end != std::string::npos && bytes[end] == 'm') ++sgr;
     }
     return sgr;
-}
-
-// Every glyph and every attribute somewhere on the grid.
-ScreenBuffer Sampler(int rows) {
-    ScreenBuffer frame(rows);
-    for (int row = 0; row < rows; ++row)
-        for (int col = 0; col < frame.Columns(); ++col) {
-            int n = row * frame.Columns() + col;
-            frame.At(col, row) = Cell{static_cast<std::uint8_t>(n % 256),
-                                      static_cast<std::uint8_t>((n * 7 + row) % 256)};
-        }
-    return frame;
-}
-
-// The RGB value of a colour the emulator shows by a 256-colour index (16-255) or as RGB.
-std::uint32_t ShownRgb(int index, std::uint32_t rgb) {
-    if (index == -2) return rgb;
-    if (index >= 232) {
-        std::uint32_t grey = 8 + 10 * static_cast<std::uint32_t>(index - 232);
-        return grey * 0x010101;
-    }
-    if (index < 16) return 0xFFFFFFFF;  // the terminal's own palette: no fixed RGB
-    auto level = [](int i) { return i == 0 ? 0u : static_cast<std::uint32_t>(55 + 40 * i); };
-    int n = index - 16;
-    return level(n / 36) << 16 | level(n / 6 % 6) << 8 | level(n % 6);
-}
-
-constexpr std::uint32_t kVga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                    0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                    0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-
-// Whether the emulator shows this PC colour as the colour mode sends it.
-bool ShowsColor(ColorMode mode, int pc, int index, std::uint32_t rgb) {
-    switch (mode) {
-        case ColorMode::kIndexed256:
-            return index >= 16 && index == Nearest256(pc);
-        case ColorMode::kTrueColor:
-            return ShownRgb(index, rgb) == kVga[pc];
-        default:
-            return index == AnsiIndex(pc);
-    }
-}
-
-// Whether the emulator shows a cell as a terminal of these options should:
-// the colours as the mode sends them, the quirks' bold and blink for the
-// bright halves, or the monochrome look. A blank's foreground and boldness
-// cannot be seen.
-bool ShowsCell(const WriterOptions& options, const Cell& cell, const Emulator::Shown& shown) {
-    const GlyphTable& glyphs = options.utf8 ? GlyphTable::Utf8() : GlyphTable::Ascii();
-    char32_t glyph = options.utf8 ? Cp437ToUnicode(cell.ch) : char32_t(glyphs[cell.ch][0]);
-    if (shown.glyph != glyph) return false;
-    bool blank = glyphs.Blank(cell.ch);
-    if (options.colors == ColorMode::kMonochrome) {
-        int look = MonochromeLook(cell.attr, cell.role == CellRole::kRelief);
-        return shown.fore == -1 && shown.back == -1 &&
-               shown.reverse == ((look & kLookReverse) != 0) &&
-               shown.underline == ((look & kLookUnderline) != 0) &&
-               (blank || shown.bold == ((look & kLookBold) != 0));
-    }
-    bool underlined = options.underlineAccessKeys && cell.role == CellRole::kAccessKey;
-    if (shown.underline != underlined) return false;
-    int fore = cell.Fore();
-    int back = cell.Back();
-    const TerminalQuirks& quirks = options.quirks;
-    if (quirks.boldForBright) fore &= 7;
-    if (quirks.blinkForBrightBackground) back &= 7;
-    bool bold = quirks.boldForBright && (cell.Fore() & 8) != 0;
-    bool blink = quirks.blinkForBrightBackground && (cell.Back() & 8) != 0;
-    return ShowsColor(options.colors, back, shown.back, shown.backRgb) && shown.blink == blink &&
-           (blank || (ShowsColor(options.colors, fore, shown.fore, shown.foreRgb) &&
-                      (!quirks.boldForBright || shown.bold == bold)));
-}
-
-// Compares every grid cell of the view with what the emulator shows at the placement.
-void ExpectShows(const Emulator& terminal, const ScreenBuffer& frame, const Placement& where,
-                 const std::string& context, const WriterOptions& options = {}) {
-    int mismatches = 0;
-    Rect view = where.View();
-    for (int row = view.row; row < view.row + view.height; ++row)
-        for (int col = view.col; col < view.col + view.width; ++col) {
-            const Cell& cell = frame.At(col, row);
-            Emulator::Shown shown =
-                terminal.At(where.originCol + col - view.col, where.originRow + row - view.row);
-            if (!ShowsCell(options, cell, shown) && ++mismatches <= 5)
-                ADD_FAILURE() << context << ": cell " << col << "," << row << " code "
-                              << int(cell.ch) << " attr " << int(cell.attr) << " shows U+"
-                              << std::hex << int(shown.glyph) << std::dec << " fore " << shown.fore
-                              << " back " << shown.back << (shown.reverse ? " reverse" : "")
-                              << (shown.bold ? " bold" : "") << (shown.blink ? " blink" : "")
-                              << (shown.underline ? " underline" : "");
-        }
-    EXPECT_EQ(mismatches, 0) << context;
 }
 
 Rect ShadowRect(const Rect& window) {
@@ -365,16 +272,6 @@ TEST(FrameWriter, ManyIncrementalFramesStayExact) {
     }
 }
 
-// Whether the bytes hold a CSI sequence with this final byte (and digits only before it).
-bool HasCsi(const std::string& bytes, char final) {
-    for (std::size_t at = bytes.find("\x1b["); at != std::string::npos;
-         at = bytes.find("\x1b[", at + 1)) {
-        std::size_t end = bytes.find_first_not_of("0123456789", at + 2);
-        if (end != std::string::npos && bytes[end] == final) return true;
-    }
-    return false;
-}
-
 // A run of one glyph goes as the glyph and REP where the terminal repeats that
 // glyph, and a run of blanks as ECH where it erases in the background colour.
 TEST(FrameWriter, RunsOfOneGlyphAreSentShort) {
@@ -421,21 +318,27 @@ TEST(FrameWriter, RunsOfOneGlyphAreSentShort) {
 
 // tmux reads what the writer sends as the program inside it; its own screen,
 // drawn again on the emulator, must show the last frame: runs sent with REP
-// (tmux repeats one-byte glyphs only) and ECH come out as meant.
-TEST(FrameWriter, TmuxShowsWhatTheRunsMean) {
+// (tmux repeats one-byte glyphs only) and ECH, and rows shifted with ICH and
+// DCH, come out as meant.
+TEST(FrameWriter, TmuxShowsWhatTheRunsAndShiftsMean) {
     if (system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
     vexlan::support::TempDir scratch;
     WriterOptions options{true, ColorMode::kSixteen, {}, true, RepeatGlyphs::kSingleByte};
+    options.shiftRows = true;
     FrameWriter writer(options);
     Placement where = PlaceGrid(80, 25, 25);
     ScreenBuffer frame = Sampler(25);
     std::string bytes = writer.Render(frame, where);
     std::mt19937 random(99);
     for (int step = 0; step < 60; ++step) {
-        ChangeAtRandom(frame, random);
+        if (step % 2 == 0)
+            ChangeAtRandom(frame, random);
+        else
+            testing::ShiftAtRandom(frame, random);
         bytes += writer.Render(frame, where);
     }
-    ASSERT_TRUE(HasCsi(bytes, 'b') && HasCsi(bytes, 'X'));
+    ASSERT_TRUE(HasCsi(bytes, 'b') && HasCsi(bytes, 'X') && HasCsi(bytes, '@') &&
+                HasCsi(bytes, 'P'));
     std::filesystem::path sent = scratch.Path() / "sent";
     std::ofstream(sent, std::ios::binary) << bytes;
 

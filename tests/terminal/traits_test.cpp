@@ -210,6 +210,30 @@ TEST(Traits, RunsAreSentShortOnlyWhereTheTerminalIsKnownToTakeThem) {
     }
 }
 
+// Rows are shifted with ICH and DCH only where the entry has both; no entry, no shift.
+TEST(Traits, RowsAreShiftedWhereTheEntryHasBothWays) {
+    struct Case {
+        const char* term;
+        std::optional<TerminfoEntry> terminfo;
+        bool virtualConsole;
+        bool shiftRows;
+    };
+    const Case cases[] = {
+        {"xterm-256color", TerminfoEntry{256, true, true, true, true}, false, true},
+        {"screen", TerminfoEntry{8, false, false, true, true}, false, true},
+        {"linux", TerminfoEntry{8, true, true, true, true}, true, true},
+        {"rxvt", TerminfoEntry{8, true, false, true, false}, false, false},
+        {"vt100", TerminfoEntry{}, false, false},
+        {"xterm-256color", std::nullopt, false, false},
+    };
+    for (const Case& c : cases) {
+        TerminalTraits traits =
+            DetectTraits(From({{"TERM", c.term}}), nullptr, nullptr, c.terminfo, c.virtualConsole);
+        EXPECT_EQ(traits.writer.shiftRows, c.shiftRows)
+            << c.term << (c.terminfo ? "" : " without an entry");
+    }
+}
+
 // Access keys underlined where the PC's colours are not what shows: the
 // terminal's own sixteen, and anything inside GNU screen; not where the VGA
 // colours are sent, not on the console (its palette is the PC's), and not in

@@ -1,6 +1,7 @@
 #include "toolkit/terminal/frame_writer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -86,9 +87,10 @@ bool FrameWriter::Show(const ScreenBuffer& frame, const Placement& where, const 
     bool full = !shown_ || !shownAt_.ShowsSameAs(where) || shown_->Rows() != frame.Rows() ||
                 shown_->Columns() != frame.Columns();
     if (full) ClearScreen();
+    const ScreenBuffer* shown = full || !shown_ ? nullptr : &*shown_;
     Rect view = where.View().Intersect(Rect{0, 0, frame.Columns(), frame.Rows()});
     for (int row = view.row; row < view.row + view.height; ++row)
-        ShowRow(frame, where, row, Span{view.col, view.col + view.width}, full);
+        ShowRow(frame, shown, where, row, Span{view.col, view.col + view.width});
     // The cursor ends on the focused control, shown or not, so that screen
     // readers and braille displays follow the focus.
     bool placed = view.Contains(frame.cursorCol, frame.cursorRow);
@@ -106,24 +108,127 @@ bool FrameWriter::Show(const ScreenBuffer& frame, const Placement& where, const 
     return true;
 }
 
-void FrameWriter::ShowRow(const ScreenBuffer& frame, const Placement& where, int row, Span cols,
-                          bool full) {
+void FrameWriter::ShowRow(const ScreenBuffer& frame, const ScreenBuffer* shown,
+                          const Placement& where, int row, Span cols) {
     const Cell* now = &frame.At(cols.begin, row);
-    if (!full) {
-        // Most rows of most frames are as they were: one comparison passes them.
-        static_assert(std::has_unique_object_representations_v<Cell>, "cells compare as bytes");
-        const Cell* was = &shown_->At(cols.begin, row);
-        if (std::memcmp(was, now, sizeof(Cell) * static_cast<std::size_t>(cols.end - cols.begin)) ==
-            0)
-            return;
+    if (shown == nullptr) {
+        MarkChanged(now, cols, ShownRow{});
+        SendRow(frame, where, row, cols);
+        return;
     }
+    // Most rows of most frames are as they were: one comparison passes them.
+    static_assert(std::has_unique_object_representations_v<Cell>, "cells compare as bytes");
+    const Cell* was = &shown->At(cols.begin, row);
+    if (std::memcmp(was, now, sizeof(Cell) * static_cast<std::size_t>(cols.end - cols.begin)) == 0)
+        return;
+    Changes changes = MarkChanged(now, cols, ShownRow{was, {}});
+    // ICH and DCH move the cells up to the terminal's right edge: with the
+    // margin beyond the view, they would push grid cells into it.
+    bool reachesEdge = where.originCol + cols.end - where.viewCol == where.terminalColumns;
+    if (options_.shiftRows && reachesEdge && SendShifted(frame, was, where, row, cols, changes))
+        return;
+    SendRow(frame, where, row, cols);
+}
+
+void FrameWriter::Restore(const State& state) {
+    cursorCol_ = state.cursorCol;
+    cursorRow_ = state.cursorRow;
+    pendingWrap_ = state.pendingWrap;
+    pen_ = state.pen;
+    penKnown_ = state.penKnown;
+    wholeLook_ = state.wholeLook;
+}
+
+// A row whose cells moved sideways, as under a dragged window: ICH or DCH at
+// its first change shifts what the terminal shows, and only the cells that
+// then differ follow. Sent so where that is shorter than the changes alone;
+// false where no shift comes close, and the row is still to be sent as marked.
+bool FrameWriter::SendShifted(const ScreenBuffer& frame, const Cell* was, const Placement& where,
+                              int row, Span cols, Changes changes) {
+    const Cell* now = &frame.At(cols.begin, row);
+    int width = cols.end - cols.begin;
+    int first = changes.first - cols.begin;
+    Shift shift = BestShift(was, now, first, width, changes.count);
+    if (shift.by == 0) return false;
+    int by = std::abs(shift.by);
+    // The row after the shift. The blanks it brings in take whatever
+    // background is set: they are sent, whatever they are to show.
+    shifted_.assign(was, was + width);
+    Span unknown;
+    if (shift.by > 0) {
+        std::copy(was + first, was + width - by, shifted_.begin() + first + by);
+        unknown = Span{cols.begin + first, cols.begin + first + by};
+    } else {
+        std::copy(was + first + by, was + width, shifted_.begin() + first);
+        unknown = Span{cols.end - by, cols.end};
+    }
+    // Both ways from the same state; the shorter is kept.
+    std::size_t start = out_.size();
+    State before = Saved();
+    SendRow(frame, where, row, cols);
+    plainRow_.assign(out_, start);
+    State afterPlain = Saved();
+    out_.resize(start);
+    Restore(before);
+    MoveTo(frame, where, cols.begin + first, row);
+    out_ += Relative(by, shift.by > 0 ? '@' : 'P');
+    MarkChanged(now, cols, ShownRow{shifted_.data(), unknown});
+    SendRow(frame, where, row, cols);
+    if (out_.size() - start >= plainRow_.size()) {
+        out_.resize(start);
+        out_ += plainRow_;
+        Restore(afterPlain);
+    }
+    return true;
+}
+
+// A row that did not move fails within a few cells of its first change: only
+// a shifted one matches the old cells a shift away there.
+FrameWriter::Shift FrameWriter::BestShift(const Cell* was, const Cell* now, int first, int width,
+                                          int unshifted) const {
+    constexpr int kMaxShift = 8;
+    constexpr int kProbe = 4;
+    auto differs = [&](int wasAt, int nowAt) { return !LooksAlike(was[wasAt], now[nowAt]); };
+    Shift best{0, unshifted};
+    // A shift by n sends at least the n blanks it brings in.
+    for (int by = 1; by <= kMaxShift && by < best.changed && first + by < width; ++by)
+        for (int sign : {1, -1}) {
+            // The columns that show old cells after the shift, and where each came from.
+            int from = sign > 0 ? first + by : first;
+            int to = sign > 0 ? width : width - by;
+            int offset = -sign * by;
+            bool likely = true;
+            for (int at = from; likely && at < std::min(to, from + kProbe); ++at)
+                likely = !differs(at + offset, at);
+            if (!likely) continue;
+            int changed = by;  // the blanks brought in
+            for (int at = from; at < to && changed < best.changed; ++at)
+                changed += differs(at + offset, at) ? 1 : 0;
+            if (changed < best.changed) best = Shift{sign * by, changed};
+        }
+    return best;
+}
+
+// Marks the cells of a row's span that the terminal does not show alike.
+FrameWriter::Changes FrameWriter::MarkChanged(const Cell* now, Span cols, ShownRow shown) {
+    Changes changes{cols.end, 0};
     changed_.assign(static_cast<std::size_t>(cols.end), 0);
     for (int col = cols.begin; col < cols.end; ++col) {
         const Cell& cell = now[col - cols.begin];
-        bool differs =
-            full || (!(shown_->At(col, row) == cell) && !LooksAlike(shown_->At(col, row), cell));
+        bool differs = true;
+        if (shown.cells != nullptr && (col < shown.unknown.begin || col >= shown.unknown.end)) {
+            const Cell& was = shown.cells[col - cols.begin];
+            differs = !(was == cell) && !LooksAlike(was, cell);
+        }
         changed_[static_cast<std::size_t>(col)] = differs ? 1 : 0;
+        if (differs && changes.count++ == 0) changes.first = col;
     }
+    return changes;
+}
+
+// Sends the cells of a row's span marked changed.
+void FrameWriter::SendRow(const ScreenBuffer& frame, const Placement& where, int row, Span cols) {
+    const Cell* now = &frame.At(cols.begin, row);
     auto changed = [this](int col) { return changed_[static_cast<std::size_t>(col)] != 0; };
     auto nextChanged = [&](int col) {
         while (col < cols.end && !changed(col)) ++col;
@@ -329,10 +434,8 @@ void FrameWriter::MoveTo(const ScreenBuffer& frame, const Placement& where, int 
 
 bool FrameWriter::LooksAlike(const Cell& shown, const Cell& cell) const {
     if (shown == cell) return true;
-    Look was = LookOf(shown);
-    Look look = LookOf(cell);
-    if (shown.ch != cell.ch && !(was.blank && look.blank)) return false;
-    return pens_.Key(was) == pens_.Key(look);
+    if (shown.ch != cell.ch && !(glyphs_->Blank(shown.ch) && glyphs_->Blank(cell.ch))) return false;
+    return pens_.Key(LookOf(shown)) == pens_.Key(LookOf(cell));
 }
 
 bool FrameWriter::PenShows(Look look) {

@@ -30,6 +30,9 @@ struct WriterOptions {
     // Access keys underlined as well as coloured: where the colours sent are
     // not the PC's own and the key's may look like its caption's.
     bool underlineAccessKeys = false;
+    // ICH and DCH (CSI n @, CSI n P) shift a row's cells from the cursor to the
+    // right edge (terminfo's ich and dch).
+    bool shiftRows = false;
 };
 
 // Turns frames into the bytes that show them, sending only what differs from
@@ -81,7 +84,46 @@ class FrameWriter {
         int begin = 0;
         int end = 0;
     };
-    void ShowRow(const ScreenBuffer& frame, const Placement& where, int row, Span cols, bool full);
+    // What the terminal shows of a row's span before it is sent: its cells from
+    // the span's first column on (none: every cell is sent), and the columns
+    // whose cells are not known.
+    struct ShownRow {
+        const Cell* cells = nullptr;
+        Span unknown;
+    };
+    // A row of `frame` where the terminal shows `shown` (nothing: it shows nothing known).
+    void ShowRow(const ScreenBuffer& frame, const ScreenBuffer* shown, const Placement& where,
+                 int row, Span cols);
+    // The first changed cell of a row (its end when none) and how many changed.
+    struct Changes {
+        int first = 0;
+        int count = 0;
+    };
+    Changes MarkChanged(const Cell* now, Span cols, ShownRow shown);
+    void SendRow(const ScreenBuffer& frame, const Placement& where, int row, Span cols);
+    bool SendShifted(const ScreenBuffer& frame, const Cell* was, const Placement& where, int row,
+                     Span cols, Changes changes);
+    // The shift (cells to the right, or to the left when negative) at `first`
+    // that leaves the fewest cells to send, and how many; 0 when none leaves
+    // fewer than the `unshifted` changes alone.
+    struct Shift {
+        int by = 0;
+        int changed = 0;
+    };
+    Shift BestShift(const Cell* was, const Cell* now, int first, int width, int unshifted) const;
+    // The writer's own record of the terminal, to send a row two ways and keep one.
+    struct State {
+        int cursorCol;
+        int cursorRow;
+        bool pendingWrap;
+        Pen pen;
+        bool penKnown;
+        int wholeLook;
+    };
+    State Saved() const {
+        return State{cursorCol_, cursorRow_, pendingWrap_, pen_, penKnown_, wholeLook_};
+    }
+    void Restore(const State& state);
     bool SendShort(const Run& run, const Placement& where);
     int Repeats(const Run& run, std::string_view glyph, const Placement& where) const;
     bool ErasePen(Look look, const Run& run, Pen& pen);
@@ -99,6 +141,8 @@ class FrameWriter {
     std::string out_;
     std::optional<ScreenBuffer> shown_;  // what the terminal shows, when known
     std::vector<char> changed_;          // the cells of the row being sent that changed
+    std::vector<Cell> shifted_;          // a row as the terminal shows it after a shift
+    std::string plainRow_;               // a row's bytes sent without the shift
     Placement shownAt_;
     // The terminal's state as far as it is known.
     static constexpr int kUnknown = -1;

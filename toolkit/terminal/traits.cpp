@@ -184,6 +184,8 @@ TerminalTraits DetectTraits(const Environment& env, const char* escDelayVariable
     traits.writer.utf8 = Utf8Locale(env);
     // Erasing shows the background colour only where the entry says so.
     traits.writer.eraseChars = terminfo && terminfo->eraseChars && terminfo->backColorErase;
+    // A row's cells shifted sideways in the terminal where the entry has both ways.
+    traits.writer.shiftRows = terminfo && terminfo->insertChars && terminfo->deleteChars;
     traits.writer.repeat = virtualConsole ? RepeatGlyphs::kNone : DetectRepeat(env);
     // Access keys underlined where the PC's colours are not what is shown: the
     // terminal's own sixteen (whose white and bright white may look alike), and
