@@ -68,6 +68,8 @@ TEST(FrameWriterShift, ADraggedWindowShiftsTheRowsWhereTheTerminalCan) {
         {"right, off the last column", 38, 39, 80, true, true, false},
         {"left, from the last column", 38, 37, 80, true, false, true},
         {"the window ending past the edge", 44, 42, 80, true, false, true},
+        // A view of the grid from a column past its first, up to the terminal's edge.
+        {"a terminal narrower than the grid", 35, 36, 70, true, true, false},
         // The margin right of a centred grid would take what ICH pushes out.
         {"a grid narrower than the terminal", 20, 21, 100, true, false, false},
         {"a terminal without ich and dch", 20, 21, 80, false, false, false},
@@ -79,7 +81,13 @@ TEST(FrameWriterShift, ADraggedWindowShiftsTheRowsWhereTheTerminalCan) {
         options.shiftRows = c.shiftRows;
         WriterOptions plainOptions = options;
         plainOptions.shiftRows = false;
-        Placement where = PlaceGrid(c.columns, 25, 25);
+        // Where the terminal is narrower, the view holds the window where it ends up.
+        const Rect window{c.to, 2, 42, 13};
+        Placement where = c.columns >= 80
+                              ? PlaceGrid(c.columns, 25, 25)
+                              : PlaceView(c.columns, 25, 25, window, window, Placement{});
+        ASSERT_TRUE(where.fits);
+        ASSERT_EQ(where.viewCol > 0, c.columns < 80) << where.viewCol;
         ScreenBuffer before = WindowAt(c.from);
         ScreenBuffer after = WindowAt(c.to);
         FrameWriter writer(options);
