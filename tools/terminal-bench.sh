@@ -30,7 +30,12 @@ sample=$build/vexlan-sample-saves
 "$sample" "$work/games" >/dev/null
 # A saved game in slot 3, where the measured keys open one.
 cp "$work/games/SAVE1.GAM" "$work/games/SAVE3.GAM"
-editor=$(cd "$build" && pwd)/vexlan-editor
+# Each program is started from a copy written from start to end, as an
+# installer writes it: a file the linker wrote piece by piece is mapped by
+# the kernel in more, smaller page faults, which here cost up to a tenth of
+# a millisecond at start, more for the larger program.
+cp "$build/vexlan-editor" "$work/vexlan-editor"
+editor=$work/vexlan-editor
 
 # The least a terminal program does to show the same first frame: raw mode,
 # the editor's own first bytes in one write, then wait for q. Linked statically.
@@ -62,7 +67,8 @@ for rows in 25 50; do
     od -An -tu1 -v "$work/floor$rows/bytes" | tr -s ' \n' ',' | sed 's/^,//; s/,$//'
     echo '};'
   } >"$work/floor$rows/frame.h"
-  cc -O2 -static -I"$work/floor$rows" "$work/floor.c" -o "$work/floor$rows/floor"
+  cc -O2 -static -I"$work/floor$rows" "$work/floor.c" -o "$work/floor$rows/linked"
+  cp "$work/floor$rows/linked" "$work/floor$rows/floor"
 done
 
 echo "vexlan-editor: $(ldd "$editor" 2>&1 | tr -s ' \t\n' ' ')"

@@ -86,7 +86,11 @@ bool FrameWriter::Show(const ScreenBuffer& frame, const Placement& where, const 
     out_.clear();
     bool full = !shown_ || !shownAt_.ShowsSameAs(where) || shown_->Rows() != frame.Rows() ||
                 shown_->Columns() != frame.Columns();
-    if (full) ClearScreen();
+    if (full) {
+        ClearScreen();
+        // Room for the whole screen at once, rather than growing as it goes.
+        out_.reserve(static_cast<std::size_t>(frame.Rows() * frame.Columns()) * 4);
+    }
     const ScreenBuffer* shown = full || !shown_ ? nullptr : &*shown_;
     Rect view = where.View().Intersect(Rect{0, 0, frame.Columns(), frame.Rows()});
     for (int row = view.row; row < view.row + view.height; ++row)
