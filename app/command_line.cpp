@@ -1,8 +1,10 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/directory.h"
+#include "toolkit/utf8.h"
 
 namespace vexlan {
 
@@ -26,6 +28,14 @@ const char* const kUsageText =
     "See vexlan-editor(1).\n";
 
 namespace {
+
+// Controls (C0, DEL, C1), and the characters a terminal draws as nothing
+// that break, join or turn the text around them.
+bool ShownAsIs(char32_t ch) {
+    if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || ch == 0xAD) return false;
+    if ((ch >= 0x200B && ch <= 0x200F) || (ch >= 0x2028 && ch <= 0x202E)) return false;
+    return !(ch >= 0x2060 && ch <= 0x206F) && ch != 0xFEFF;
+}
 
 CommandLine BadUsage(std::string why) {
     CommandLine line;
@@ -84,15 +94,20 @@ std::optional<std::string> EnterDirectory(const std::string& directory) {
 
 std::string PrintableName(std::string_view name) {
     std::string shown;
-    for (char c : name) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
-            shown.push_back(c);
+    while (!name.empty()) {
+        const tk::Utf8Char next = tk::DecodeUtf8(name);
+        const std::size_t length = std::min(next.length, name.size());
+        if (next.status == tk::Utf8Char::kValid && ShownAsIs(next.ch)) {
+            shown.append(name.substr(0, length));
         } else {
-            char escaped[5];
-            (void)std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            shown += escaped;
+            for (char c : name.substr(0, length)) {
+                char escaped[5];
+                (void)std::snprintf(escaped, sizeof escaped, "\\x%02x",
+                                    static_cast<unsigned char>(c));
+                shown += escaped;
+            }
         }
+        name.remove_prefix(length);
     }
     return shown;
 }

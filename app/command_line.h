@@ -30,8 +30,10 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments);
 // one-line message for a directory that cannot be used, or nothing.
 std::optional<std::string> EnterDirectory(const std::string& directory);
 
-// A name as it may be shown on a terminal: every byte outside printable ASCII
-// (and the backslash) becomes \xNN, so a name cannot send control sequences.
+// A name as it may be shown on a terminal: printable text as it is (a
+// Windows path's backslashes, letters of any language), and every byte of a
+// control character, of an invisible character that reorders or hides text,
+// or of malformed UTF-8 as \xNN, so a name cannot send control sequences.
 std::string PrintableName(std::string_view name);
 
 }  // namespace vexlan

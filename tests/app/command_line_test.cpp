@@ -89,11 +89,21 @@ TEST(CommandLine, AHostileOptionIsNamedWithoutItsControlBytes) {
     EXPECT_EQ(line.usageError, "unknown option --\\x1b]0;pwned\\x07\\x9b");
 }
 
-TEST(CommandLine, PrintableNameEscapesEverythingButPrintableAscii) {
-    EXPECT_EQ(PrintableName("game dir/SAVE1.GAM"), "game dir/SAVE1.GAM");
-    EXPECT_EQ(PrintableName(std::string("a\0b", 3)), "a\\x00b");
-    EXPECT_EQ(PrintableName("\t\r\n\x7f\\"), "\\x09\\x0d\\x0a\\x7f\\x5c");
-    EXPECT_EQ(PrintableName("caf\xc3\xa9"), "caf\\xc3\\xa9");
+TEST(CommandLine, PrintableNameShowsTextAndEscapesControls) {
+    const struct {
+        std::string name;
+        std::string shown;
+    } cases[] = {
+        {"game dir/SAVE1.GAM", "game dir/SAVE1.GAM"},
+        {"C:\\Games\\Vexlan", "C:\\Games\\Vexlan"},
+        {"Spiele/Gr\xc3\xb6\xc3\x9f", "Spiele/Gr\xc3\xb6\xc3\x9f"},
+        {std::string("a\0b", 3), "a\\x00b"},
+        {"\t\r\n\x7f", "\\x09\\x0d\\x0a\\x7f"},
+        {"\xc2\x9bK", "\\xc2\\x9bK"},                     // C1 CSI as UTF-8
+        {"xyz\xe2\x80\xaezyx", "xyz\\xe2\\x80\\xaezyx"},  // right-to-left override
+        {"\xff\xc3", "\\xff\\xc3"},                       // malformed, cut short
+    };
+    for (const auto& c : cases) EXPECT_EQ(PrintableName(c.name), c.shown) << c.shown;
 }
 
 // Leaves the test's working directory as it found it.
