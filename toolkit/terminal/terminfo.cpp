@@ -108,7 +108,12 @@ std::optional<TerminfoEntry> ParseTerminfo(std::string_view bytes) {
         counts[i] = entry.Number(2 + 2 * i, 2);
         if (counts[i] < 0) return std::nullopt;
     }
-    auto [nameSize, boolCount, numberCount, stringCount, tableSize] = counts;
+    // Plain names, not a structured binding: older compilers' lambdas cannot capture one.
+    const long nameSize = counts[0];
+    const long boolCount = counts[1];
+    const long numberCount = counts[2];
+    const long stringCount = counts[3];
+    const long tableSize = counts[4];
     std::size_t bools = 12 + static_cast<std::size_t>(nameSize);
     std::size_t numbers = bools + static_cast<std::size_t>(boolCount);
     numbers += numbers % 2;  // the numbers start on an even byte
