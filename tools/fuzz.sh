@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each one
 # for the given number of seconds (default 600).
 #   tools/fuzz.sh [seconds] [target ...]
-#     targets: savegame_reading settings_reading input_decoder
+#     targets: savegame_reading settings_reading input_decoder terminfo_reading
 # New inputs go to build-fuzz/corpus/<target>/; the kept corpus in
 # tests/fuzz/corpus/<target>/ is read, never written. A finding is saved as
 # build-fuzz/findings/<target>/crash-* and ends the script with status 1.
@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(savegame_reading settings_reading input_decoder)
+[ ${#targets[@]} -gt 0 ] || targets=(savegame_reading settings_reading input_decoder terminfo_reading)
 tools/deps.sh fuzz
 build=${VEXLAN_FUZZ_BUILD:-build-fuzz}
 compiler=${CXX_FUZZ:-clang++-14}
@@ -26,7 +26,7 @@ cmake --build "$build" --target fuzz -j"$(nproc)" >/dev/null
 if [ -z "${TMPDIR:-}" ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
 # The saved game's leader table lies past 57,000 bytes; let inputs reach it.
-declare -A max_len=([savegame_reading]=66000 [settings_reading]=8192)
+declare -A max_len=([savegame_reading]=66000 [settings_reading]=8192 [terminfo_reading]=8192)
 status=0
 for target in "${targets[@]}"; do
   program="$build/fuzz_$target"

@@ -22,4 +22,7 @@ std::string CheckSettingsReading(const std::uint8_t* data, std::size_t size);
 // Terminal input: the first byte chooses where the rest is cut into reads.
 std::string CheckInputDecoding(const std::uint8_t* data, std::size_t size);
 
+// A compiled terminfo entry: the input is the file.
+std::string CheckTerminfoReading(const std::uint8_t* data, std::size_t size);
+
 }  // namespace vexlan::fuzz

@@ -46,5 +46,9 @@ TEST(FuzzCorpus, InputDecodingHoldsForEveryKeptInput) {
     Replay("input_decoder", fuzz::CheckInputDecoding);
 }
 
+TEST(FuzzCorpus, TerminfoReadingHoldsForEveryKeptInput) {
+    Replay("terminfo_reading", fuzz::CheckTerminfoReading);
+}
+
 }  // namespace
 }  // namespace vexlan
