@@ -160,5 +160,25 @@ TEST(Terminfo, LookedForWhereCursesLooks) {
     EXPECT_FALSE(ReadTerminfo("fifo-term", env(true)).has_value());
 }
 
+// A file longer than any compiled entry can be is not read at all, so a huge
+// file planted under the name costs nothing; one of exactly that size is read.
+TEST(Terminfo, FilesPastTheLargestEntryAreNoEntry) {
+    vexlan::support::TempDir scratch;
+    std::filesystem::create_directories(scratch.Path() / "l");
+    const std::string dir = scratch.Path().string();
+    const Environment env = [&dir](const char* name) -> const char* {
+        return std::string_view(name) == "TERMINFO" ? dir.c_str() : nullptr;
+    };
+    const std::string entry = Entry(false, 88, false, false);
+    for (std::size_t size : {std::size_t{32768}, std::size_t{32769}}) {
+        std::string padded = entry;
+        padded.resize(size, '\0');
+        std::ofstream(scratch.Path() / "l" / "large", std::ios::binary) << padded;
+        EXPECT_EQ(ReadTerminfo("large", env),
+                  size == 32768 ? std::optional(TerminfoEntry{88}) : std::nullopt)
+            << size;
+    }
+}
+
 }  // namespace
 }  // namespace tk::terminal
