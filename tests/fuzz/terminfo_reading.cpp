@@ -23,8 +23,8 @@ namespace {
 
 using tk::terminal::TerminfoEntry;
 
-// The largest file the terminal type's lookup takes.
-constexpr std::size_t kLargestFile = 32768;
+// The most the terminal type's lookup reads of a file.
+constexpr std::size_t kLargestRead = 32768;
 constexpr char kTermName[] = "fuzz-term";
 
 // Sequential little-endian reads that fail once the bytes run out.
@@ -155,7 +155,11 @@ std::string CheckTerminfoReading(const std::uint8_t* data, std::size_t size) {
         tk::terminal::ReadTerminfo(kTermName, [&terminfo](const char* name) -> const char* {
             return std::string_view(name) == "TERMINFO" ? terminfo.c_str() : nullptr;
         });
-    const std::optional<TerminfoEntry> fromFile = size <= kLargestFile ? parsed : std::nullopt;
+    // Only the start of a longer file is read.
+    const std::optional<TerminfoEntry> fromFile =
+        size <= kLargestRead ? parsed
+                             : tk::terminal::ParseTerminfo(std::string_view(
+                                   reinterpret_cast<const char*>(data), kLargestRead));
     if (looked != fromFile)
         return "as a terminal type's file: " + Describe(looked) + ", from memory " +
                Describe(fromFile);

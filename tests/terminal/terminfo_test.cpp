@@ -160,24 +160,34 @@ TEST(Terminfo, LookedForWhereCursesLooks) {
     EXPECT_FALSE(ReadTerminfo("fifo-term", env(true)).has_value());
 }
 
-// A file longer than any compiled entry can be is not read at all, so a huge
-// file planted under the name costs nothing; one of exactly that size is read.
-TEST(Terminfo, FilesPastTheLargestEntryAreNoEntry) {
+// An entry stands at the start of its file: what follows the largest entry
+// there can be is not read, and the entry reads as curses reads it.
+TEST(Terminfo, FilesLongerThanAnyEntryAreReadFromTheirStart) {
     vexlan::support::TempDir scratch;
     std::filesystem::create_directories(scratch.Path() / "l");
     const std::string dir = scratch.Path().string();
     const Environment env = [&dir](const char* name) -> const char* {
         return std::string_view(name) == "TERMINFO" ? dir.c_str() : nullptr;
     };
-    const std::string entry = Entry(false, 88, false, false);
-    for (std::size_t size : {std::size_t{32768}, std::size_t{32769}}) {
+    ASSERT_EQ(setenv("TERMINFO", dir.c_str(), 1), 0);
+    const std::string entry = Entry(false, 88, false, true);
+    for (std::size_t size : {32768u, 32769u, 100000u}) {
+        const std::string name = "long-" + std::to_string(size);
         std::string padded = entry;
         padded.resize(size, '\0');
-        std::ofstream(scratch.Path() / "l" / "large", std::ios::binary) << padded;
-        EXPECT_EQ(ReadTerminfo("large", env),
-                  size == 32768 ? std::optional(TerminfoEntry{88}) : std::nullopt)
-            << size;
+        std::ofstream(scratch.Path() / "l" / name, std::ios::binary) << padded;
+        EXPECT_EQ(ReadTerminfo(name, env), (TerminfoEntry{88, false, true})) << size;
+        EXPECT_EQ(ReadTerminfo(name, env), AsCursesReadsIt(name)) << size;
     }
+    // Sections reaching past that size are a broken entry.
+    std::string tooLong = entry;
+    tooLong[10] = static_cast<char>(0xFF);  // a string table of 32,767 bytes
+    tooLong[11] = 0x7F;
+    tooLong.resize(40000, '\0');
+    std::ofstream(scratch.Path() / "l" / "long-table", std::ios::binary) << tooLong;
+    EXPECT_FALSE(ReadTerminfo("long-table", env).has_value());
+    EXPECT_FALSE(AsCursesReadsIt("long-table").has_value());
+    unsetenv("TERMINFO");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -73,16 +74,16 @@ std::vector<std::string> SearchedDirectories(const Environment& env) {
     return dirs;
 }
 
-// The whole of a regular file of at most kMaxEntry bytes. Opened without
-// blocking, so a FIFO or a device planted under the name stops nothing.
-std::optional<std::string> ReadSmallFile(const std::string& path) {
+// The first kMaxEntry bytes of a regular file: an entry stands at its start,
+// and curses reads one from a longer file too. Opened without blocking, so a
+// FIFO or a device planted under the name stops nothing.
+std::optional<std::string> ReadEntryFile(const std::string& path) {
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     std::optional<std::string> bytes;
     struct stat status {};
-    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-        status.st_size <= static_cast<off_t>(kMaxEntry)) {
-        bytes.emplace(static_cast<std::size_t>(status.st_size), '\0');
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        bytes.emplace(std::min(static_cast<std::size_t>(status.st_size), kMaxEntry), '\0');
         std::size_t got = 0;
         ssize_t count = 1;
         while (got < bytes->size() && count > 0) {
@@ -147,7 +148,7 @@ std::optional<TerminfoEntry> ReadTerminfo(std::string_view term, const Environme
     // Under the name's first letter, as ncurses keeps them where names have case.
     const std::string leaf = std::string("/") + term.front() + '/' + std::string(term);
     for (const std::string& dir : SearchedDirectories(env))
-        if (auto bytes = ReadSmallFile(dir + leaf)) return ParseTerminfo(*bytes);
+        if (auto bytes = ReadEntryFile(dir + leaf)) return ParseTerminfo(*bytes);
     return std::nullopt;
 }
 
