@@ -27,6 +27,7 @@
 namespace tk::terminal {
 namespace {
 
+using testing::Count;
 using testing::KeyLine;
 using testing::MouseLine;
 using testing::PtyProcess;
@@ -556,14 +557,6 @@ PtyProcess::Options Xterm() {
     PtyProcess::Options xterm = Terminal();
     xterm.env["XTERM_VERSION"] = "XTerm(379)";
     return xterm;
-}
-
-std::size_t Count(std::string_view text, std::string_view part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string_view::npos;
-         at = text.find(part, at + 1))
-        ++count;
-    return count;
 }
 
 TEST(TerminalBackend, QuickWorkSendsNoPointerShape) {

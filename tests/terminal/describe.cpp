@@ -56,4 +56,12 @@ std::string Printable(std::string_view bytes) {
     return text;
 }
 
+std::size_t Count(std::string_view text, std::string_view part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos;
+         at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 }  // namespace tk::terminal::testing

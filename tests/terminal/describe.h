@@ -20,4 +20,7 @@ std::string MouseLine(MouseEvent::Action action, int col, int row, int button = 
 // Bytes as text, with everything but printable ASCII as \xNN.
 std::string Printable(std::string_view bytes);
 
+// How often `part` stands in `text`, overlapping ones counted.
+std::size_t Count(std::string_view text, std::string_view part);
+
 }  // namespace tk::terminal::testing

@@ -13,11 +13,13 @@
 
 #include "editor/save_builder.h"
 #include "support/temp_dir.h"
+#include "terminal/describe.h"
 #include "terminal/pty.h"
 
 namespace tk::terminal {
 namespace {
 
+using testing::Count;
 using testing::PtyProcess;
 using vexlan::support::TempDir;
 
@@ -27,14 +29,6 @@ constexpr std::string_view kAnyTitle = "\x1b]2;";
 
 std::string Title(std::string_view text) {
     return std::string(kAnyTitle) + std::string(text) + "\x1b\\";
-}
-
-std::size_t Count(std::string_view text, std::string_view part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string_view::npos;
-         at = text.find(part, at + 1))
-        ++count;
-    return count;
 }
 
 // Every save of the user's title is matched by its putting back, after the last title of ours.
