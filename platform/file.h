@@ -86,6 +86,9 @@ Result<File> CreateNewFile(const std::filesystem::path& path, NewFileAccess acce
 // nobody can guess (`path` and a random suffix) that it stores in `name`.
 Result<File> CreateFileBeside(const std::filesystem::path& path, std::filesystem::path& name);
 
+// Fills `count` bytes with the system's randomness, for names nobody can guess.
+Error FillRandom(void* bytes, std::size_t count);
+
 // Gives `from` the name `to`, replacing whatever had that name, at once.
 Error Rename(const std::filesystem::path& from, const std::filesystem::path& to);
 Error Remove(const std::filesystem::path& path);

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -77,20 +76,6 @@ Error Flushed(int (*flush)(int), int fd) {
     return {};
 }
 
-Error FillRandom(void* bytes, std::size_t count) {
-    auto* at = static_cast<unsigned char*>(bytes);
-    while (count > 0) {
-        ssize_t got = ::getrandom(at, count, 0);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return LastError();
-        }
-        at += got;
-        count -= static_cast<std::size_t>(got);
-    }
-    return {};
-}
-
 // The lock belongs to this open file, not to the process: a second open
 // file of the same program waits for it too, and closing another descriptor
 // of the file does not drop it. Asked without waiting and asked again, so a
@@ -114,6 +99,20 @@ Error SetLock(int fd, short type, std::int64_t offset, std::int64_t count,
 }
 
 }  // namespace
+
+Error FillRandom(void* bytes, std::size_t count) {
+    auto* at = static_cast<unsigned char*>(bytes);
+    while (count > 0) {
+        ssize_t got = ::getrandom(at, count, 0);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return LastError();
+        }
+        at += got;
+        count -= static_cast<std::size_t>(got);
+    }
+    return {};
+}
 
 Result<FileStatus> StatusOf(const std::filesystem::path& path, Links links) {
     struct stat info {};
@@ -153,25 +152,6 @@ Result<File> CreateNewFile(const std::filesystem::path& path, NewFileAccess acce
     int fd = OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
     if (fd < 0) return LastError();
     return File(fd, true);
-}
-
-Result<File> CreateFileBeside(const std::filesystem::path& path, std::filesystem::path& name) {
-    Error error = Error::Of(ErrorKind::kExists);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        // Names nobody can guess: one planted in advance, as a link or a file,
-        // is met only by chance, and then the next name is tried.
-        std::uint64_t random = 0;
-        if (Error failure = FillRandom(&random, sizeof random)) return failure;
-        char suffix[17];
-        (void)std::snprintf(suffix, sizeof suffix, "%016llx",
-                            static_cast<unsigned long long>(random));
-        name = path;
-        name += std::string(".tmp") + suffix;
-        Result<File> created = CreateNewFile(name, NewFileAccess::kEveryoneWrites);
-        if (created || created.GetError().Kind() != ErrorKind::kExists) return created;
-        error = created.GetError();
-    }
-    return error;
 }
 
 Error Rename(const std::filesystem::path& from, const std::filesystem::path& to) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -81,6 +80,8 @@ HANDLE Open(const std::filesystem::path& path, DWORD access, DWORD disposition, 
                        FILE_ATTRIBUTE_NORMAL | flags, nullptr);
 }
 
+}  // namespace
+
 Error FillRandom(void* bytes, std::size_t count) {
     const NTSTATUS status =
         BCryptGenRandom(nullptr, static_cast<PUCHAR>(bytes), static_cast<ULONG>(count),
@@ -88,8 +89,6 @@ Error FillRandom(void* bytes, std::size_t count) {
     if (status != 0) return Error::Of(ErrorKind::kOther);
     return {};
 }
-
-}  // namespace
 
 Result<FileStatus> StatusOf(const std::filesystem::path& path, Links links) {
     // Opened for its attributes only; a directory opens so too.
@@ -132,25 +131,6 @@ Result<File> CreateNewFile(const std::filesystem::path& path, NewFileAccess /*ac
     HANDLE handle = Open(path, GENERIC_READ | GENERIC_WRITE, CREATE_NEW, 0);
     if (handle == INVALID_HANDLE_VALUE) return LastError();
     return File(reinterpret_cast<std::intptr_t>(handle), true);
-}
-
-Result<File> CreateFileBeside(const std::filesystem::path& path, std::filesystem::path& name) {
-    Error error = Error::Of(ErrorKind::kExists);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        // Names nobody can guess: one planted in advance is met only by
-        // chance, and then the next name is tried.
-        std::uint64_t random = 0;
-        if (Error failure = FillRandom(&random, sizeof random)) return failure;
-        char suffix[17];
-        (void)std::snprintf(suffix, sizeof suffix, "%016llx",
-                            static_cast<unsigned long long>(random));
-        name = path;
-        name += std::string(".tmp") + suffix;
-        Result<File> created = CreateNewFile(name, NewFileAccess::kEveryoneWrites);
-        if (created || created.GetError().Kind() != ErrorKind::kExists) return created;
-        error = created.GetError();
-    }
-    return error;
 }
 
 Error Rename(const std::filesystem::path& from, const std::filesystem::path& to) {

@@ -64,6 +64,14 @@ class ProgramUnderPressure : public ::testing::Test {
         return child;
     }
 
+    // Slot 1 chosen from the File menu, its one colony shown.
+    static void OpenSlotOne(PtyProcess& child) {
+        child.Send(kAltF);
+        ASSERT_TRUE(child.WaitForText("Save 1"));
+        child.Send("1");
+        ASSERT_TRUE(child.WaitForText("Alor")) << child.Screen().Text();
+    }
+
     static void ExitsCleanly(PtyProcess& child) {
         child.Send(kAltF);
         ASSERT_TRUE(child.WaitForText("Exit"));
@@ -81,10 +89,8 @@ class ProgramUnderPressure : public ::testing::Test {
         options.jobControl = true;  // so that Ctrl+Z really stops the editor
         PtyProcess child(options, std::vector<std::string>{testing::EditorBinary()});
         ASSERT_TRUE(child.WaitForText("Vexlan Editor"));
-        child.Send(kAltF);
-        ASSERT_TRUE(child.WaitForText("Save 1"));
-        child.Send("1");
-        ASSERT_TRUE(child.WaitForText("Alor"));
+        OpenSlotOne(child);
+        if (HasFatalFailure()) return;
         child.Send(
             "\x1b"
             "o"
@@ -137,10 +143,8 @@ TEST_F(ProgramUnderPressure, AFileSizeLimitStopsNoWriteHalfWayAndEndsNothing) {
     const std::string game = OneColonyGame();
     vexlan::support::WriteFile(scratch_ / "SAVE1.GAM", game);
     auto child = Start(1900);
-    child->Send(kAltF);
-    ASSERT_TRUE(child->WaitForText("Save 1"));
-    child->Send("1");
-    ASSERT_TRUE(child->WaitForText("Alor"));
+    OpenSlotOne(*child);
+    if (HasFatalFailure()) return;
     child->Send(
         "\x1b"
         "o"
@@ -163,10 +167,8 @@ TEST_F(ProgramUnderPressure, AFileSizeLimitStopsNoWriteHalfWayAndEndsNothing) {
 TEST_F(ProgramUnderPressure, ALargePasteIntoANumberBoxBeepsOnce) {
     vexlan::support::WriteFile(scratch_ / "SAVE1.GAM", OneColonyGame());
     auto child = Start();
-    child->Send(kAltF);
-    ASSERT_TRUE(child->WaitForText("Save 1"));
-    child->Send("1");
-    ASSERT_TRUE(child->WaitForText("Alor"));
+    OpenSlotOne(*child);
+    if (HasFatalFailure()) return;
     child->Send(
         "\x1b"
         "o");  // colonists
