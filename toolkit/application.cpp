@@ -230,14 +230,12 @@ void App::ShowAll() {
 void App::DoEvents() {
     // While every window is hidden the bare screen is being drawn: showing it
     // half done only makes the windows blink. It shows once they are back.
-    if (AllHidden()) return;
-    dirty_ = false;  // this frame is the one the loop would have shown next
-    backend_.Present(Compose());
-    // What waited for that frame may change the screen again.
-    if (RunAfterFrame() && !AllHidden()) {
-        dirty_ = false;
+    // What waited for a frame may change the screen again, as in the loop.
+    do {
+        if (AllHidden()) return;
+        dirty_ = false;  // this frame is the one the loop would have shown next
         backend_.Present(Compose());
-    }
+    } while (RunAfterFrame());
 }
 
 void App::Cls() {
