@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/folder_window.h"
 #include "editor/savegame/savegame.h"
 #include "toolkit/window_description.h"
 
@@ -38,6 +39,8 @@ struct MainWindowState {
     std::set<int> backedUp;  // the slots copied
     // This run's writes, by slot, the latest last: what undo takes back.
     std::map<int, std::vector<WrittenColony>> writes;
+    // The folder window, offered where no saved game was found.
+    FolderWindowState folder;
 };
 
 // Where frmMain shows a colony field: a number in the box Text1(index), a code

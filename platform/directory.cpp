@@ -32,6 +32,16 @@ std::filesystem::path AbsolutePath(const std::filesystem::path& path) {
     return absolute;
 }
 
+Result<std::vector<std::string>> ListSubdirectories(const std::filesystem::path& dir) {
+    Result<std::vector<std::string>> names = ListNames(dir);
+    if (!names) return names;
+    std::erase_if(*names, [&dir](const std::string& name) {
+        const Result<FileStatus> status = StatusOf(dir / PathFromUtf8(name));
+        return !status || status->kind != FileKind::kDirectory;
+    });
+    return names;
+}
+
 Result<std::vector<std::string>> NamesIgnoringCase(const std::filesystem::path& dir,
                                                    std::string_view name) {
     Result<std::vector<std::string>> names = ListNames(dir);
