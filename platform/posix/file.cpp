@@ -129,6 +129,7 @@ Result<File> OpenRegularFile(const std::filesystem::path& path, Access access, L
     int fd = -1;
     bool writable = false;
     // The superuser may open a file of mode 0444 for writing; its owner meant it read-only.
+    if (access == Access::kReadWrite && !named->writeBits) return Error::Of(ErrorKind::kReadOnly);
     if (access == Access::kReadWrite ||
         (access == Access::kReadWriteElseRead && named->writeBits)) {
         fd = OpenRetrying(path.c_str(), O_RDWR | flags);
