@@ -41,6 +41,8 @@ std::string CannotWriteText(const FileError& error, const std::filesystem::path&
                             platform::HostSystem system, const std::string& consequence);
 void UndoLastWrite(MainWindowState& state, tk::Form& form);
 
+// What F1 shows: the keys the system has, and where the copies go.
+std::string KeysText(const MainWindowState& state, platform::HostSystem system);
 // The window's own keys, in any of its controls: F1 the keys, Alt+Backspace undo.
 void WindowKeyDown(MainWindowState& state, tk::Form& form, tk::EventArgs& args);
 

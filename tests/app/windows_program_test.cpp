@@ -113,7 +113,10 @@ TEST_F(WindowsProgram, UsageVersionAndErrorsAsOnLinux) {
         std::string err;  // the start of standard error
     };
     const Case cases[] = {
-        {{L"--help"}, 0, kUsageText, ""},
+        {{L"--help"}, 0, UsageText(platform::HostSystem::kWindows), ""},
+        {{L"/?"}, 0, UsageText(platform::HostSystem::kWindows), ""},
+        // cmd's "C:\...\game\" arrives with the quote for the backslash: still the folder.
+        {{samples_.wstring() + L"\""}, 1, "", "vexlan-editor: there is no console"},
         {{L"--version"}, 0, std::string("vexlan-editor ") + kVersion + "\n", ""},
         {{L"--colour"}, 2, "", "vexlan-editor: unknown option --colour\nUsage: vexlan-editor"},
         {{L"a", L"b"}, 2, "", "vexlan-editor: only one directory may be given\n"},

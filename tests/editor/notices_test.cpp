@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/editor_fixture.h"
+#include "editor/main_window_handlers.h"
 #include "support/message_boxes.h"
 
 namespace vexlan::test {
@@ -92,7 +93,7 @@ TEST_F(Notices, F1ShowsTheKeysAndWhereTheCopiesGo) {
             ASSERT_EQ(said.size(), 1u);
             for (const char* part : {"F10, Alt+F, Alt+A: the menus.", "Tab, Shift+Tab:",
                                      "Write Changes", "Alt+Backspace: undo the last write.",
-                                     "File, Exit: leave the editor.", "Ctrl+Z:", "Ctrl+L:"})
+                                     "File, Exit: leave the editor.", "Ctrl+L:"})
                 EXPECT_NE(said[0].text.find(part), std::string::npos) << part << said[0].text;
             EXPECT_NE(said[0].text.find(backups ? "a copy of it goes into VXLNBAK in the game's "
                                                   "directory"
@@ -103,6 +104,20 @@ TEST_F(Notices, F1ShowsTheKeysAndWhereTheCopiesGo) {
             EXPECT_EQ(Ctl("Text1", 3).Text(), text);  // the key went to no box
             EXPECT_EQ(main->ActiveControl(), &Ctl(name, index));
         }
+    }
+}
+
+// Windows' console has no job control: no Ctrl+Z there, the rest the same.
+TEST_F(Notices, TheKeysAreThoseOfTheSystem) {
+    const std::string unix = KeysText(state, platform::HostSystem::kUnix);
+    const std::string windows = KeysText(state, platform::HostSystem::kWindows);
+    EXPECT_NE(unix.find("Ctrl+Z: stop the editor"), std::string::npos);
+    EXPECT_EQ(windows.find("Ctrl+Z"), std::string::npos);
+    EXPECT_EQ(windows.find("fg"), std::string::npos);
+    EXPECT_EQ(windows.find("Ctrl+Break"), std::string::npos);
+    for (const char* both : {"Ctrl+L: draw the screen again.", "File, Exit: leave the editor."}) {
+        EXPECT_NE(unix.find(both), std::string::npos) << both;
+        EXPECT_NE(windows.find(both), std::string::npos) << both;
     }
 }
 
