@@ -19,11 +19,6 @@ constexpr const char* kTitle = "Choose the Game's Folder";
 // Beside a folder that holds a saved game.
 constexpr const char* kGamesMark = " \xE2\x97\x84 saved games";  // ◄
 
-std::string ShownPath(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return {text.begin(), text.end()};
-}
-
 bool HoldsGames(const std::filesystem::path& dir) {
     const auto held = SlotsHoldingGames(dir);
     return std::any_of(held.begin(), held.end(), [](bool holds) { return holds; });
@@ -44,21 +39,21 @@ void ListFolder(FolderWindowState& state, tk::Form& form, const std::filesystem:
     const std::filesystem::path folder = platform::AbsolutePath(dir);
     const platform::Result<std::vector<std::string>> names = platform::ListSubdirectories(folder);
     if (!names) {
-        form.Application().MsgBox(
-            "Cannot list " + ShownPath(folder) + ": " + names.GetError().Reason() + ".",
-            tk::kMsgOkOnly, kTitle);
+        form.Application().MsgBox("Cannot list " + platform::Utf8FromPath(folder) + ": " +
+                                      names.GetError().Reason() + ".",
+                                  tk::kMsgOkOnly, kTitle);
         return;
     }
     state.current = folder;
     state.entries.clear();
     state.holdsGames.clear();
-    form("txtPath").SetText(tk::Cp437Text::FromUtf8(ShownPath(folder)));
+    form("txtPath").SetText(tk::Cp437Text::FromUtf8(platform::Utf8FromPath(folder)));
     tk::Control& list = form("lstFolders");
     list.Clear();
     const std::filesystem::path parent = folder.parent_path();
     if (!parent.empty() && parent != folder) AddEntry(state, list, "..", parent);
     for (const std::filesystem::path& root : platform::DriveRoots())
-        AddEntry(state, list, ShownPath(root), root);
+        AddEntry(state, list, platform::Utf8FromPath(root), root);
     for (const std::string& name : *names)
         AddEntry(state, list, name, folder / platform::PathFromUtf8(name));
     if (list.ListCount() > 0) list.SetListIndex(0);

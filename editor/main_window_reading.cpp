@@ -80,7 +80,7 @@ void ShowOpenGameInTitle(const MainWindowState& state, tk::App& app) {
 // window that would otherwise just stay grey, in the words of the system.
 std::string NoGameText(const MainWindowState& state, platform::HostSystem system) {
     std::string text = "No saved game (SAVE1.GAM ... SAVE7.GAM) was found in " +
-                       platform::AbsolutePath(state.directory).string() + ". ";
+                       platform::Utf8FromPath(platform::AbsolutePath(state.directory)) + ". ";
     if (system == platform::HostSystem::kWindows)
         return text +
                "Choose Folder finds the game's folder; or drag that folder onto "
@@ -141,9 +141,9 @@ bool OfferAnotherFolder(MainWindowState& state, tk::Form& form) {
         app.Show(kFolderWindowName, tk::ShowMode::kModal);
         if (!state.folder.chosen) continue;  // Esc: the notice again
         if (const platform::Error error = platform::EnterDirectory(*state.folder.chosen)) {
-            app.MsgBox(
-                "Cannot work in " + state.folder.chosen->string() + ": " + error.Reason() + ".",
-                tk::kMsgOkOnly, kMainWindowTitle);
+            app.MsgBox("Cannot work in " + platform::Utf8FromPath(*state.folder.chosen) + ": " +
+                           error.Reason() + ".",
+                       tk::kMsgOkOnly, kMainWindowTitle);
             continue;
         }
         StartOverInWorkingDirectory(state, form);

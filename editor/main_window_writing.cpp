@@ -97,8 +97,8 @@ std::string CannotWriteText(const FileError& error, const std::filesystem::path&
         case platform::ErrorKind::kNoAccess:
             // A Unix system's reason says it all: permission, or an immutable file.
             if (system == platform::HostSystem::kWindows) {
-                return "Windows does not let this program write in " + folder.string() + " (" +
-                       error.reason +
+                return "Windows does not let this program write in " +
+                       platform::Utf8FromPath(folder) + " (" + error.reason +
                        "). Copy the game's folder to a folder of your own, such as C:\\Games, "
                        "and edit it there; or, where Controlled folder access protects this "
                        "folder, allow vexlan-editor.exe in Windows Security." +

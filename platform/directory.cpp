@@ -23,6 +23,11 @@ std::filesystem::path PathFromUtf8(std::string_view utf8) {
     return {text};
 }
 
+std::string Utf8FromPath(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
 std::filesystem::path AbsolutePath(const std::filesystem::path& path) {
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(path, error).lexically_normal();

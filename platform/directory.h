@@ -55,5 +55,8 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 // directory): on Windows through UTF-16, never the ANSI code page that a
 // path made of a plain string would take.
 std::filesystem::path PathFromUtf8(std::string_view utf8);
+// And back: a path as UTF-8 text for the program's messages, never through
+// the ANSI code page that path::string() takes on Windows.
+std::string Utf8FromPath(const std::filesystem::path& path);
 
 }  // namespace platform

@@ -30,8 +30,11 @@ TEST_F(Notices, NoSavedGameNamesTheDirectoryThenTheWindowWorks) {
     EXPECT_EQ(seen,
               std::vector<std::string>{
                   "No saved game (SAVE1.GAM ... SAVE7.GAM) was found in " + dir.Path().string() +
-                  ". Choose Folder finds the game's folder; or start the editor there, or "
-                  "name it: vexlan-editor DIR."});
+                  (platform::ThisSystem() == platform::HostSystem::kWindows
+                       ? ". Choose Folder finds the game's folder; or drag that folder onto "
+                         "vexlan-editor.exe."
+                       : ". Choose Folder finds the game's folder; or start the editor there, "
+                         "or name it: vexlan-editor DIR.")});
     EXPECT_TRUE(windowBehind);
     EXPECT_EQ(app->ActiveForm(), main);
     EXPECT_EQ(Ctl("List1", 2).ListCount(), 14);
