@@ -1,8 +1,10 @@
 #include "editor/folder_window.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
+#include "editor/busy_pointer.h"
 #include "editor/savegame/savegame.h"
 #include "platform/directory.h"
 #include "toolkit/application.h"
@@ -24,21 +26,26 @@ bool HoldsGames(const std::filesystem::path& dir) {
     return std::any_of(held.begin(), held.end(), [](bool holds) { return holds; });
 }
 
+// `games` is looked up unless told: a drive's root is not, since a drive
+// without its disk may keep the system busy asking for one.
 void AddEntry(FolderWindowState& state, tk::Control& list, const std::string& shown,
-              std::filesystem::path where) {
-    const bool games = HoldsGames(where);
-    list.AddItem(tk::Cp437Text::FromUtf8(games ? shown + kGamesMark : shown));
+              std::filesystem::path where, std::optional<bool> games = std::nullopt) {
+    const bool marked = games.has_value() ? *games : HoldsGames(where);
+    list.AddItem(tk::Cp437Text::FromUtf8(marked ? shown + kGamesMark : shown));
     state.entries.push_back(std::move(where));
-    state.holdsGames.push_back(games);
+    state.holdsGames.push_back(marked);
 }
 
 // Lists the folders of `dir` in place of what the window showed: `..`
 // first, then the drives, then the sub-folders. A folder that cannot be
 // listed is told and the listing stays as it was.
 void ListFolder(FolderWindowState& state, tk::Form& form, const std::filesystem::path& dir) {
+    // Each sub-folder is looked into for saved games: a network share takes a while.
+    std::optional<BusyPointer> busy(std::in_place, form);
     const std::filesystem::path folder = platform::AbsolutePath(dir);
     const platform::Result<std::vector<std::string>> names = platform::ListSubdirectories(folder);
     if (!names) {
+        busy.reset();
         form.Application().MsgBox("Cannot list " + platform::Utf8FromPath(folder) + ": " +
                                       names.GetError().Reason() + ".",
                                   tk::kMsgOkOnly, kTitle);
@@ -53,7 +60,7 @@ void ListFolder(FolderWindowState& state, tk::Form& form, const std::filesystem:
     const std::filesystem::path parent = folder.parent_path();
     if (!parent.empty() && parent != folder) AddEntry(state, list, "..", parent);
     for (const std::filesystem::path& root : platform::DriveRoots())
-        AddEntry(state, list, platform::Utf8FromPath(root), root);
+        AddEntry(state, list, platform::Utf8FromPath(root), root, false);
     for (const std::string& name : *names)
         AddEntry(state, list, name, folder / platform::PathFromUtf8(name));
     if (list.ListCount() > 0) list.SetListIndex(0);
