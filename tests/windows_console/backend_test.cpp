@@ -161,6 +161,25 @@ TEST_F(ConsoleBackendTest, TheCursorStandsOnTheFocusAndShowsAsTheFrameSays) {
     EXPECT_FALSE(cursor.bVisible);
 }
 
+// A caret shown by someone else (the interpreter, the console itself) goes
+// again with Ctrl+L, where no text box wants it.
+TEST_F(ConsoleBackendTest, CtrlLHidesACaretShownBehindItsBack) {
+    ScreenBuffer frame = Frame();
+    frame.cursorVisible = false;
+    backend->Present(frame);
+    testing::ActiveScreen screen;
+    CONSOLE_CURSOR_INFO cursor{};
+    ASSERT_TRUE(GetConsoleCursorInfo(screen.Get(), &cursor));
+    ASSERT_FALSE(cursor.bVisible);
+    cursor.bVisible = TRUE;
+    ASSERT_TRUE(SetConsoleCursorInfo(screen.Get(), &cursor));
+    backend->Present(frame);  // the same frame: nothing to change, as far as it knows
+    Inject({KeyRecord(true, 'L', L'\x0c', LEFT_CTRL_PRESSED)});
+    EXPECT_EQ(Next(), "timer");  // the redraw is the backend's own, no event
+    ASSERT_TRUE(GetConsoleCursorInfo(screen.Get(), &cursor));
+    EXPECT_FALSE(cursor.bVisible);
+}
+
 TEST_F(ConsoleBackendTest, KeysAndTheMouseArriveAsTheToolkitsEvents) {
     backend->Present(Frame());
     int col = where.originCol + 5;
