@@ -272,7 +272,7 @@
         (folder.beforeWait ? 'Every file the editor writes is offered as a download. ' : '') +
         'The files never leave your machine: the editor runs in this page.';
     running = { folder, label };
-    await createVexlanEditor({
+    running.module = await createVexlanEditor({
       arguments: [kRoot],
       screen,
       gameFolder: Object.assign({ root: kRoot }, folder.changes),
@@ -341,5 +341,5 @@
   $('terminal').addEventListener('mousedown', () => term.focus());
 
   // For the tests and for hosts that open a folder of their own.
-  window.vexlan = { openFolder, openSamples, terminal: term };
+  window.vexlan = { openFolder, openSamples, terminal: term, running: () => running };
 })();

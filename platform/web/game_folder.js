@@ -13,15 +13,18 @@ var LibraryGameFolder = {
   $GameFolder__deps: ['$FS', '$MEMFS'],
   $GameFolder__postset: 'addOnPreMain(function() { GameFolder.watch(); });',
   $GameFolder: {
-    // Writes made while the page filled the copy are not changes.
+    // Writes made while the page filled the copy are not changes. (Every
+    // file node takes its operations from MEMFS.ops_table.file.)
     watch: function() {
-      var write = MEMFS.stream_ops.write;
-      MEMFS.stream_ops.write = function(stream) {
+      if (!MEMFS.ops_table) return;
+      var file = MEMFS.ops_table.file;
+      var write = file.stream.write;
+      file.stream.write = function(stream) {
         stream.node.changed = true;
         return write.apply(this, arguments);
       };
-      var setattr = MEMFS.node_ops.setattr;
-      MEMFS.node_ops.setattr = function(node, attr) {
+      var setattr = file.node.setattr;
+      file.node.setattr = function(node, attr) {
         if (attr.size !== undefined) node.changed = true;
         return setattr.apply(this, arguments);
       };
@@ -41,6 +44,11 @@ var LibraryGameFolder = {
     bytesOf: function(node) {
       var contents = node.contents || new Uint8Array(0);
       return new Uint8Array(contents.subarray(0, node.usedBytes));
+    },
+    // A call that waited for the folder is made again, with the same
+    // arguments, when the program resumes: then it only takes the answer.
+    resuming: function() {
+      return Asyncify.state === Asyncify.State.Rewinding;
     },
     // Runs the folder's side of a change; 0 once it is there, EIO otherwise.
     sendBack: function(change) {
@@ -66,6 +74,7 @@ var LibraryGameFolder = {
   fd_sync__deps: ['$GameFolder'],
   fd_sync__sig: 'ii',
   fd_sync: function(fd) {
+    if (GameFolder.resuming()) return GameFolder.sendBack(null);
     var stream = FS.getStream(fd);
     if (!stream) return {{{ cDefine('EBADF') }}};
     return GameFolder.sendFile(stream.node);
@@ -73,6 +82,7 @@ var LibraryGameFolder = {
 
   __syscall_fdatasync__deps: ['$GameFolder'],
   __syscall_fdatasync: function(fd) {
+    if (GameFolder.resuming()) return -GameFolder.sendBack(null);
     var stream = FS.getStream(fd);
     if (!stream) return -{{{ cDefine('EBADF') }}};
     return -GameFolder.sendFile(stream.node);
@@ -81,6 +91,7 @@ var LibraryGameFolder = {
   fd_close__deps: ['$GameFolder'],
   fd_close__sig: 'ii',
   fd_close: function(fd) {
+    if (GameFolder.resuming()) return GameFolder.sendBack(null);
     var stream = FS.getStream(fd);
     if (!stream) return {{{ cDefine('EBADF') }}};
     var node = stream.node;
@@ -100,59 +111,62 @@ var LibraryGameFolder = {
     return GameFolder.sendFile(node);
   },
 
-  __syscall_renameat__deps: ['$GameFolder'],
-  __syscall_renameat: function(olddirfd, oldpath, newdirfd, newpath) {
+  __syscall_rename__deps: ['$GameFolder'],
+  __syscall_rename: function(oldPath, newPath) {
+    if (GameFolder.resuming()) return -GameFolder.sendBack(null);
+    var from, to;
     try {
-      oldpath = SYSCALLS.calculateAt(olddirfd, SYSCALLS.getStr(oldpath));
-      newpath = SYSCALLS.calculateAt(newdirfd, SYSCALLS.getStr(newpath));
-      FS.rename(oldpath, newpath);
+      from = PATH_FS.resolve(SYSCALLS.getStr(oldPath));
+      to = PATH_FS.resolve(SYSCALLS.getStr(newPath));
+      FS.rename(from, to);
     } catch (e) {
       if (!(e instanceof FS.ErrnoError)) throw e;
       return -e.errno;
     }
-    var from = GameFolder.nameOf(oldpath);
-    var to = GameFolder.nameOf(newpath);
-    if (from === null && to === null) return 0;
-    var node = FS.lookupPath(newpath).node;
+    var fromName = GameFolder.nameOf(from);
+    var toName = GameFolder.nameOf(to);
+    if (fromName === null && toName === null) return 0;
+    var node = FS.lookupPath(to).node;
     var bytes = FS.isFile(node.mode) ? GameFolder.bytesOf(node) : null;
     return -GameFolder.sendBack(function() {
-      return GameFolder.folder().rename(from, to, bytes).then(function() { node.changed = false; });
+      return GameFolder.folder().rename(fromName, toName, bytes).then(function() {
+        node.changed = false;
+      });
     });
   },
 
-  __syscall_unlinkat__deps: ['$GameFolder'],
-  __syscall_unlinkat: function(dirfd, path, flags) {
+  // Removing a file or a directory, and making one.
+  $GameFolderChange__deps: ['$GameFolder'],
+  $GameFolderChange: function(path, change, send) {
+    if (GameFolder.resuming()) return -GameFolder.sendBack(null);
     try {
-      path = SYSCALLS.calculateAt(dirfd, SYSCALLS.getStr(path));
-      if (flags === 0) {
-        FS.unlink(path);
-      } else if (flags === {{{ cDefine('AT_REMOVEDIR') }}}) {
-        FS.rmdir(path);
-      } else {
-        return -{{{ cDefine('EINVAL') }}};
-      }
+      path = PATH_FS.resolve(SYSCALLS.getStr(path));
+      change(path);
     } catch (e) {
       if (!(e instanceof FS.ErrnoError)) throw e;
       return -e.errno;
     }
     var name = GameFolder.nameOf(path);
     if (name === null) return 0;
-    return -GameFolder.sendBack(function() { return GameFolder.folder().remove(name); });
+    return -GameFolder.sendBack(function() { return send(GameFolder.folder(), name); });
   },
 
-  __syscall_mkdirat__deps: ['$GameFolder'],
-  __syscall_mkdirat: function(dirfd, path, mode) {
-    try {
-      path = SYSCALLS.calculateAt(dirfd, SYSCALLS.getStr(path));
-      var made = SYSCALLS.doMkdir(path, mode);
-      if (made !== 0) return made;
-    } catch (e) {
-      if (!(e instanceof FS.ErrnoError)) throw e;
-      return -e.errno;
-    }
-    var name = GameFolder.nameOf(path);
-    if (name === null) return 0;
-    return -GameFolder.sendBack(function() { return GameFolder.folder().makeDirectory(name); });
+  __syscall_unlink__deps: ['$GameFolderChange'],
+  __syscall_unlink: function(path) {
+    return GameFolderChange(path, function(p) { FS.unlink(p); },
+                            function(folder, name) { return folder.remove(name); });
+  },
+
+  __syscall_rmdir__deps: ['$GameFolderChange'],
+  __syscall_rmdir: function(path) {
+    return GameFolderChange(path, function(p) { FS.rmdir(p); },
+                            function(folder, name) { return folder.remove(name); });
+  },
+
+  __syscall_mkdir__deps: ['$GameFolderChange'],
+  __syscall_mkdir: function(path, mode) {
+    return GameFolderChange(path, function(p) { FS.mkdir(p, mode, 0); },
+                            function(folder, name) { return folder.makeDirectory(name); });
   },
 };
 
