@@ -64,6 +64,9 @@
     input.notify();
   });
 
+  // The program is compiled while the page and the folder load.
+  const compiled = WebAssembly.compileStreaming(fetch('vexlan-editor.wasm'));
+
   let running = null;  // { folder, start } of the program now running
   let beforeWait = null;  // what the folder does each time the program waits (downloads)
   const timing = { start: 0, firstFrame: 0, lastWrite: 0 };
@@ -74,6 +77,7 @@
     columns: () => term.cols,
     rows: () => term.rows,
     write(bytes) {
+      if (!timing.firstBytes) timing.firstBytes = bytes;
       term.write(bytes, () => {
         timing.lastWrite = performance.now();
         if (!timing.firstFrame) timing.firstFrame = timing.lastWrite;
@@ -263,6 +267,7 @@
     ended.hidden = true;
     timing.start = performance.now();
     timing.firstFrame = 0;
+    timing.firstBytes = null;
     const { files, dirs } = await folder.read();
     term.reset();
     input.chunks = [];
@@ -276,6 +281,12 @@
       arguments: [kRoot],
       screen,
       gameFolder: Object.assign({ root: kRoot }, folder.changes),
+      instantiateWasm(imports, receive) {
+        compiled.then((module) => WebAssembly.instantiate(module, imports))
+            .then((instance) => receive(instance))
+            .catch(failed);
+        return {};
+      },
       print: (text) => console.log(text),
       printErr: (text) => console.error(text),
       preRun: [(module) => {
@@ -339,6 +350,9 @@
     if (running) start(running.folder, running.label).catch(failed);
   });
   $('terminal').addEventListener('mousedown', () => term.focus());
+
+  // A link to the page with ?samples starts on the sample saves at once.
+  if (new URLSearchParams(location.search).has('samples')) openSamples().catch(failed);
 
   // For the tests and for hosts that open a folder of their own.
   window.vexlan = { openFolder, openSamples, terminal: term, running: () => running };
