@@ -193,6 +193,44 @@ test('a folder of the page\'s storage: edit, backup, Control Panel, Exit', async
   await page.close();
 });
 
+test('a folder that refuses the game\'s bytes: the write is reported as failed', async () => {
+  const page = await browser.newPage();
+  await page.goto(origin);
+  // The page's storage, but the game's file takes no new bytes, as a full disk would.
+  await page.evaluate(async (bytes) => {
+    const storage = await navigator.storage.getDirectory();
+    await storage.removeEntry('refusing', { recursive: true }).catch(() => {});
+    const real = await storage.getDirectoryHandle('refusing', { create: true });
+    const writable = await (await real.getFileHandle('SAVE3.GAM', { create: true })).createWritable();
+    await writable.write(new Uint8Array(bytes));
+    await writable.close();
+    const refusing = {
+      name: real.name,
+      entries: () => real.entries(),
+      getDirectoryHandle: (name, options) => real.getDirectoryHandle(name, options),
+      removeEntry: (name, options) => real.removeEntry(name, options),
+      async getFileHandle(name, options) {
+        const file = await real.getFileHandle(name, options);
+        if (name !== 'SAVE3.GAM') return file;
+        return {
+          getFile: () => file.getFile(),
+          createWritable: async () => {
+            throw new DOMException('The disk is full', 'QuotaExceededError');
+          },
+        };
+      },
+    };
+    await window.vexlan.openFolder(refusing);
+  }, Array.from(game));
+  await editBelium(page);
+  const lines = await waitForText(page, 'Cannot write SAVE3.GAM: I/O error.');
+  const said = lines.join(' ').replace(/[^A-Za-z0-9.:]+/g, ' ');
+  assert.match(said, /Nothing was written|not written completely/, 'a failed write is said');
+  assert.deepEqual(await readStored(page, 'refusing', 'SAVE3.GAM'), game,
+                   'the refused file is as it was');
+  await page.close();
+});
+
 test('without a picker: an uploaded folder, and the written game as a download', async () => {
   const upload = fs.mkdtempSync(path.join(os.tmpdir(), 'vexlan-upload-'));
   const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'vexlan-downloads-'));
