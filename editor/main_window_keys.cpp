@@ -16,8 +16,8 @@ std::string KeysText(const MainWindowState& state, platform::HostSystem system) 
         "Alt+W, Write Changes: the colony's values into the saved game.\n"
         "Alt+Backspace: undo the last write.\n"
         "File, Exit: leave the editor.\n";
-    // A console on Windows has no job control to stop a program in.
-    if (system != platform::HostSystem::kWindows)
+    // Only a Unix terminal has job control to stop a program in.
+    if (system == platform::HostSystem::kUnix)
         text += "Ctrl+Z: stop the editor for a while (fg brings it back).\n";
     text +=
         "Ctrl+L: draw the screen again.\n"

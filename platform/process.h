@@ -9,7 +9,11 @@ namespace platform {
 
 // The kind of system the program runs on, for the words it uses with the
 // player: its keys, its paths, its commands.
-enum class HostSystem { kUnix, kWindows };
+enum class HostSystem {
+    kUnix,
+    kWindows,
+    kPage,  // a web page: its folders are chosen on the page, it has no command line
+};
 HostSystem ThisSystem();
 
 // The program's arguments after its name, as UTF-8: argv itself on a Unix
