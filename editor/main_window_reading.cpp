@@ -85,6 +85,8 @@ std::string NoGameText(const MainWindowState& state, platform::HostSystem system
         return text +
                "Choose Folder finds the game's folder; or drag that folder onto "
                "vexlan-editor.exe.";
+    if (system == platform::HostSystem::kPage)
+        return text + "Choose the folder that holds the game's saved games on the page.";
     return text +
            "Choose Folder finds the game's folder; or start the editor there, or name "
            "it: vexlan-editor DIR.";
@@ -129,7 +131,9 @@ void StartOverInWorkingDirectory(MainWindowState& state, tk::Form& form) {
 // one; true when a folder was chosen and entered, false for OK.
 bool OfferAnotherFolder(MainWindowState& state, tk::Form& form) {
     tk::App& app = form.Application();
-    if (!app.IsRegistered(kFolderWindowName)) {
+    // A page's folders are the page's to choose: the program sees only its copy.
+    if (!app.IsRegistered(kFolderWindowName) ||
+        platform::ThisSystem() == platform::HostSystem::kPage) {
         app.MsgBox(NoGameText(state, platform::ThisSystem()), tk::kMsgOkOnly, kMainWindowTitle);
         return false;
     }

@@ -12,6 +12,7 @@
 
 #include "editor/editor_fixture.h"
 #include "platform/directory.h"
+#include "platform/process.h"
 #include "support/file_bytes.h"
 #include "support/message_boxes.h"
 
@@ -32,6 +33,10 @@ class FolderWindow : public EditorTest {
     }
     // A chosen folder becomes the working directory: the next test starts where this one did.
     ~FolderWindow() override { std::filesystem::current_path(startedIn_); }
+    void SetUp() override {
+        if (platform::ThisSystem() == platform::HostSystem::kPage)
+            GTEST_SKIP() << "a page chooses its folders itself";
+    }
 
     tk::Form* Folder() const { return app->Find(kFolderWindowName); }
 

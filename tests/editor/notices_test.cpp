@@ -7,12 +7,28 @@
 
 #include "editor/editor_fixture.h"
 #include "editor/main_window_handlers.h"
+#include "platform/process.h"
 #include "support/message_boxes.h"
 
 namespace vexlan::test {
 namespace {
 
 using Notices = EditorTest;
+
+// What the notice of no saved game says after the directory, on this system.
+std::string ShownAdvice() {
+    switch (platform::ThisSystem()) {
+        case platform::HostSystem::kWindows:
+            return ". Choose Folder finds the game's folder; or drag that folder onto "
+                   "vexlan-editor.exe.";
+        case platform::HostSystem::kPage:
+            return ". Choose the folder that holds the game's saved games on the page.";
+        case platform::HostSystem::kUnix:
+            break;
+    }
+    return ". Choose Folder finds the game's folder; or start the editor there, or name it: "
+           "vexlan-editor DIR.";
+}
 using support::WriteFile;
 
 TEST_F(Notices, NoSavedGameNamesTheDirectoryThenTheWindowWorks) {
@@ -28,13 +44,8 @@ TEST_F(Notices, NoSavedGameNamesTheDirectoryThenTheWindowWorks) {
     backend.Key(tk::kKeyEnter);
     Start();
     EXPECT_EQ(seen,
-              std::vector<std::string>{
-                  "No saved game (SAVE1.GAM ... SAVE7.GAM) was found in " + dir.Path().string() +
-                  (platform::ThisSystem() == platform::HostSystem::kWindows
-                       ? ". Choose Folder finds the game's folder; or drag that folder onto "
-                         "vexlan-editor.exe."
-                       : ". Choose Folder finds the game's folder; or start the editor there, "
-                         "or name it: vexlan-editor DIR.")});
+              std::vector<std::string>{"No saved game (SAVE1.GAM ... SAVE7.GAM) was found in " +
+                                       dir.Path().string() + ShownAdvice()});
     EXPECT_TRUE(windowBehind);
     EXPECT_EQ(app->ActiveForm(), main);
     EXPECT_EQ(Ctl("List1", 2).ListCount(), 14);

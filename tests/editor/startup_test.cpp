@@ -7,6 +7,7 @@
 #include "appearance/settings_file.h"
 #include "editor/editor_fixture.h"
 #include "platform/directory.h"
+#include "platform/process.h"
 #include "support/file_bytes.h"
 
 namespace vexlan::test {
@@ -58,6 +59,8 @@ TEST(Startup, AllWindowsRegisteredLoadTheControlPanelHiddenAtStart) {
 // its VXLN2.INI is applied, and without one the built-in scheme, not the
 // one of the folder left.
 TEST(Startup, AChosenFolderBringsItsOwnColours) {
+    if (platform::ThisSystem() == platform::HostSystem::kPage)
+        GTEST_SKIP() << "a page chooses its folders itself";
     struct Case {
         const char* folder;
         int desktopBack;  // what the chosen folder's VXLN2.INI says, or -1 for none
