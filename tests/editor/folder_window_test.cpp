@@ -125,6 +125,22 @@ TEST_F(FolderWindow, EnterOnAFolderWithGamesWorksThereAsIfStartedThere) {
     EXPECT_EQ(backend.Title(), "Vexlan Editor - SAVE2.GAM");
 }
 
+// A folder typed after the shown one is taken as one picked from the list:
+// Gamma, without saved games, is opened; Alpha, with them, is chosen.
+TEST_F(FolderWindow, AFolderTypedIntoThePathBoxOpensOrIsChosen) {
+    std::string gammaPath;
+    QueueChooseFolder();
+    backend.Key('F', tk::kAlt).Key(tk::kKeyEnd).Type("/Gamma").Key(tk::kKeyEnter).Then([&] {
+        gammaPath = PathShown();
+    });
+    backend.Key(tk::kKeyEnd).Type("/../Alpha").Key(tk::kKeyEnter);
+    Start();
+    EXPECT_EQ(gammaPath, (platform::AbsolutePath(dir.Path()) / "Gamma").string());
+    EXPECT_EQ(Folder(), nullptr);
+    EXPECT_EQ(platform::AbsolutePath("."), platform::AbsolutePath(dir / "Alpha"));
+    EXPECT_TRUE(Ctl("mnuFileSub1", 2).Enabled());
+}
+
 TEST_F(FolderWindow, AFolderWithoutGamesChosenOrEscBringsTheNoticeBack) {
     std::vector<std::string> notices;
     std::function<void()> watch = [&] {
