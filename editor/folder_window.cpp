@@ -130,7 +130,7 @@ std::vector<ControlDescription> Controls() {
     cancel.isCancel = true;
     // In tab order: the list first, so it has the focus when the window opens.
     return {
-        Label(1, "Sub-f&olders (Enter: open one, or choose it where saved games are)", 3, 64),
+        Label(1, "Sub-f&olders: Enter opens one, or chooses it if it holds games", 3, 64),
         tk::ControlRow(ControlKind::kListBox, "lstFolders", tk::kNoIndex, "", 4, 2, 64, 10),
         Label(0, "&Folder", 0, 20),
         path,
