@@ -67,6 +67,10 @@ Result<FileStatus> StatusOfHandle(HANDLE handle) {
     status.writeBits = (attributes & FILE_ATTRIBUTE_READONLY) == 0;
     // Windows keeps no owner or mode bits a program can hand on: the attributes.
     status.ownership = {0, 0, attributes & kKeptAttributes};
+    status.allocated = status.size;
+    FILE_STANDARD_INFO standard{};
+    if (GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard))
+        status.allocated = standard.AllocationSize.QuadPart;
     return status;
 }
 
@@ -203,6 +207,12 @@ Transfer File::WriteAt(std::int64_t offset, const void* bytes, std::size_t count
 
 Result<FileStatus> File::Status() const {
     return StatusOfHandle(Handle(handle_));
+}
+
+Result<Extent> File::DataFrom(std::int64_t offset, std::int64_t size) const {
+    // Copies here are written whole: every byte counts as data.
+    if (offset >= size) return Extent{size, size};
+    return Extent{offset, size};
 }
 
 Error File::FlushData() {

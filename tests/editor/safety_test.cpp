@@ -154,7 +154,7 @@ TEST_F(Safety, NoKeepsTheWriteAndUndoStillWaits) {
     EXPECT_EQ(WordAt(Save(3), kAlpha + PlanetRecord::colonists), 45);
 }
 
-TEST_F(Safety, UndoLeavesWordsAnotherProgramChangedAndSaysSo) {
+TEST_F(Safety, UndoLeavesAFileAnotherProgramChangedAndSaysSo) {
     StartWithSlot(3);
     ASSERT_TRUE(WriteColonists("46").empty());
     // The game saves over the colony meanwhile, in place.
@@ -162,14 +162,15 @@ TEST_F(Safety, UndoLeavesWordsAnotherProgramChangedAndSaysSo) {
     support::PutWord(theirs, kAlpha + PlanetRecord::factories, 500);
     support::OverwriteInPlace(dir / "SAVE3.GAM", 0, theirs);
 
-    const std::vector<std::string> said = Undo({tk::kKeyEnter, tk::kKeyEnter});
-    EXPECT_EQ(said, (std::vector<std::string>{
-                        "Undo the last write to SAVE3.GAM (colony Alpha)?",
-                        "SAVE3.GAM was changed by another program since that write. Nothing was "
-                        "written; the colony is shown again as the file holds it now."}));
+    const std::string refusal =
+        "SAVE3.GAM was changed by another program since the last write to it. That write "
+        "cannot be undone over the changes. Nothing was written. The saved game as it was "
+        "before this run's writes into it is VXLNBAK/SAVE3.001.";
+    EXPECT_EQ(Undo({tk::kKeyEnter, tk::kKeyEnter}), std::vector<std::string>{refusal});
     EXPECT_EQ(Save(3), theirs);
-    EXPECT_EQ(Ctl("Text1", 4).Text(), "500");
-    EXPECT_EQ(Undo(), std::vector<std::string>{"Nothing to undo in SAVE3.GAM."});
+    // Asked again, the answer stays true.
+    EXPECT_EQ(Undo(), std::vector<std::string>{refusal});
+    EXPECT_EQ(Save(3), theirs);
 }
 
 TEST_F(Safety, UndoShowsTheColonyUnderItsLeaderAgain) {
