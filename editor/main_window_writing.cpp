@@ -30,6 +30,8 @@ ColonyValues ValuesToWrite(tk::Form& form) {
     return values;
 }
 
+constexpr const char* kWithoutACopy = "To write without a copy, start the editor with --no-backup.";
+
 // What the user is told when the colony was not written; empty when it was.
 // `since` is what the file should still hold: "the colony was shown".
 std::string WriteFailureText(const WriteResult& result, const char* since) {
@@ -48,7 +50,7 @@ std::string WriteFailureText(const WriteResult& result, const char* since) {
             return result.error.file + " " + result.error.reason;
         case WriteOutcome::kNotBackedUp:
             return "No copy of " + result.error.file + " could be made before writing (" +
-                   result.error.reason + "). Nothing was written.";
+                   result.error.reason + "). Nothing was written. " + kWithoutACopy;
     }
     return cannot + ".";
 }

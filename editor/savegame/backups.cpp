@@ -205,12 +205,13 @@ KeepResult KeepCurrentState(const SavedGame& game, int slot, const std::filesyst
                             KeptFile& kept, KeepFor purpose, bool makeCopies) {
     KeepResult result;
     const platform::Result<FileState> now = game.State();
-    if (now) {
-        if (kept.copied == *now) return result;
-        if (purpose == KeepFor::kWords && kept.left == *now) return result;
+    const bool inACopy = now && kept.copied == *now;
+    const bool leftByEditor = now && kept.left == *now;
+    if (inACopy || (purpose == KeepFor::kWords && leftByEditor)) return result;
+    if (!leftByEditor) {
+        result.otherState = kept.left.has_value() || kept.copied.has_value();
+        kept.left.reset();
     }
-    result.otherState = kept.left.has_value() || kept.copied.has_value();
-    kept.left.reset();
     if (!makeCopies) return result;
     if (!now) {
         result.failure = game.FileName() + " cannot be read whole: " + now.GetError().Reason();

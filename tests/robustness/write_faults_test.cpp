@@ -142,7 +142,9 @@ TEST(WriteFaults, ADiskWithoutRoomForTheCopyStopsTheFirstWriteAndNothingIsWritte
             "No copy of SAVE1.GAM could be made before writing (the disk has too little free "
             "space for a copy of SAVE1.GAM (61440 bytes needed, ";
         EXPECT_EQ(text.substr(0, start.size()), start);
-        const std::string end = " free)). Nothing was written.";
+        const std::string end =
+            " free)). Nothing was written. To write without a copy, start the editor with "
+            "--no-backup.";
         EXPECT_EQ(text.substr(text.size() - std::min(text.size(), end.size())), end);
         EXPECT_EQ(ReadFile(save), SmallGame().Bytes());
         EXPECT_EQ(fs::exists(disk.Path() / "VXLNBAK"), full);

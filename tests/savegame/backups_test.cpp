@@ -292,5 +292,39 @@ TEST(BackUp, AGameDirectoryThatCannotTakeTheFolderIsReported) {
     EXPECT_FALSE(fs::exists(dir / "VXLNBAK"));
 }
 
+// What is kept already makes no second copy: the state a copy of this run
+// holds, and, before a colony's words (not before a whole file), the state
+// the editor's own last write left.
+TEST(KeepCurrentState, CopiesEveryStateThatIsKeptNowhere) {
+    TempDir dir;
+    auto game = testing::OpenImage(dir, testing::FullSizeImage());
+    ASSERT_NE(game, nullptr);
+    KeptFile kept;
+    KeepResult first = KeepCurrentState(*game, 1, dir.Path(), kept, KeepFor::kWords, true);
+    EXPECT_EQ(first.failure, "");
+    EXPECT_EQ(first.copy, dir / "VXLNBAK" / "SAVE1.001");
+    EXPECT_FALSE(first.otherState);
+    // Unchanged since that copy: kept, for either purpose.
+    for (const KeepFor purpose : {KeepFor::kWords, KeepFor::kWholeFile})
+        EXPECT_EQ(KeepCurrentState(*game, 1, dir.Path(), kept, purpose, true).copy, fs::path());
+
+    ASSERT_EQ(testing::ShowAndWrite(*game, 0, ColonyValues{5, 5, 5, 5, 5, 5, 5, 5}).outcome,
+              WriteOutcome::kWritten);
+    NoteWritten(*game, kept);
+    EXPECT_EQ(KeepCurrentState(*game, 1, dir.Path(), kept, KeepFor::kWords, true).copy, fs::path());
+    // A whole file put over it would lose what the write left: copied first.
+    KeepResult whole = KeepCurrentState(*game, 1, dir.Path(), kept, KeepFor::kWholeFile, true);
+    EXPECT_EQ(whole.copy, dir / "VXLNBAK" / "SAVE1.002");
+    EXPECT_FALSE(whole.otherState);
+
+    // Changed from outside: with copies off, none is made, and the state is still another.
+    support::OverwriteInPlace(dir / "SAVE1.GAM", 40000, "their turn");
+    KeepResult off = KeepCurrentState(*game, 1, dir.Path(), kept, KeepFor::kWords, false);
+    EXPECT_EQ(off.failure, "");
+    EXPECT_EQ(off.copy, fs::path());
+    EXPECT_TRUE(off.otherState);
+    EXPECT_EQ(BackupNumbers(dir / "VXLNBAK", 1), (std::vector<int>{1, 2}));
+}
+
 }  // namespace
 }  // namespace vexlan
