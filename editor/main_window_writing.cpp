@@ -97,8 +97,8 @@ std::string UndoRefusal(const SavedGame& game, const FileHistory& history) {
     }
     text += " Nothing was written.";
     if (!history.kept.copy.empty()) {
-        text += " The saved game as it was before this run's writes into it is " +
-                std::string(kBackupFolder) + "/" + history.kept.copy.filename().string() + ".";
+        text += " " + std::string(kBackupFolder) + "/" + history.kept.copy.filename().string() +
+                " holds the saved game as it was before the writes undo would take back.";
     } else {
         text += " No copy of it was made in this run (--no-backup).";
     }

@@ -105,10 +105,11 @@ std::string NoRoom(const platform::Folder& folder, std::int64_t needed, const st
            std::to_string(needed) + " bytes needed, " + std::to_string(*free) + " free)";
 }
 
-// Writes the copy under a temporary name and gives it `name`; the reason
-// when it fails.
+// Writes the copy under a temporary name and gives it the first free
+// copy name from `next` on; the reason when it fails, else that name.
 std::string WriteCopy(const SavedGame& game, platform::Folder& folder, Leftovers& leftovers,
-                      const platform::FileStatus& save, const std::string& name) {
+                      const platform::FileStatus& save, int slot, int next, std::string& name) {
+    name = BackupName(slot, next);
     const std::string shownName = kFolder + "/" + name;
     std::string temporary;
     platform::Result<platform::File> file =
@@ -121,8 +122,13 @@ std::string WriteCopy(const SavedGame& game, platform::Folder& folder, Leftovers
     const platform::Error closing = file->Close();
     if (!failure) failure = closing;
     if (failure) return "copying into " + shownName + " failed: " + failure.Reason();
-    if (const platform::Error naming = folder.NameNew(temporary, name))
-        return shownName + " cannot be created: " + naming.Reason();
+    // Another editor may have taken the name since the folder was read: the next one.
+    platform::Error naming = folder.NameNew(temporary, name);
+    while (naming.Kind() == platform::ErrorKind::kExists && next < kLastBackupNumber) {
+        name = BackupName(slot, ++next);
+        naming = folder.NameNew(temporary, name);
+    }
+    if (naming) return kFolder + "/" + name + " cannot be created: " + naming.Reason();
     leftovers.Named();
     folder.Flush();
     return "";
@@ -151,8 +157,9 @@ std::string BackupName(int slot, int number) {
 }
 
 std::vector<int> BackupNumbers(const std::filesystem::path& folder, int slot) {
+    const std::filesystem::path parent = folder.has_parent_path() ? folder.parent_path() : ".";
     const platform::OpenedFolder opened =
-        platform::OpenFolder(folder.parent_path(), folder.filename().string(), false);
+        platform::OpenFolder(parent, folder.filename().string(), false);
     if (!opened.folder.IsOpen()) return {};
     const platform::Result<std::vector<platform::FolderEntry>> entries = opened.folder.List();
     return entries ? CopyNumbers(*entries, slot) : std::vector<int>();
@@ -192,8 +199,8 @@ BackupResult BackUp(const SavedGame& game, int slot, const std::filesystem::path
     }
     result.failure = NoRoom(folder, save->allocated, game.FileName());
     if (!result.failure.empty()) return result;
-    const std::string name = BackupName(slot, next);
-    result.failure = WriteCopy(game, folder, leftovers, *save, name);
+    std::string name;
+    result.failure = WriteCopy(game, folder, leftovers, *save, slot, next, name);
     if (!result.failure.empty()) return result;
     leftovers.Keep();
     result.copy = dir / kFolder / name;

@@ -198,8 +198,8 @@ TEST_F(Safety, UndoLeavesAFileAnotherProgramChangedAndSaysSo) {
 
     const std::string refusal =
         "SAVE3.GAM was changed by another program since the last write to it. That write "
-        "cannot be undone over the changes. Nothing was written. The saved game as it was "
-        "before this run's writes into it is VXLNBAK/SAVE3.001.";
+        "cannot be undone over the changes. Nothing was written. VXLNBAK/SAVE3.001 holds the "
+        "saved game as it was before the writes undo would take back.";
     EXPECT_EQ(Undo({tk::kKeyEnter, tk::kKeyEnter}), std::vector<std::string>{refusal});
     EXPECT_EQ(Save(3), theirs);
     // Asked again, the answer stays true.
@@ -245,8 +245,8 @@ TEST_F(Safety, AStateTheEditorDidNotLeaveIsCopiedBeforeAWriteAndNeverUndoneInto)
                                 std::to_string(Save(3).size()) +
                                 " bytes): another program cut it short. Nothing was written.";
     const std::string copyText =
-        " Nothing was written. The saved game as it was before this run's writes into it is "
-        "VXLNBAK/SAVE3.001.";
+        " Nothing was written. VXLNBAK/SAVE3.001 holds the saved game as it was before the "
+        "writes undo would take back.";
     struct Case {
         Change change;
         Action action;

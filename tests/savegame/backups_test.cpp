@@ -257,7 +257,7 @@ TEST(BackUp, ASparseSavesCopyTakesAboutWhatTheSaveTakes) {
     const std::string image = testing::FullSizeImage();
     testing::WriteFile(dir / "SAVE1.GAM", image);
     fs::resize_file(dir / "SAVE1.GAM", kThreeGigabytes);
-    support::OverwriteInPlace(dir / "SAVE1.GAM", kThreeGigabytes - 5, "end.");
+    support::OverwriteInPlace(dir / "SAVE1.GAM", kThreeGigabytes - 4, "end.");
     const platform::Result<platform::FileStatus> save = platform::StatusOf(dir / "SAVE1.GAM");
     ASSERT_TRUE(save);
     if (save->allocated >= kThreeGigabytes) GTEST_SKIP() << "no holes in files here";
@@ -273,9 +273,9 @@ TEST(BackUp, ASparseSavesCopyTakesAboutWhatTheSaveTakes) {
     platform::Result<platform::File> copied =
         platform::OpenRegularFile(made.copy, platform::Access::kRead);
     ASSERT_TRUE(copied);
-    char end[5] = {};
-    EXPECT_EQ(copied->ReadAt(kThreeGigabytes - 5, end, 5).bytes, 5u);
-    EXPECT_EQ(std::string(end, 5), std::string("end.", 5));
+    char end[4] = {};
+    EXPECT_EQ(copied->ReadAt(kThreeGigabytes - 4, end, 4).bytes, 4u);
+    EXPECT_EQ(std::string(end, 4), "end.");
     char hole[4] = {1, 1, 1, 1};
     EXPECT_EQ(copied->ReadAt(std::int64_t{1} << 30, hole, 4).bytes, 4u);
     EXPECT_EQ(std::string(hole, 4), std::string(4, '\0'));

@@ -25,7 +25,7 @@ int g_killAt = 0;
 int g_steps = 0;
 
 void CountStep() {
-    if (++g_steps == g_killAt) ::raise(SIGKILL);
+    if (++g_steps == g_killAt) (void)::raise(SIGKILL);
 }
 
 platform::Transfer KillingWrite(platform::File& file, std::int64_t offset, const void* bytes,
