@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "platform/windows/win32.h"
+// After <windows.h>, whose types it uses.
+#include <winioctl.h>
 
 namespace platform {
 namespace {
@@ -120,8 +122,14 @@ Result<File> Folder::CreateTemporary(const std::string& stem, std::uint32_t /*mo
         HANDLE handle = CreateFileW(In(path_, name).c_str(), GENERIC_READ | GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle != INVALID_HANDLE_VALUE)
+        if (handle != INVALID_HANDLE_VALUE) {
+            // Sparse, so what is not written stays a hole, as in the save.
+            // Best effort: a file system without holes takes the file whole.
+            DWORD returned = 0;
+            (void)DeviceIoControl(handle, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned,
+                                  nullptr);
             return File(reinterpret_cast<std::intptr_t>(handle), true);
+        }
         error = LastError();
         if (error.Kind() != ErrorKind::kExists) return error;
     }

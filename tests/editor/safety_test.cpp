@@ -66,6 +66,7 @@ class Safety : public EditorTest {
         state = MainWindowState{};
         for (const auto& entry : fs::directory_iterator(dir.Path())) fs::remove_all(entry.path());
         SampleGame().WriteTo(dir / "SAVE3.GAM");
+        SampleGame().WriteTo(dir / "SAVE1.GAM");
         StartWithSlot(3);
     }
     // Every file of the directory and of VXLNBAK, by name ("VXLNBAK/SAVE3.001").
@@ -232,7 +233,7 @@ TEST_F(Safety, WritesToAnotherSavedGameWaitUntilItIsOpenAgain) {
 }
 
 // The game saves its next turn while the editor runs, after a write of the
-// editor: by a new file renamed over the name (the slot chosen again since),
+// editor: by a new file renamed over the name (while another slot was open),
 // in place outside the written record, or cut short. The next write copies
 // that state first, or is refused; an undo is refused, naming the copy from
 // before the run's writes. Nothing else is written.
@@ -279,6 +280,8 @@ TEST_F(Safety, AStateTheEditorDidNotLeaveIsCopiedBeforeAWriteAndNeverUndoneInto)
         support::PutWord(theirs, kCastor + PlanetRecord::factories, 321);
         const fs::path save = dir / "SAVE3.GAM";
         if (c.change == kReplaced) {
+            // While another slot is open, as the game saves when the player looks elsewhere.
+            OpenSlot(1);
             WriteFile(dir / "SAVE3.NEW", theirs);
             fs::rename(dir / "SAVE3.NEW", save);
             OpenSlot(3);
@@ -290,8 +293,8 @@ TEST_F(Safety, AStateTheEditorDidNotLeaveIsCopiedBeforeAWriteAndNeverUndoneInto)
             theirs.resize(kCut);
         }
 
-        std::map<std::string, std::string> expected = {{"SAVE3.GAM", theirs},
-                                                       {"VXLNBAK/SAVE3.001", original}};
+        std::map<std::string, std::string> expected = {
+            {"SAVE1.GAM", Save(1)}, {"SAVE3.GAM", theirs}, {"VXLNBAK/SAVE3.001", original}};
         const std::vector<std::string> said =
             c.action == kWrite ? WriteColonists("47") : Undo({tk::kKeyEnter});
         if (c.message.empty()) {

@@ -263,6 +263,15 @@ TEST(BackUp, ASparseSavesCopyTakesAboutWhatTheSaveTakes) {
     if (save->allocated >= kThreeGigabytes) GTEST_SKIP() << "no holes in files here";
     OpenResult opened = OpenSlot(1, dir.Path());
     ASSERT_NE(opened.game, nullptr);
+    // A copy keeps the holes the system shows; some show none (Wine).
+    {
+        platform::Result<platform::File> shown =
+            platform::OpenRegularFile(dir / "SAVE1.GAM", platform::Access::kRead);
+        ASSERT_TRUE(shown);
+        const platform::Result<platform::Extent> data = shown->DataFrom(0, kThreeGigabytes);
+        ASSERT_TRUE(data);
+        if (data->end >= kThreeGigabytes) GTEST_SKIP() << "the system shows no holes here";
+    }
     const BackupResult made = BackUp(*opened.game, 1, dir.Path());
     ASSERT_EQ(made.failure, "");
     const platform::Result<platform::FileStatus> copy = platform::StatusOf(made.copy);
