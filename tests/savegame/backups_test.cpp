@@ -128,6 +128,17 @@ TEST(BackUp, TheEleventhCopyRemovesTheOldestOfThatSlotAndNothingElse) {
     EXPECT_TRUE(fs::is_directory(dir / "VXLNBAK" / "SAVE1.509"));
     EXPECT_EQ(BackupNumbers(dir / "VXLNBAK", 1),
               (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    // Nor does a link of an old copy's name: it stays, and so does what it leads to.
+    testing::WriteFile(dir / "victim", "keep");
+    fs::remove(dir / "VXLNBAK" / "SAVE1.003");
+    if (!support::MakeSymlink(dir / "victim", dir / "VXLNBAK" / "SAVE1.003"))
+        GTEST_SKIP() << "no symbolic links here";
+    ASSERT_EQ(BackUp(*game, 1, dir.Path()).failure, "");
+    ASSERT_EQ(BackUp(*game, 1, dir.Path()).failure, "");
+    EXPECT_TRUE(fs::is_symlink(dir / "VXLNBAK" / "SAVE1.003"));
+    EXPECT_EQ(testing::ReadFile(dir / "victim"), "keep");
+    EXPECT_EQ(BackupNumbers(dir / "VXLNBAK", 1),
+              (std::vector<int>{5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
 }
 
 // A folder under the name that is not the game directory's own: nothing is
