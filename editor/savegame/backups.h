@@ -8,7 +8,10 @@
 //
 // Whatever writes into a saved game (a colony's words, an undo, a whole
 // earlier copy put back) first calls KeepCurrentState with the file's
-// KeptFile, and writes only when it reports no failure.
+// KeptFile, writes only when it reports no failure, and calls NoteWritten
+// once its write has landed (on the saved game opened again, when the write
+// replaced the file). A whole file put back also ends the undo of the
+// writes before it: they belong to a state that is gone.
 
 #include <filesystem>
 #include <optional>
