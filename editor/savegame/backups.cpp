@@ -172,11 +172,6 @@ BackupResult BackUp(const SavedGame& game, int slot, const std::filesystem::path
         result.failure = game.FileName() + " cannot be measured: " + save.GetError().Reason();
         return result;
     }
-    // Past the limit a write would end the program; the copy is refused first.
-    if (const platform::Error tooLarge = platform::CheckSizeLimit(0, save->size)) {
-        result.failure = kFolder + "/" + BackupName(slot, 1) + ": " + tooLarge.Reason();
-        return result;
-    }
     platform::OpenedFolder opened = platform::OpenFolder(dir, kFolder, true);
     if (!opened.folder.IsOpen()) {
         result.failure = RefusalText(opened);
@@ -195,6 +190,11 @@ BackupResult BackUp(const SavedGame& game, int slot, const std::filesystem::path
     while (next <= kLastBackupNumber && NameTaken(*entries, BackupName(slot, next))) ++next;
     if (next > kLastBackupNumber) {
         result.failure = kFolder + " holds " + BackupName(slot, kLastBackupNumber) + " already";
+        return result;
+    }
+    // Past the limit a write would end the program; the copy is refused first.
+    if (const platform::Error tooLarge = platform::CheckSizeLimit(0, save->size)) {
+        result.failure = kFolder + "/" + BackupName(slot, next) + ": " + tooLarge.Reason();
         return result;
     }
     result.failure = NoRoom(folder, save->allocated, game.FileName());
