@@ -212,14 +212,15 @@ KeepResult KeepCurrentState(const SavedGame& game, int slot, const std::filesyst
                             KeptFile& kept, KeepFor purpose, bool makeCopies) {
     KeepResult result;
     const platform::Result<FileState> now = game.State();
-    const bool inACopy = now && kept.copied == *now;
+    const bool inACopy =
+        now && std::find(kept.copied.begin(), kept.copied.end(), *now) != kept.copied.end();
     const bool leftByEditor = now && kept.left == *now;
-    if (inACopy || (purpose == KeepFor::kWords && leftByEditor)) return result;
+    // Even a state some copy holds is another than the one the writes left.
     if (!leftByEditor) {
-        result.otherState = kept.left.has_value() || kept.copied.has_value();
+        result.otherState = kept.left.has_value() || !kept.copied.empty();
         kept.left.reset();
     }
-    if (!makeCopies) return result;
+    if (inACopy || (purpose == KeepFor::kWords && leftByEditor) || !makeCopies) return result;
     if (!now) {
         result.failure = game.FileName() + " cannot be read whole: " + now.GetError().Reason();
         return result;
@@ -229,7 +230,7 @@ KeepResult KeepCurrentState(const SavedGame& game, int slot, const std::filesyst
         result.failure = backup.failure;
         return result;
     }
-    kept.copied = *now;
+    kept.copied.push_back(*now);
     kept.copy = backup.copy;
     result.copy = backup.copy;
     return result;

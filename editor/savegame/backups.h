@@ -55,9 +55,9 @@ BackupResult BackUp(const SavedGame& game, int slot, const std::filesystem::path
 // directory): a state a copy of it holds, and what the editor's last write
 // into it left there.
 struct KeptFile {
-    std::optional<FileState> copied;  // as the newest copy of this run holds it
-    std::filesystem::path copy;       // that copy
-    std::optional<FileState> left;    // as the editor's last write into it left it
+    std::vector<FileState> copied;  // as the copies of this run hold it
+    std::filesystem::path copy;     // the newest of them
+    std::optional<FileState> left;  // as the editor's last write into it left it
 };
 
 // What is about to be written into the file.

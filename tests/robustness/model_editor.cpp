@@ -316,12 +316,8 @@ void Editor::PressWrite() {
     }
     // A state of the file the editor did not leave there is copied first.
     const std::string& now = files.at(file);
-    const auto holds = [&now](const std::map<std::string, std::string>& states,
-                              const std::string& name) {
-        const auto found = states.find(name);
-        return found != states.end() && found->second == now;
-    };
-    if (!holds(copied, file) && !holds(left, file)) {
+    const auto leftThere = left.find(file);
+    if (!copied[file].contains(now) && (leftThere == left.end() || leftThere->second != now)) {
         const auto copyName = [this](int number) {
             const std::string digits = std::to_string(number);
             return "VXLNBAK/SAVE" + std::to_string(openSlot) + "." +
@@ -329,7 +325,7 @@ void Editor::PressWrite() {
         };
         const int number = ++copies[openSlot];
         files[copyName(number)] = now;
-        copied[file] = now;
+        copied[file].insert(now);
         if (number > kBackupsKept) files.erase(copyName(number - kBackupsKept));
     }
     ColonyValues v;

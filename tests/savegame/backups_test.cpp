@@ -337,6 +337,12 @@ TEST(KeepCurrentState, CopiesEveryStateThatIsKeptNowhere) {
     EXPECT_EQ(whole.copy, dir / "VXLNBAK" / "SAVE1.002");
     EXPECT_FALSE(whole.otherState);
 
+    // Put back as the first copy holds it: no copy, yet no longer what the write left.
+    support::OverwriteInPlace(dir / "SAVE1.GAM", 0, testing::FullSizeImage());
+    KeepResult back = KeepCurrentState(*game, 1, dir.Path(), kept, KeepFor::kWords, true);
+    EXPECT_EQ(back.copy, fs::path());
+    EXPECT_TRUE(back.otherState);
+
     // Changed from outside: with copies off, none is made, and the state is still another.
     support::OverwriteInPlace(dir / "SAVE1.GAM", 40000, "their turn");
     KeepResult off = KeepCurrentState(*game, 1, dir.Path(), kept, KeepFor::kWords, false);
