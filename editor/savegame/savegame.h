@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,9 +36,9 @@ constexpr std::int16_t kScanStopValue = 100;
 // How a saved game's file is laid out. The game's 1.3 release, the one players
 // have, keeps its leader table 22 bytes later, counts its leaders and stars in
 // header words after it and ends names at a zero byte; its planet records are
-// the same. A file is of that layout when it has exactly that release's size
-// and every header word is in its range; any other file is read the
-// documented way.
+// the same. A file is of that layout when it has exactly that release's size,
+// every header word is in its range and its documented leader table does not
+// read as one; any other file is read the documented way.
 enum class SaveLayout { kDocumented, kRelease13 };
 
 constexpr std::int64_t kRelease13FileSize = 59036;
@@ -54,8 +55,17 @@ struct Release13Header {
     std::int16_t galaxySize = 0;   // 0 ... 3
 };
 
-// The layout of a file of `fileSize` bytes whose header words read `header`.
-SaveLayout LayoutOf(std::int64_t fileSize, const Release13Header& header);
+// True when a file of `fileSize` bytes whose header words read `header` may
+// be of the 1.3 release.
+bool HeaderAdmitsRelease13(std::int64_t fileSize, const Release13Header& header);
+// True when the bytes at the documented leader table read as a game's leader
+// table: two to six entries before the two zero bytes that end it (or all
+// six), each a name of printable characters padded with zeros or blanks.
+bool PlausibleDocumentedLeaders(std::string_view table);
+// The layout of a file of `fileSize` bytes whose header words read `header`
+// and whose documented leader table holds `documentedLeaders`.
+SaveLayout LayoutOf(std::int64_t fileSize, const Release13Header& header,
+                    std::string_view documentedLeaders);
 
 // A planet owned by the leader a colony scan looked for.
 struct Colony {

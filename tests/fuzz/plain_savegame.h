@@ -5,10 +5,12 @@
 // The fuzz target and the model-based test hold the real code against it.
 //
 // Two layouts: a file of exactly 59,036 bytes whose four header words at
-// 58,066 are in range is the game's 1.3 release (leaders at 57,786, as many
-// as the header counts; the stars' records only, no end at a slider of 100;
-// names end at their first zero byte). Any other file is the documented
-// layout (leaders at 57,764; up to 108 records, ending at 100 at +88).
+// 58,066 are in range, and whose bytes at 57,764 are no leader table (two to
+// six ASCII names, each padded with zeros and blanks), is the game's 1.3
+// release (leaders at 57,786, as many as the header counts; the stars'
+// records only, no end at a slider of 100; names end at their first zero
+// byte). Any other file is the documented layout (leaders at 57,764; up to
+// 108 records, ending at 100 at +88).
 
 #include <cstdint>
 #include <string>
@@ -38,7 +40,24 @@ struct SaveGame {
             return Word(offset) >= low && Word(offset) <= high;
         };
         return size == 59036 && in(58066, 2, 6) && in(58068, 0, 4) && in(58070, 24, 108) &&
-               in(58072, 0, 3);
+               in(58072, 0, 3) && !DocumentedLeaderTable();
+    }
+    bool DocumentedLeaderTable() const {
+        int names = 0;
+        for (; names < 6; ++names) {
+            const std::int64_t entry = 57764 + 15 * names;
+            if (Byte(entry) == 0 && Byte(entry + 1) == 0) break;
+            bool padding = false;
+            for (int i = 0; i < 15; ++i) {
+                const std::uint8_t byte = Byte(entry + i);
+                if (byte == 0) {
+                    padding = true;
+                } else if (byte < ' ' || byte > '~' || (padding && byte != ' ')) {
+                    return false;
+                }
+            }
+        }
+        return names >= 2;
     }
     // `count` bytes from `offset` (in the release only those before the first
     // zero byte), blanks at the end removed.
