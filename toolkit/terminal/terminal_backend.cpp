@@ -267,6 +267,7 @@ void TerminalBackend::ReadNotices() {
         // Stopped by someone else: whoever had the terminal meanwhile may have changed it.
         ReturnToTerminal();
     } else if (resized) {
+        gpm_.Reconnect();
         MeasureTerminal();
         Place();
         Redraw();
