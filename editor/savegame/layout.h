@@ -15,8 +15,8 @@ struct Detected {
 };
 
 // The file's size, one positioned read of the four header words and, when
-// they admit the release, one of the documented leader table. When a read
-// fails the layout is unknown: readFailure says why.
+// they admit the release, one of both leader tables. When a read fails the
+// layout is unknown: readFailure says why.
 Detected DetectLayout(const platform::File& file);
 
 }  // namespace vexlan::layout

@@ -203,6 +203,24 @@ TEST(SaveLayout, ADocumentedLeaderTableKeepsTheDocumentedLayoutWhateverTheHeader
     }
 }
 
+// Text in the 22 bytes before the release's table makes the documented
+// reading a table of two names ("...Ardent" and the start of the release's
+// first entry); the release's own reading is a table too, so it stays the release.
+TEST(SaveLayout, TextBeforeTheReleasesLeaderTableLeavesItTheRelease) {
+    TempDir dir;
+    Release13SaveBuilder save = ResearchGame();
+    save.Header({3, 2, 48, 1});
+    std::string bytes = save.Bytes();
+    const std::string text = "abcdefghijklmnopqrstuv";
+    ASSERT_EQ(kLeaderTableOffset + static_cast<std::int64_t>(text.size()),
+              kRelease13LeaderTableOffset);
+    bytes.replace(static_cast<std::size_t>(kLeaderTableOffset), text.size(), text);
+    auto game = Open(dir, bytes);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->Layout(), SaveLayout::kRelease13);
+    EXPECT_EQ(game->ReadLeaderNames(), (std::vector<std::string>{"Ardent", "Brisa", "Corvan"}));
+}
+
 TEST(SaveLayout, TheFilesOfTheDocumentedTestsStayDocumented) {
     TempDir dir;
     auto game = Open(dir, testing::FullSizeImage());
