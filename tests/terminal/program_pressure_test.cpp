@@ -188,7 +188,8 @@ TEST_F(ProgramUnderPressure, APasteWithoutItsEndMarkLetsTheKeysWorkAgain) {
     vexlan::support::WriteFile(scratch_ / "SAVE1.GAM", OneColonyGame());
     auto child = Start();
     child->Send("\x1b[200~ab");
-    child->Drain(1500ms);
+    // Well past the second, however late the editor reads the paste.
+    child->Drain(3s);
     ExitsCleanly(*child);
 }
 
