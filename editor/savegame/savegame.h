@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,9 +36,9 @@ constexpr std::int16_t kScanStopValue = 100;
 // How a saved game's file is laid out. The game's 1.3 release, the one players
 // have, keeps its leader table 22 bytes later, counts its leaders and stars in
 // header words after it and ends names at a zero byte; its planet records are
-// the same. A file is of that layout when it has exactly that release's size
-// and every header word is in its range; any other file is read the
-// documented way.
+// the same. A file is of that layout when it has exactly that release's size,
+// every header word is in its range and its leader tables do not say
+// otherwise (LayoutOf); any other file is read the documented way.
 enum class SaveLayout { kDocumented, kRelease13 };
 
 constexpr std::int64_t kRelease13FileSize = 59036;
@@ -54,8 +55,23 @@ struct Release13Header {
     std::int16_t galaxySize = 0;   // 0 ... 3
 };
 
-// The layout of a file of `fileSize` bytes whose header words read `header`.
-SaveLayout LayoutOf(std::int64_t fileSize, const Release13Header& header);
+// True when a file of `fileSize` bytes whose header words read `header` may
+// be of the 1.3 release.
+bool HeaderAdmitsRelease13(std::int64_t fileSize, const Release13Header& header);
+// True when the bytes at the documented leader table read as a game's leader
+// table: two to six entries before the two zero bytes that end it (or all
+// six), each a name of printable characters padded with zeros or blanks.
+bool PlausibleDocumentedLeaders(std::string_view table);
+// True when the bytes at the release's leader table read as one of
+// `leaderCount` (two or more) names: each of printable characters ended by a
+// zero byte within its entry, whatever an older name left after it.
+bool PlausibleRelease13Leaders(std::string_view table, int leaderCount);
+// The layout of a file of `fileSize` bytes whose header words read `header`
+// and whose leader tables, read as either layout places them, hold
+// `documentedLeaders` and `release13Leaders`: the release when the header
+// admits it, unless only the documented table reads as one.
+SaveLayout LayoutOf(std::int64_t fileSize, const Release13Header& header,
+                    std::string_view documentedLeaders, std::string_view release13Leaders);
 
 // A planet owned by the leader a colony scan looked for.
 struct Colony {
