@@ -114,8 +114,8 @@ void StartOverInWorkingDirectory(MainWindowState& state, tk::Form& form) {
     state.directory = ".";
     state.game.reset();
     state.openSlot = 0;
-    state.backedUp.clear();
-    state.writes.clear();
+    // Its files' histories name them from the folder left ("./SAVE1.GAM").
+    state.files.clear();
     form("List1", 0).Clear();
     ClearColonyView(state, form);
     ShowOpenGameInTitle(state, app);
