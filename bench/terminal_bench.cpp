@@ -17,7 +17,7 @@
 #include "toolkit/application.h"
 #include "toolkit/headless/headless.h"
 #include "toolkit/placement.h"
-#include "toolkit/terminal/frame_writer.h"
+#include "toolkit/vt/frame_writer.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "app/screen.h"
-#include "toolkit/terminal/traits.h"
+#include "toolkit/vt/traits.h"
 
 namespace vexlan {
 namespace {

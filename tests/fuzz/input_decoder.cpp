@@ -7,7 +7,7 @@
 // expires before it and everything does at it (else the input loop would
 // wait forever, or wake up in a loop).
 
-#include "toolkit/terminal/input_decoder.h"
+#include "toolkit/vt/input_decoder.h"
 
 #include <chrono>
 #include <string>

@@ -7,7 +7,7 @@
 
 #include "terminal/emulator.h"
 #include "terminal/writer_checks.h"
-#include "toolkit/terminal/frame_writer.h"
+#include "toolkit/vt/frame_writer.h"
 
 namespace tk::terminal {
 namespace {

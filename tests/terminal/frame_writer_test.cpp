@@ -1,4 +1,4 @@
-#include "toolkit/terminal/frame_writer.h"
+#include "toolkit/vt/frame_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "toolkit/terminal/traits.h"
+#include "toolkit/vt/traits.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "toolkit/terminal/sequences.h"
+#include "toolkit/vt/sequences.h"
 
 namespace tk::terminal {
 namespace {
@@ -324,7 +324,7 @@ TEST(Traits, PointerShapeOnlyWhereKnownToWork) {
 
 TEST(Traits, RestoreUndoesTheSetupInOrder) {
     TerminalTraits traits = DetectTraits(From({{"TERM", "xterm"}}));
-    session::Sequences sequences = TerminalSequences(traits);
+    Sequences sequences = TerminalSequences(traits);
     for (const char* mode :
          {"\x1b[?1049h", "\x1b[?1000h", "\x1b[?1002h", "\x1b[?1006h", "\x1b[?2004h"})
         EXPECT_NE(sequences.setup.find(mode), std::string::npos) << mode + 1;
@@ -359,7 +359,7 @@ TEST(Traits, RestoreUndoesTheSetupInOrder) {
     EXPECT_NE(restore.find("\x1b[?1039r"), std::string::npos);
     EXPECT_EQ(restore.find("\x1b[?1036l"), std::string::npos) << "put back, not switched off";
 
-    session::Sequences console = TerminalSequences(DetectTraits(From({{"TERM", "linux"}})));
+    Sequences console = TerminalSequences(DetectTraits(From({{"TERM", "linux"}})));
     EXPECT_EQ(console.setup.find("1036"), std::string::npos) << "the console has no such mode";
     EXPECT_EQ(console.restore.find("1036"), std::string::npos);
 }
@@ -393,7 +393,7 @@ TEST(Traits, WindowTitleOnlyWhereTheTerminalTakesOne) {
         TerminalTraits traits =
             DetectTraits(From(c.env), nullptr, nullptr, Colors(c.terminfoColors));
         EXPECT_EQ(traits.windowTitle, c.title);
-        session::Sequences sequences = TerminalSequences(traits);
+        Sequences sequences = TerminalSequences(traits);
         std::string all = sequences.save + sequences.setup + sequences.restore;
         if (!c.title) {
             EXPECT_EQ(all.find("\x1b[22;0t"), std::string::npos);

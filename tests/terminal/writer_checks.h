@@ -6,7 +6,7 @@
 #include "terminal/emulator.h"
 #include "toolkit/placement.h"
 #include "toolkit/screen.h"
-#include "toolkit/terminal/frame_writer.h"
+#include "toolkit/vt/frame_writer.h"
 
 // What the frame writer's tests share: frames to send, and the checks of what
 // a terminal emulator shows of them.

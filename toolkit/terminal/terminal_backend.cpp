@@ -10,9 +10,10 @@
 #include "platform/interpreter.h"
 #include "toolkit/terminal/late_pointer.h"
 #include "toolkit/terminal/linux_console.h"
-#include "toolkit/terminal/sequences.h"
 #include "toolkit/terminal/session.h"
 #include "toolkit/terminal/terminal.h"
+#include "toolkit/terminal/terminfo_file.h"
+#include "toolkit/vt/sequences.h"
 #include "toolkit/window_description.h"
 
 namespace tk::terminal {

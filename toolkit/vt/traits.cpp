@@ -1,4 +1,4 @@
-#include "toolkit/terminal/traits.h"
+#include "toolkit/vt/traits.h"
 
 #include <string_view>
 

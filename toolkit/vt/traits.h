@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "toolkit/terminal/frame_writer.h"
-#include "toolkit/terminal/terminfo.h"
+#include "toolkit/vt/frame_writer.h"
+#include "toolkit/vt/terminfo.h"
 
 namespace tk::terminal {
 

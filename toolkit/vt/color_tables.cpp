@@ -1,4 +1,4 @@
-#include "toolkit/terminal/color_tables.h"
+#include "toolkit/vt/color_tables.h"
 
 #include "toolkit/screen.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "toolkit/terminal/color_tables.h"
+#include "toolkit/vt/color_tables.h"
 
 namespace tk::terminal {
 

@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tk::terminal {
 
@@ -23,10 +25,11 @@ std::optional<TerminfoEntry> ParseTerminfo(std::string_view bytes);
 // Reads an environment variable: nullptr when it is not set.
 using Environment = std::function<const char*(const char*)>;
 
-// The entry of a terminal type, looked for where ncurses looks: TERMINFO,
-// ~/.terminfo, TERMINFO_DIRS (an empty part standing for the system's
-// places), then /etc/terminfo, /lib/terminfo and /usr/share/terminfo.
-// Nothing when none is found, or the name could lead out of those places.
-std::optional<TerminfoEntry> ReadTerminfo(std::string_view term, const Environment& env);
+// The files that may hold a terminal type's entry, in the order ncurses
+// looks: TERMINFO, ~/.terminfo, TERMINFO_DIRS (an empty part standing for
+// the system's places), then /etc/terminfo, /lib/terminfo and
+// /usr/share/terminfo. None when the name could lead out of those places.
+// Reading them is the session's (terminal/terminfo_file.h).
+std::vector<std::string> TerminfoFiles(std::string_view term, const Environment& env);
 
 }  // namespace tk::terminal

@@ -1,4 +1,4 @@
-#include "toolkit/terminal/pen.h"
+#include "toolkit/vt/pen.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "toolkit/terminal/console_font.h"
+#include "toolkit/vt/console_font.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "toolkit/terminal/mouse_report.h"
+#include "toolkit/vt/mouse_report.h"
 
 namespace tk::terminal {
 namespace {

@@ -1,15 +1,10 @@
-// A terminal type's entry in the terminfo database, read from its compiled
-// file for the capabilities the writer uses, without converting the
-// whole entry as the curses library would.
-#include "toolkit/terminal/terminfo.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+// A terminal type's entry in the terminfo database: where its compiled file
+// is looked for, and the capabilities the writer uses read from its bytes,
+// without converting the whole entry as the curses library would.
+#include "toolkit/vt/terminfo.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,8 +15,6 @@ namespace {
 // The header's magic numbers: numbers of 16 bits, and of 32 bits.
 constexpr int kMagic16 = 0432;
 constexpr int kMagic32 = 01036;
-// ncurses' limit for a compiled entry of either kind.
-constexpr std::size_t kMaxEntry = 32768;
 // Where the capabilities stand in their sections (ncurses' term.h).
 constexpr std::size_t kBackColorErase = 28;
 constexpr std::size_t kMaxColors = 13;
@@ -74,29 +67,6 @@ std::vector<std::string> SearchedDirectories(const Environment& env) {
     return dirs;
 }
 
-// The first kMaxEntry bytes of a regular file: an entry stands at its start,
-// and curses reads one from a longer file too. Opened without blocking, so a
-// FIFO or a device planted under the name stops nothing.
-std::optional<std::string> ReadEntryFile(const std::string& path) {
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::optional<std::string> bytes;
-    struct stat status {};
-    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-        bytes.emplace(std::min(static_cast<std::size_t>(status.st_size), kMaxEntry), '\0');
-        std::size_t got = 0;
-        ssize_t count = 1;
-        while (got < bytes->size() && count > 0) {
-            count = read(fd, bytes->data() + got, bytes->size() - got);
-            if (count > 0) got += static_cast<std::size_t>(count);
-            if (count < 0 && errno == EINTR) count = 1;
-        }
-        bytes->resize(got);
-    }
-    close(fd);
-    return bytes;
-}
-
 }  // namespace
 
 std::optional<TerminfoEntry> ParseTerminfo(std::string_view bytes) {
@@ -141,15 +111,15 @@ std::optional<TerminfoEntry> ParseTerminfo(std::string_view bytes) {
     return found;
 }
 
-std::optional<TerminfoEntry> ReadTerminfo(std::string_view term, const Environment& env) {
+std::vector<std::string> TerminfoFiles(std::string_view term, const Environment& env) {
+    std::vector<std::string> files;
     if (term.empty() || term.size() > 255 || term.front() == '.' ||
         term.find('/') != std::string_view::npos)
-        return std::nullopt;
+        return files;
     // Under the name's first letter, as ncurses keeps them where names have case.
     const std::string leaf = std::string("/") + term.front() + '/' + std::string(term);
-    for (const std::string& dir : SearchedDirectories(env))
-        if (auto bytes = ReadEntryFile(dir + leaf)) return ParseTerminfo(*bytes);
-    return std::nullopt;
+    for (const std::string& dir : SearchedDirectories(env)) files.push_back(dir + leaf);
+    return files;
 }
 
 }  // namespace tk::terminal

@@ -1,4 +1,4 @@
-#include "toolkit/terminal/sequences.h"
+#include "toolkit/vt/sequences.h"
 
 #include "toolkit/backend.h"
 
@@ -17,8 +17,8 @@ std::string PointerShapeSequence(std::string_view name) {
     return sequence;
 }
 
-session::Sequences TerminalSequences(const TerminalTraits& traits) {
-    session::Sequences sequences;
+Sequences TerminalSequences(const TerminalTraits& traits) {
+    Sequences sequences;
     sequences.setup =
         "\x1b[?1049h"                        // alternate screen
         "\x1b[H\x1b[2J"                      // cleared, where there is no alternate screen

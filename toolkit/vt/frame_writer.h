@@ -11,8 +11,8 @@
 #include "toolkit/glyphs.h"
 #include "toolkit/placement.h"
 #include "toolkit/screen.h"
-#include "toolkit/terminal/color_tables.h"
-#include "toolkit/terminal/pen.h"
+#include "toolkit/vt/color_tables.h"
+#include "toolkit/vt/pen.h"
 
 namespace tk::terminal {
 

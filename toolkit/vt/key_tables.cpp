@@ -1,4 +1,4 @@
-#include "toolkit/terminal/key_tables.h"
+#include "toolkit/vt/key_tables.h"
 
 #include <span>
 

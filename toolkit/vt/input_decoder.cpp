@@ -1,9 +1,9 @@
-#include "toolkit/terminal/input_decoder.h"
+#include "toolkit/vt/input_decoder.h"
 
-#include "toolkit/terminal/key_tables.h"
-#include "toolkit/terminal/mouse_report.h"
 #include "toolkit/typed_keys.h"
 #include "toolkit/utf8.h"
+#include "toolkit/vt/key_tables.h"
+#include "toolkit/vt/mouse_report.h"
 
 namespace tk::terminal {
 namespace {
