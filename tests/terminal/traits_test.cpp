@@ -39,7 +39,7 @@ TEST(Traits, ColoursAndGlyphsFollowTermAndLocale) {
         int terminfoColors;
         ColorMode colors;
         bool utf8;
-        TerminalQuirks quirks = {};
+        bool boldAndBlink = false;  // the console's bright colours
     };
     const Case cases[] = {
         {{{"TERM", "xterm-256color"}, {"LANG", "en_US.UTF-8"}}, 256, ColorMode::kIndexed256, true},
@@ -90,9 +90,10 @@ TEST(Traits, ColoursAndGlyphsFollowTermAndLocale) {
         TerminalTraits traits =
             DetectTraits(From(c.env), nullptr, "VEXLAN_COLORS", Colors(c.terminfoColors));
         std::string context = c.env.at("TERM") + " " + std::to_string(c.terminfoColors);
-        EXPECT_EQ(traits.writer.colors, c.colors) << context;
-        EXPECT_EQ(traits.writer.utf8, c.utf8) << context;
-        EXPECT_EQ(traits.writer.quirks, c.quirks) << context;
+        EXPECT_EQ(traits.colors, c.colors) << context;
+        EXPECT_EQ(traits.utf8, c.utf8) << context;
+        EXPECT_EQ(traits.boldForBright, c.boldAndBlink) << context;
+        EXPECT_EQ(traits.blinkForBrightBackground, c.boldAndBlink) << context;
     }
 }
 
@@ -101,28 +102,33 @@ TEST(Traits, TheConsoleIsWhatTheKernelSaysNotWhatTermSays) {
         Variables env;
         bool virtualConsole;
         ColorMode colors;
-        TerminalQuirks quirks;
+        bool boldAndBlink;
         bool metaSendsEscape;
     };
-    constexpr TerminalQuirks kBoldAndBlink{true, true};
+    constexpr bool kBoldAndBlink = true;
     const Case cases[] = {
         {{{"TERM", "linux"}}, true, ColorMode::kSixteen, kBoldAndBlink, false},
-        {{{"TERM", "linux"}}, false, ColorMode::kSixteen, {}, false},
+        {{{"TERM", "linux"}}, false, ColorMode::kSixteen, false, false},
         {{{"TERM", "linux"}, {"TMUX", "/tmp/tmux-0/default,1,0"}},
          false,
          ColorMode::kSixteen,
-         {},
+         false,
          false},
         // A console with a TERM set wrong is still the console.
         {{{"TERM", "xterm-256color"}}, true, ColorMode::kSixteen, kBoldAndBlink, false},
-        {{{"TERM", "linux"}, {"VEXLAN_COLORS", "mono"}}, true, ColorMode::kMonochrome, {}, false},
+        {{{"TERM", "linux"}, {"VEXLAN_COLORS", "mono"}},
+         true,
+         ColorMode::kMonochrome,
+         false,
+         false},
     };
     for (const Case& c : cases) {
         TerminalTraits traits =
             DetectTraits(From(c.env), nullptr, "VEXLAN_COLORS", Colors(8), c.virtualConsole);
         std::string context = c.env.at("TERM") + (c.virtualConsole ? " console" : " pty");
-        EXPECT_EQ(traits.writer.colors, c.colors) << context;
-        EXPECT_EQ(traits.writer.quirks, c.quirks) << context;
+        EXPECT_EQ(traits.colors, c.colors) << context;
+        EXPECT_EQ(traits.boldForBright, c.boldAndBlink) << context;
+        EXPECT_EQ(traits.blinkForBrightBackground, c.boldAndBlink) << context;
         EXPECT_EQ(traits.virtualConsole, c.virtualConsole) << context;
         EXPECT_EQ(traits.metaSendsEscape, c.metaSendsEscape) << context;
     }
@@ -205,8 +211,8 @@ TEST(Traits, RunsAreSentShortOnlyWhereTheTerminalIsKnownToTakeThem) {
         TerminalTraits traits =
             DetectTraits(From(c.env), nullptr, nullptr, c.terminfo, c.virtualConsole);
         std::string context = c.env.at("TERM") + (c.env.contains("TMUX") ? " in tmux" : "");
-        EXPECT_EQ(traits.writer.eraseChars, c.eraseChars) << context;
-        EXPECT_EQ(traits.writer.repeat, c.repeat) << context;
+        EXPECT_EQ(traits.eraseChars, c.eraseChars) << context;
+        EXPECT_EQ(traits.repeat, c.repeat) << context;
     }
 }
 
@@ -229,7 +235,7 @@ TEST(Traits, RowsAreShiftedWhereTheEntryHasBothWays) {
     for (const Case& c : cases) {
         TerminalTraits traits =
             DetectTraits(From({{"TERM", c.term}}), nullptr, nullptr, c.terminfo, c.virtualConsole);
-        EXPECT_EQ(traits.writer.shiftRows, c.shiftRows)
+        EXPECT_EQ(traits.shiftRows, c.shiftRows)
             << c.term << (c.terminfo ? "" : " without an entry");
     }
 }
@@ -265,7 +271,7 @@ TEST(Traits, AccessKeysUnderlinedWhereTheirColourMayNotShow) {
     for (const Case& c : cases) {
         TerminalTraits traits = DetectTraits(From(c.env), nullptr, "VEXLAN_COLORS",
                                              Colors(c.terminfoColors), c.virtualConsole);
-        EXPECT_EQ(traits.writer.underlineAccessKeys, c.underlined)
+        EXPECT_EQ(traits.underlineAccessKeys, c.underlined)
             << c.env.at("TERM") << (c.env.contains("STY") ? " in screen" : "")
             << (c.virtualConsole ? " on the console" : "");
     }

@@ -14,17 +14,6 @@ enum class ColorMode {
     kMonochrome,  // no colours: reverse video, bold and underline carry the distinctions
 };
 
-// Where a terminal gives the SGR attributes a meaning of its own.
-struct TerminalQuirks {
-    // Eight foreground colours; bold shows the bright ones (the Linux console).
-    bool boldForBright = false;
-    // Eight background colours; blink shows the bright ones (the Linux console).
-    bool blinkForBrightBackground = false;
-
-    bool Any() const { return boldForBright || blinkForBrightBackground; }
-    friend bool operator==(const TerminalQuirks&, const TerminalQuirks&) = default;
-};
-
 // The 256-colour palette entry nearest to a PC colour, and its RGB value (0xRRGGBB).
 int Nearest256(int pcColor);
 std::uint32_t PcRgb(int pcColor);

@@ -51,15 +51,15 @@ void KeepShorter(std::string& best, std::string candidate) {
 
 }  // namespace
 
-FrameWriter::FrameWriter(WriterOptions options)
-    : options_(options),
-      pens_(options.colors, options.quirks),
-      glyphs_(options.utf8 ? &GlyphTable::Utf8() : &GlyphTable::Ascii()) {}
+FrameWriter::FrameWriter(TerminalTraits traits)
+    : traits_(std::move(traits)),
+      pens_(traits_),
+      glyphs_(traits_.utf8 ? &GlyphTable::Utf8() : &GlyphTable::Ascii()) {}
 
 void FrameWriter::SetGlyphs(std::shared_ptr<const GlyphTable> glyphs) {
     ownGlyphs_ = std::move(glyphs);
-    glyphs_ = ownGlyphs_ ? ownGlyphs_.get()
-                         : (options_.utf8 ? &GlyphTable::Utf8() : &GlyphTable::Ascii());
+    glyphs_ =
+        ownGlyphs_ ? ownGlyphs_.get() : (traits_.utf8 ? &GlyphTable::Utf8() : &GlyphTable::Ascii());
     Invalidate();
 }
 
@@ -129,7 +129,7 @@ void FrameWriter::ShowRow(const ScreenBuffer& frame, const ScreenBuffer* shown,
     // ICH and DCH move the cells up to the terminal's right edge: with the
     // margin beyond the view, they would push grid cells into it.
     bool reachesEdge = where.originCol + cols.end - where.viewCol == where.terminalColumns;
-    if (options_.shiftRows && reachesEdge && SendShifted(frame, was, where, row, cols, changes))
+    if (traits_.shiftRows && reachesEdge && SendShifted(frame, was, where, row, cols, changes))
         return;
     SendRow(frame, where, row, cols);
 }
@@ -324,8 +324,8 @@ bool FrameWriter::SendShort(const Run& run, const Placement& where) {
 // How often REP may repeat the run's glyph after the first: none where the
 // terminal does not know it for this glyph.
 int FrameWriter::Repeats(const Run& run, std::string_view glyph, const Placement& where) const {
-    bool known = options_.repeat == RepeatGlyphs::kAll ||
-                 (options_.repeat == RepeatGlyphs::kSingleByte && glyph.size() == 1);
+    bool known = traits_.repeat == RepeatGlyphs::kAll ||
+                 (traits_.repeat == RepeatGlyphs::kSingleByte && glyph.size() == 1);
     if (!known || run.length < 2) return 0;
     int repeats = run.length - 1;
     // libvterm (the terminals of Vim and Neovim) takes a REP that leaves the
@@ -339,8 +339,8 @@ int FrameWriter::Repeats(const Run& run, std::string_view glyph, const Placement
 // them. Erasing takes the background colour alone: no reverse video, no
 // monochrome look, not the console's blink for a bright background.
 bool FrameWriter::ErasePen(Look look, const Run& run, Pen& pen) {
-    if (!options_.eraseChars || !look.blank || run.length < 2 ||
-        options_.colors == ColorMode::kMonochrome || pens_.For(look).blink || look.underlined)
+    if (!traits_.eraseChars || !look.blank || run.length < 2 ||
+        traits_.colors == ColorMode::kMonochrome || pens_.For(look).blink || look.underlined)
         return false;
     if (PenShows(look) && !pen_.reverse) {
         pen = pen_;

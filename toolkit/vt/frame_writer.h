@@ -13,34 +13,16 @@
 #include "toolkit/screen.h"
 #include "toolkit/vt/color_tables.h"
 #include "toolkit/vt/pen.h"
+#include "toolkit/vt/traits.h"
 
 namespace tk::terminal {
-
-// Which glyphs REP (CSI n b) may repeat: a terminal that has it at all may
-// know it for one-byte characters only.
-enum class RepeatGlyphs { kNone, kSingleByte, kAll };
-
-struct WriterOptions {
-    bool utf8 = true;
-    ColorMode colors = ColorMode::kSixteen;
-    TerminalQuirks quirks;
-    // ECH (CSI n X) blanks cells in the background colour set (terminfo's ech and bce).
-    bool eraseChars = false;
-    RepeatGlyphs repeat = RepeatGlyphs::kNone;
-    // Access keys underlined as well as coloured: where the colours sent are
-    // not the PC's own and the key's may look like its caption's.
-    bool underlineAccessKeys = false;
-    // ICH and DCH (CSI n @, CSI n P) shift a row's cells from the cursor to the
-    // right edge (terminfo's ich and dch).
-    bool shiftRows = false;
-};
 
 // Turns frames into the bytes that show them, sending only what differs from
 // what the terminal already shows: changed cells, the SGR where the attribute
 // changes, the shortest cursor move, and the caret.
 class FrameWriter {
   public:
-    explicit FrameWriter(WriterOptions options = {});
+    explicit FrameWriter(TerminalTraits traits = {});
 
     // Sends the bytes that make the terminal show the view of `frame` at
     // `where` (which must fit) through `send`. The frame counts as shown only
@@ -66,7 +48,7 @@ class FrameWriter {
     void PutGlyph(const Cell& cell, const Placement& where);
     Look LookOf(const Cell& cell) const {
         return Look{cell.attr, glyphs_->Blank(cell.ch),
-                    cell.role == CellRole::kAccessKey && options_.underlineAccessKeys,
+                    cell.role == CellRole::kAccessKey && traits_.underlineAccessKeys,
                     cell.role == CellRole::kRelief};
     }
     // Whether the terminal shows `shown` as it would show `cell`.
@@ -134,7 +116,7 @@ class FrameWriter {
     bool PenShows(Look look);
     void SetCursorVisible(bool visible);
 
-    WriterOptions options_;
+    TerminalTraits traits_;
     PenRules pens_;
     std::shared_ptr<const GlyphTable> ownGlyphs_;
     const GlyphTable* glyphs_;

@@ -34,8 +34,11 @@ bool Reachable(const Pen* from, const Pen& pen) {
 
 }  // namespace
 
-PenRules::PenRules(ColorMode mode, TerminalQuirks quirks)
-    : mode_(mode), quirks_(quirks), table_(ColorTableFor(mode)) {}
+PenRules::PenRules(const TerminalTraits& traits)
+    : mode_(traits.colors),
+      boldForBright_(traits.boldForBright),
+      blinkForBrightBackground_(traits.blinkForBrightBackground),
+      table_(ColorTableFor(traits.colors)) {}
 
 Pen PenRules::For(Look look) const {
     std::uint8_t attr = look.attr;
@@ -50,11 +53,11 @@ Pen PenRules::For(Look look) const {
     pen.fore = attr & 0x0F;
     pen.back = attr >> 4;
     pen.underline = look.underlined;
-    if (quirks_.boldForBright) {
+    if (boldForBright_) {
         pen.bold = (pen.fore & 8) != 0;
         pen.fore &= 7;
     }
-    if (quirks_.blinkForBrightBackground) {
+    if (blinkForBrightBackground_) {
         pen.blink = (pen.back & 8) != 0;
         pen.back &= 7;
     }

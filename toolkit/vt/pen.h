@@ -4,6 +4,7 @@
 #include <string>
 
 #include "toolkit/vt/color_tables.h"
+#include "toolkit/vt/traits.h"
 
 namespace tk::terminal {
 
@@ -28,11 +29,11 @@ struct Look {
     bool relief = false;      // an edge of the three-dimensional look
 };
 
-// What pens a terminal of one colour mode and set of quirks takes, what they
-// show, and the SGR that changes one into another.
+// What pens a terminal of one colour mode and its bold and blink quirks
+// takes, what they show, and the SGR that changes one into another.
 class PenRules {
   public:
-    PenRules(ColorMode mode, TerminalQuirks quirks);
+    explicit PenRules(const TerminalTraits& traits);
 
     // The pen that shows a look as it is.
     Pen For(Look look) const;
@@ -63,13 +64,14 @@ class PenRules {
     bool Monochrome() const { return mode_ == ColorMode::kMonochrome; }
     // Whether reverse video may swap the colours: not with the quirks, as
     // reverse video leaves bold and blink on their own side.
-    bool MaySwap() const { return !Monochrome() && !quirks_.Any(); }
+    bool MaySwap() const { return !Monochrome() && !boldForBright_ && !blinkForBrightBackground_; }
     std::size_t Cost(const Pen* from, const Pen& pen, const Look* next) const;
     class Sequence;
     Sequence Between(const Pen* from, const Pen& to) const;
 
     ColorMode mode_;
-    TerminalQuirks quirks_;
+    bool boldForBright_;
+    bool blinkForBrightBackground_;
     const ColorTable& table_;
 };
 

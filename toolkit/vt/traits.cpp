@@ -99,7 +99,7 @@ bool TakesWindowTitle(const Environment& env, std::string_view term, int terminf
 }
 
 ColorMode DetectColors(const Environment& env, const char* colorsVariable, int terminfoColors,
-                       bool virtualConsole, TerminalQuirks& quirks) {
+                       bool virtualConsole, TerminalTraits& traits) {
     std::string_view chosen = colorsVariable != nullptr ? Get(env, colorsVariable) : "";
     if (chosen == "16") return ColorMode::kSixteen;
     if (chosen == "256") return ColorMode::kIndexed256;
@@ -111,7 +111,8 @@ ColorMode DetectColors(const Environment& env, const char* colorsVariable, int t
 
     if (virtualConsole) {
         // Eight colours, and the bright halves through bold and blink.
-        quirks = TerminalQuirks{true, true};
+        traits.boldForBright = true;
+        traits.blinkForBrightBackground = true;
         return ColorMode::kSixteen;
     }
     std::string_view term = Get(env, "TERM");
@@ -177,23 +178,22 @@ TerminalTraits DetectTraits(const Environment& env, const char* escDelayVariable
     TerminalTraits traits;
     std::string_view term = Get(env, "TERM");
     traits.virtualConsole = virtualConsole;
-    traits.writer.colors =
-        DetectColors(env, colorsVariable, terminfoColors, virtualConsole, traits.writer.quirks);
+    traits.colors = DetectColors(env, colorsVariable, terminfoColors, virtualConsole, traits);
     // The console takes no such mode; everyone else ignores what they do not know.
     traits.metaSendsEscape = !virtualConsole && !LinuxConsole(term);
-    traits.writer.utf8 = Utf8Locale(env);
+    traits.utf8 = Utf8Locale(env);
     // Erasing shows the background colour only where the entry says so.
-    traits.writer.eraseChars = terminfo && terminfo->eraseChars && terminfo->backColorErase;
+    traits.eraseChars = terminfo && terminfo->eraseChars && terminfo->backColorErase;
     // A row's cells shifted sideways in the terminal where the entry has both ways.
-    traits.writer.shiftRows = terminfo && terminfo->insertChars && terminfo->deleteChars;
-    traits.writer.repeat = virtualConsole ? RepeatGlyphs::kNone : DetectRepeat(env);
+    traits.shiftRows = terminfo && terminfo->insertChars && terminfo->deleteChars;
+    traits.repeat = virtualConsole ? RepeatGlyphs::kNone : DetectRepeat(env);
     // Access keys underlined where the PC's colours are not what is shown: the
     // terminal's own sixteen (whose white and bright white may look alike), and
     // inside GNU screen, which turns any colours into its outer terminal's. The
     // console's palette is the PC's own; monochrome has its own rules.
-    bool ownPalette = traits.writer.colors == ColorMode::kSixteen && !virtualConsole;
-    bool screen = !Get(env, "STY").empty() && traits.writer.colors != ColorMode::kMonochrome;
-    traits.writer.underlineAccessKeys = ownPalette || screen;
+    bool ownPalette = traits.colors == ColorMode::kSixteen && !virtualConsole;
+    bool screen = !Get(env, "STY").empty() && traits.colors != ColorMode::kMonochrome;
+    traits.underlineAccessKeys = ownPalette || screen;
     traits.escDelay = EscDelay(env, escDelayVariable);
     DetectPointer(env, traits);
     traits.windowTitle = !virtualConsole && TakesWindowTitle(env, term, terminfoColors);
