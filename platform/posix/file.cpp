@@ -1,7 +1,6 @@
 #include "platform/file.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/posix/range_lock.h"
 #include "platform/posix/write_all.h"
 
 namespace platform {
@@ -77,9 +77,9 @@ Error Flushed(int (*flush)(int), int fd) {
 }
 
 // The lock belongs to this open file, not to the process: a second open
-// file of the same program waits for it too, and closing another descriptor
-// of the file does not drop it. Asked without waiting and asked again, so a
-// program that never lets go cannot hold the editor for good.
+// file of the same program waits for it too (range_lock.h). Asked without
+// waiting and asked again, so a program that never lets go cannot hold the
+// editor for good.
 Error SetLock(int fd, short type, std::int64_t offset, std::int64_t count,
               std::chrono::milliseconds patience) {
     constexpr auto kRetry = std::chrono::milliseconds(5);
@@ -89,7 +89,7 @@ Error SetLock(int fd, short type, std::int64_t offset, std::int64_t count,
     range.l_start = static_cast<off_t>(offset);
     range.l_len = static_cast<off_t>(count);
     const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (::fcntl(fd, F_OFD_SETLK, &range) != 0) {
+    while (TryRangeLock(fd, range) != 0) {
         if (errno == EINTR) continue;
         if (errno != EAGAIN && errno != EACCES) return LastError();
         if (std::chrono::steady_clock::now() >= deadline) return Error::Of(ErrorKind::kLocked);
@@ -99,20 +99,6 @@ Error SetLock(int fd, short type, std::int64_t offset, std::int64_t count,
 }
 
 }  // namespace
-
-Error FillRandom(void* bytes, std::size_t count) {
-    auto* at = static_cast<unsigned char*>(bytes);
-    while (count > 0) {
-        ssize_t got = ::getrandom(at, count, 0);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return LastError();
-        }
-        at += got;
-        count -= static_cast<std::size_t>(got);
-    }
-    return {};
-}
 
 Result<FileStatus> StatusOf(const std::filesystem::path& path, Links links) {
     struct stat info {};
@@ -189,7 +175,7 @@ Error CheckSizeLimit(std::int64_t offset, std::int64_t count) {
 }
 
 File::~File() {
-    if (IsOpen()) (void)::close(Descriptor(handle_));
+    if (IsOpen()) (void)CloseLockable(Descriptor(handle_));
 }
 
 Transfer File::ReadAt(std::int64_t offset, void* bytes, std::size_t count) const {
@@ -251,7 +237,7 @@ void File::Unlock(std::int64_t offset, std::int64_t count) {
 Error File::Close() {
     if (!IsOpen()) return {};
     const int fd = Descriptor(std::exchange(handle_, kNoHandle));
-    if (::close(fd) != 0) return LastError();
+    if (CloseLockable(fd) != 0) return LastError();
     return {};
 }
 
