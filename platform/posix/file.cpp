@@ -1,10 +1,14 @@
 #include "platform/file.h"
 
 #include <fcntl.h>
+#ifdef __APPLE__
+#include <sys/random.h>  // getentropy
+#endif
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <thread>
@@ -99,6 +103,20 @@ Error SetLock(int fd, short type, std::int64_t offset, std::int64_t count,
 }
 
 }  // namespace
+
+// getentropy rather than getrandom: the same source on Linux, and the one
+// a page's C library has.
+Error FillRandom(void* bytes, std::size_t count) {
+    constexpr std::size_t kMostPerCall = 256;
+    auto* at = static_cast<unsigned char*>(bytes);
+    while (count > 0) {
+        const std::size_t part = std::min(count, kMostPerCall);
+        if (::getentropy(at, part) != 0) return LastError();
+        at += part;
+        count -= part;
+    }
+    return {};
+}
 
 Result<FileStatus> StatusOf(const std::filesystem::path& path, Links links) {
     struct stat info {};
