@@ -16,6 +16,8 @@ void GpmMouse::Disconnect() {
     connected_ = false;
 }
 
+void GpmMouse::Reconnect() {}
+
 int GpmMouse::Fd() const {
     return -1;
 }
