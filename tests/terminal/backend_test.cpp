@@ -111,6 +111,7 @@ int Driver() {
     PtyProcess::Report("rows " + std::to_string(backend->Rows()));
     PtyProcess::Report("pid " + std::to_string(getpid()));
     backend->Present(DriverFrame(backend->Rows()));
+    PtyProcess::Report("shown");  // the whole first frame is written
     for (;;) {
         InputEvent event = backend->WaitEvent();
         int ch = event.type == InputEvent::kKey ? event.key.ch : 0;
@@ -517,7 +518,9 @@ TEST(TerminalBackend, StopsLikeAnyProgramAndComesBackRedrawn) {
         PtyProcess::Options options = Terminal();
         options.jobControl = true;
         PtyProcess child(options, Driver);
-        ASSERT_TRUE(child.WaitForText("DRIVER")) << name;
+        // Stopped half-way through its first frame, the program would finish it on
+        // the shell's screen after the return; that is not what is tested here.
+        ASSERT_TRUE(child.WaitForReport("shown")) << name;
         int pid = 0;
         for (const std::string& report : child.Reports())
             if (report.starts_with("pid ")) pid = std::stoi(report.substr(4));

@@ -211,6 +211,7 @@ void PtyProcess::Pump(std::chrono::milliseconds timeout) {
         output_.append(bytes, static_cast<std::size_t>(count));
         screen_->Feed(std::string_view(bytes, static_cast<std::size_t>(count)));
     }
+    if (count < 0 && errno == EIO) hungUp_ = true;
     while ((count = read(reportRead_, bytes, sizeof bytes)) > 0) {
         reportBuffer_.append(bytes, static_cast<std::size_t>(count));
         for (std::size_t end; (end = reportBuffer_.find('\n')) != std::string::npos;) {
@@ -256,8 +257,10 @@ bool PtyProcess::WaitForExit(std::chrono::milliseconds timeout) {
             return exited_;
         },
         timeout);
-    if (ended) Drain(50ms);
-    return ended;
+    // The last bytes a program writes before it ends can still be on their way
+    // through the terminal's buffers when it is reaped, the longer the busier
+    // the machine: read until the terminal says nothing is left, not for a while.
+    return ended && WaitUntil([&] { return hungUp_; }, timeout);
 }
 
 bool PtyProcess::WaitForQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout) {

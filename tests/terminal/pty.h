@@ -50,7 +50,8 @@ class PtyProcess {
     bool WaitForText(std::string_view utf8, std::chrono::milliseconds timeout = 10s);
     // Waits for a line the child wrote to its report pipe (see Report).
     bool WaitForReport(std::string_view line, std::chrono::milliseconds timeout = 10s);
-    // Waits for the child to end, reading its output meanwhile; false on timeout.
+    // Waits for the child to end and reads its output to the last byte (until
+    // the terminal hangs up: every writer gone, nothing left); false on timeout.
     bool WaitForExit(std::chrono::milliseconds timeout = 10s);
     // Reads output until none has come for `quiet` (a frame may arrive in pieces).
     bool WaitForQuiet(std::chrono::milliseconds quiet = 150ms,
@@ -79,6 +80,7 @@ class PtyProcess {
     int reportRead_ = -1;
     pid_t pid_ = -1;
     bool exited_ = false;
+    bool hungUp_ = false;  // the master read EIO: no writer left and every byte read
     int status_ = 0;
     std::string output_;
     std::string reportBuffer_;
