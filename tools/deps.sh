@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Checks for what the build, the tests and the benchmarks need; installs what
 # is missing when run as root, otherwise prints the apt-get line and fails.
-# Usage: tools/deps.sh [build|test|fuzz|package|lint|console|windows|windows-test]
+# Usage: tools/deps.sh [build|test|fuzz|package|lint|console|windows|windows-test|all]
 set -euo pipefail
 mode=${1:-test}
+if [ "$mode" = all ]; then
+  # What CI needs, installed once before its lanes run side by side.
+  for each in lint build test fuzz package console windows windows-test; do "$0" "$each"; done
+  exit 0
+fi
 
 # package:probe  (a probe is a command on PATH or a file that must exist)
 required=(
@@ -101,8 +106,9 @@ done
 if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Another installer may hold the package database for a while: wait for it.
+  apt-get -o DPkg::Lock::Timeout=600 update -qq
+  apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
 else
   echo "Missing packages. Install them (as root, or with sudo) with:" >&2
   echo "  apt-get install ${missing[*]}" >&2

@@ -15,8 +15,8 @@ command -v npm >/dev/null || need+=(npm)
 if ((${#need[@]})); then
     sudo=""
     [[ $(id -u) -ne 0 ]] && sudo=sudo
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}"
+    $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${need[@]}"
 fi
 # em++ runs its JS tools with node and needs Debian's node modules (acorn).
 export NODE_PATH=/usr/share/nodejs

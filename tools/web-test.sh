@@ -7,8 +7,8 @@ cd "$(dirname "$0")/.."
 if ! command -v chromium >/dev/null; then
     sudo=""
     [[ $(id -u) -ne 0 ]] && sudo=sudo
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+    $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends \
         chromium fonts-dejavu-core
 fi
 tools/web-build.sh
