@@ -50,8 +50,12 @@ wine "$editor" --list "$game" >"$work/list.before"
 tmux_ -f /dev/null new-session -d -x 100 -y 30 "env PS1= bash --norc --noprofile"
 tmux_ set-option -g status off
 tmux_ send-keys "cd '$game' && stty -a >'$work/stty.before'" Enter
+# Wine's console host gives the terminal its modes back as it ends, a second
+# or more after the program: the shell waits for it before it says the
+# program's status, or it would take the modes of the console for its own.
+tmux_ send-keys "ended() { local s=\$?; while ps -t \"\$(tty)\" -o comm= | grep -q conhost; do sleep 0.1; done; echo \"status=\$s\"; }" Enter
 run() {
-  tmux_ send-keys "clear; wine '$editor' --no-backup; echo \"status=\$?\"" Enter
+  tmux_ send-keys "clear; wine '$editor' --no-backup; ended" Enter
   await "Vexlan Editor"
   await "File  About"
 }
@@ -96,7 +100,7 @@ check_terminal
 # notice offers Choose Folder, whose window goes up to the parent with ..
 # and chooses the game's folder, marked as holding saved games, with Enter.
 mkdir "$work/elsewhere"
-tmux_ send-keys "clear; cd '$work/elsewhere' && wine '$editor' --no-backup; echo \"status=\$?\"" Enter
+tmux_ send-keys "clear; cd '$work/elsewhere' && wine '$editor' --no-backup; ended" Enter
 await "Choose Folder"
 tmux_ send-keys Right Enter
 await "Choose the Game's Folder"
