@@ -57,6 +57,8 @@ run_lane() {
         echo "$(date +%s)" >"$logs/$name.start"
         "$@" >"$logs/$name.log" 2>&1 || status=$?
         echo $(($(date +%s) - start)) >"$logs/$name.seconds"
+        # The processor time of everything the lane ran: user and system.
+        times | tail -n 1 >"$logs/$name.cpu"
         rmdir "$logs/slot$slot.lock"
         echo "$status" >"$logs/$name.status"
         exit 0
@@ -116,7 +118,7 @@ finish() {
   done
   wait
   for name in "${lane_names[@]}"; do
-    echo "== $name passed in $(cat "$logs/$name.seconds") s"
+    echo "== $name passed in $(cat "$logs/$name.seconds") s (processor: $(cat "$logs/$name.cpu"))"
   done
   echo "== CI passed in $(($(date +%s) - started_at)) s on $(nproc) cores"
 }
