@@ -38,6 +38,15 @@ struct MainWindowState {
     std::set<int> backedUp;  // the slots copied
     // This run's writes, by slot, the latest last: what undo takes back.
     std::map<int, std::vector<WrittenColony>> writes;
+    // Where each slot's copy of this run went, as the status line names it.
+    std::map<int, std::string> copyNames;
+
+    // What the status line says of the last write, undo or restore (code page
+    // 437); cleared when another colony, leader or slot is chosen.
+    std::string statusMessage;
+    // What the boxes and lists showed once the colony was last read or
+    // written, one entry a value control: edits since differ from it.
+    std::vector<std::string> shownEntries;
 };
 
 // Where frmMain shows a colony field: a number in the box Text1(index), a code
@@ -45,6 +54,7 @@ struct MainWindowState {
 struct ValueControl {
     const ColonyField* field;
     int index;
+    const char* spokenName;  // as a message names the field: "Factories"
     // The item a code list shows for a stored code above its texts.
     int shownAbove = -1;
 };

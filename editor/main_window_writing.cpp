@@ -57,7 +57,11 @@ std::string WriteFailureText(const WriteResult& result, const char* since) {
 std::string BackUpBeforeFirstWrite(MainWindowState& state) {
     if (!state.backups || state.backedUp.contains(state.openSlot)) return "";
     const BackupResult backup = BackUp(*state.game, state.openSlot, state.directory);
-    if (backup.failure.empty()) state.backedUp.insert(state.openSlot);
+    if (backup.failure.empty()) {
+        state.backedUp.insert(state.openSlot);
+        state.copyNames[state.openSlot] =
+            std::string(kBackupFolder) + "/" + backup.copy.filename().string();
+    }
     return backup.failure;
 }
 
@@ -108,6 +112,10 @@ void UndoLastWrite(MainWindowState& state, tk::Form& form) {
         result.outcome == WriteOutcome::kChangedSinceShown)
         writes.pop_back();
     ShowWrittenColony(state, form, last);
+    if (result.outcome == WriteOutcome::kWritten) {
+        state.statusMessage = last.name + " put back in " + tk::Cp437FromUtf8(file) + ".";
+        if (!writes.empty()) state.statusMessage += " Alt+Backspace undoes the write before.";
+    }
     if (const std::string failure = WriteFailureText(result, "that write"); !failure.empty())
         app.MsgBox(failure, tk::kMsgOkOnly, kMainWindowTitle);
 }
@@ -121,18 +129,22 @@ void WriteChangesClicked(MainWindowState& state, tk::Form& form) {
     const std::int64_t offset = state.colonyOffsets[static_cast<std::size_t>(position)];
     if (!state.shownColony || state.shownColony->recordOffset != offset) return;
     const ShownColony before = *state.shownColony;
+    const std::vector<std::string> shown = ShownEntries(form);
+    const ColonyValues values = ValuesToWrite(form);
     WriteResult result;
     {
         BusyPointer busy(form);
         // The copy is made once the write is sure to be tried, so a write that
         // is refused leaves no copy behind either.
-        result = state.game->WriteColonyValues(*state.shownColony, ValuesToWrite(form),
+        result = state.game->WriteColonyValues(*state.shownColony, values,
                                                [&state] { return BackUpBeforeFirstWrite(state); });
     }
     if (result.outcome == WriteOutcome::kWritten) {
-        state.writes[state.openSlot].push_back({offset, colonies.List(position).Bytes(),
-                                                form("List1", 0).ListIndex(), before.span,
-                                                state.shownColony->span});
+        const std::string& name = colonies.List(position).Bytes();
+        state.writes[state.openSlot].push_back(
+            {offset, name, form("List1", 0).ListIndex(), before.span, state.shownColony->span});
+        state.statusMessage = WrittenMessage(state, name, shown, before.Values(), values);
+        state.shownEntries = shown;
     }
     // The other program's values replace the edits, so nothing newer is lost.
     if (result.outcome == WriteOutcome::kChangedSinceShown) ColonySelected(state, form);
