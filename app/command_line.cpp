@@ -10,14 +10,15 @@ namespace vexlan {
 
 const char* const kUsageText =
     "Usage: vexlan-editor [--no-backup] [--] [DIR]\n"
-    "       vexlan-editor --list [--json] [--] [DIR]\n"
+    "       vexlan-editor --list [--json] [--] [DIR | FILE...]\n"
     "       vexlan-editor --help | --version\n"
     "Edits the colonies of the saved games SAVE1.GAM ... SAVE7.GAM in DIR (the\n"
     "current directory by default). Colours are kept in VXLN2.INI there; before\n"
     "the first write to a saved game a copy goes into VXLNBAK/SAVEn.NNN.\n"
     "\n"
     "  --no-backup  make no copy into VXLNBAK before writing\n"
-    "  --list       print what each saved game holds, as a table; writes nothing\n"
+    "  --list       print what each saved game holds, as a table; writes nothing;\n"
+    "               given files (SAVE3.GAM VXLNBAK/SAVE3.002), what each of them holds\n"
     "  --json       with --list: the same as JSON, one object per slot\n"
     "  --help       show this text\n"
     "  --version    show the version\n"
@@ -74,8 +75,14 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
             }
             continue;
         }
-        if (haveDirectory) return BadUsage("only one directory may be given");
-        line.directory = argument;
+        if (argument.empty()) return BadUsage("the directory name is empty");
+        line.files.emplace_back(argument);
+    }
+    // One name is the directory; with --list, several are saved games' files.
+    if (line.files.size() > 1 && !list) return BadUsage("only one directory may be given");
+    if (line.files.size() == 1) {
+        line.directory = line.files[0];
+        line.files.clear();
         haveDirectory = true;
     }
     if (line.json && !list) return BadUsage("--json goes with --list");

@@ -1,4 +1,5 @@
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,6 +9,8 @@
 #include "app/save_listing.h"
 #include "app/screen.h"
 #include "app/windows.h"
+#include "platform/directory.h"
+#include "platform/file.h"
 #include "platform/output.h"
 #include "platform/process.h"
 #include "toolkit/glyphs.h"
@@ -51,9 +54,9 @@ int RunEditor(bool backups) {
     return 0;
 }
 
-// Prints the slots' contents; needs no terminal and writes no file.
-int ListSaves(bool json) {
-    std::vector<vexlan::ListedSlot> slots = vexlan::ListSlots(".");
+// Prints the slots' contents, or the named files'; needs no terminal and
+// writes no file.
+int ListSaves(const std::vector<vexlan::ListedSlot>& slots, bool json) {
     std::string text;
     if (json) {
         text = vexlan::ListingJson(slots);
@@ -93,11 +96,23 @@ int main(int argc, char** argv) {
         case vexlan::Command::kList:
             break;
     }
+    if (line.command == vexlan::Command::kList) {
+        std::vector<std::filesystem::path> files;
+        for (const std::string& file : line.files) files.push_back(platform::PathFromUtf8(file));
+        // --list SAVE3.GAM: one file, named where a directory may stand.
+        if (!line.directory.empty()) {
+            const std::filesystem::path named = platform::PathFromUtf8(line.directory);
+            const platform::Result<platform::FileStatus> status = platform::StatusOf(named);
+            if (status && status->kind != platform::FileKind::kDirectory) files.push_back(named);
+        }
+        if (!files.empty()) return ListSaves(vexlan::ListFiles(files), line.json);
+    }
     if (!line.directory.empty()) {
         if (std::optional<std::string> whyNot = vexlan::EnterDirectory(line.directory)) {
             Say(*whyNot);
             return 2;
         }
     }
-    return line.command == vexlan::Command::kList ? ListSaves(line.json) : RunEditor(line.backups);
+    return line.command == vexlan::Command::kList ? ListSaves(vexlan::ListSlots("."), line.json)
+                                                  : RunEditor(line.backups);
 }

@@ -313,13 +313,18 @@ WriteResult SavedGame::WriteWords(ShownColony& shown, const WrittenSpan& words,
 }
 
 OpenResult OpenSlot(int slot, const std::filesystem::path& dir, OpenFor purpose) {
-    OpenResult result;
     const std::filesystem::path path = SlotPath(slot, dir);
     if (path.empty()) {
+        OpenResult result;
         result.error = FileError{SlotFileName(slot),
                                  platform::Error::Of(platform::ErrorKind::kNotFound).Reason()};
         return result;
     }
+    return OpenSavedGame(path, purpose);
+}
+
+OpenResult OpenSavedGame(const std::filesystem::path& path, OpenFor purpose) {
+    OpenResult result;
     const std::string fileName = path.filename().string();
     platform::Result<platform::File> file = platform::OpenRegularFile(
         path, purpose == OpenFor::kEditing ? platform::Access::kReadWriteElseRead

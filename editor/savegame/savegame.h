@@ -123,6 +123,8 @@ std::filesystem::path SlotPath(int slot, const std::filesystem::path& dir = ".")
 // choosing it reports why. Creates, changes and deletes nothing, leaves no
 // file open, and never blocks on a FIFO or device of that name.
 bool SlotHoldsGame(int slot, const std::filesystem::path& dir = ".");
+// The same test for the file `path`, whatever its name.
+bool FileHoldsGame(const std::filesystem::path& path);
 // SlotHoldsGame for every slot at once (index kFirstSlot ... kLastSlot), the
 // directory listed once for all of them: what the main window asks at start.
 std::array<bool, kLastSlot + 1> SlotsHoldingGames(const std::filesystem::path& dir = ".");
@@ -185,7 +187,7 @@ class SavedGame {
         int leaderCount = kLeaderCount;        // entries the leader table may hold
         int recordCount = kPlanetRecordCount;  // records the colony scan examines
     };
-    friend OpenResult OpenSlot(int slot, const std::filesystem::path& dir, OpenFor purpose);
+    friend OpenResult OpenSavedGame(const std::filesystem::path& path, OpenFor purpose);
     SavedGame(platform::File file, std::filesystem::path path, const TableShape& shape);
     // A name field's bytes as the lists show them.
     std::string ShownName(std::string bytes) const;
@@ -229,5 +231,8 @@ struct OpenResult {
 // caller closes any open saved game first (by dropping it).
 OpenResult OpenSlot(int slot, const std::filesystem::path& dir = ".",
                     OpenFor purpose = OpenFor::kEditing);
+// The same for the saved game in the file `path`, whatever its name: a copy
+// in VXLNBAK, a file named on the command line.
+OpenResult OpenSavedGame(const std::filesystem::path& path, OpenFor purpose = OpenFor::kEditing);
 
 }  // namespace vexlan

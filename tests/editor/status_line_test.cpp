@@ -61,8 +61,7 @@ TEST_F(StatusLine, AWriteSaysWhereItsCopyWentAndEditsSayTheyAreNotWritten) {
     EXPECT_EQ(Said(), "Alpha written to SAVE3.GAM. Copy: VXLNBAK/SAVE3.001. Alt+Backspace undoes.");
 
     support::Messages(*app, backend, [&] { backend.Key(tk::kKeyBackspace, tk::kAlt); }, {});
-    EXPECT_EQ(Said(),
-              "Alpha put back in SAVE3.GAM. Alt+Backspace undoes the write before.");
+    EXPECT_EQ(Said(), "Alpha put back in SAVE3.GAM. Alt+Backspace undoes the write before.");
     // Another colony, and the desktop's row is back.
     Ctl("List1", 1).SetListIndex(1);
     app->DoEvents();
@@ -105,8 +104,7 @@ TEST_F(StatusLine, AWriteNamesEveryValueTheRulesChanged) {
               "Alpha written to SAVE3.GAM. Alt+Backspace undoes. Type 20 written as 13 (Terran). "
               "Environment written as Friendly (a special planet is not Fertile or Gaia). "
               "Colonists empty, written as 0. Factories 99999 written as 32767.");
-    EXPECT_EQ(LastRow(),
-              " " + state.statusMessage.substr(0, 78) + "\u00bb");
+    EXPECT_EQ(LastRow(), " " + state.statusMessage.substr(0, 78) + "\u00bb");
     EXPECT_EQ(WordAt(Save(3), 3 * kPlanetRecordSize + PlanetRecord::environment), 1);
     EXPECT_EQ(WordAt(Save(3), 3 * kPlanetRecordSize + PlanetRecord::factories), 32767);
 
