@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/savegame/restore_copy.h"
 #include "editor/savegame/savegame.h"
 #include "toolkit/window_description.h"
 
@@ -47,6 +48,12 @@ struct MainWindowState {
     // What the boxes and lists showed once the colony was last read or
     // written, one entry a value control: edits since differ from it.
     std::vector<std::string> shownEntries;
+
+    // frmRestore, while it is open: the open saved game's copies as listed,
+    // and the file as it was read for that listing (a restore writes only
+    // over exactly that).
+    std::vector<SlotCopy> listedCopies;
+    std::string fileWhenListed;
 };
 
 // Where frmMain shows a colony field: a number in the box Text1(index), a code

@@ -46,7 +46,14 @@ void ValueBoxLostFocus(tk::Form& form, int index);
 // Writing: Write Changes, with its copy into VXLNBAK before the first write
 // to a saved game, and undoing this run's writes one after another.
 void WriteChangesClicked(MainWindowState& state, tk::Form& form);
+// With nothing left to undo in the run, it offers the copies in VXLNBAK (frmRestore).
 void UndoLastWrite(MainWindowState& state, tk::Form& form);
+// What the user is told when a write did not happen as asked; empty when it
+// did. `since` is what the file should still hold: "the colony was shown".
+std::string WriteFailureText(const WriteResult& result, const char* since);
+// The open saved game after a copy was restored over it: read again from its
+// leaders on, the same leader and colony chosen where they are still there.
+void ShowRestoredGame(MainWindowState& state, tk::Form& form);
 
 // The window's own keys, in any of its controls: F1 the keys, Alt+Backspace undo.
 void WindowKeyDown(MainWindowState& state, tk::Form& form, tk::EventArgs& args);

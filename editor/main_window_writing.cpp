@@ -6,6 +6,7 @@
 
 #include "editor/busy_pointer.h"
 #include "editor/main_window_handlers.h"
+#include "editor/restore_window.h"
 #include "editor/savegame/backups.h"
 #include "editor/value_text.h"
 #include "toolkit/application.h"
@@ -27,29 +28,6 @@ ColonyValues ValuesToWrite(tk::Form& form) {
     if (values.special != kSpecialNormal && values.environment > kEnvironmentFriendly)
         values.environment = kEnvironmentFriendly;
     return values;
-}
-
-// What the user is told when the colony was not written; empty when it was.
-// `since` is what the file should still hold: "the colony was shown".
-std::string WriteFailureText(const WriteResult& result, const char* since) {
-    const std::string cannot = "Cannot write " + result.error.file + ": " + result.error.reason;
-    switch (result.outcome) {
-        case WriteOutcome::kWritten:
-            return "";
-        case WriteOutcome::kChangedSinceShown:
-            return result.error.file + " was changed by another program since " + since +
-                   ". Nothing was written; the colony is shown again as the file holds it now.";
-        case WriteOutcome::kNothingWritten:
-            return cannot + ". Nothing was written.";
-        case WriteOutcome::kPartlyWritten:
-            return cannot + ". The colony was not written completely.";
-        case WriteOutcome::kMovedDuringWrite:
-            return result.error.file + " " + result.error.reason;
-        case WriteOutcome::kNotBackedUp:
-            return "No copy of " + result.error.file + " could be made before writing (" +
-                   result.error.reason + "). Nothing was written.";
-    }
-    return cannot + ".";
 }
 
 // The copy into VXLNBAK before the first write to the open saved game in
@@ -82,7 +60,58 @@ void ShowWrittenColony(MainWindowState& state, tk::Form& form, const WrittenColo
         colonies.SetListIndex(position);
 }
 
+// Nothing of this run is left to undo: an earlier copy may be restored.
+void OfferCopies(MainWindowState& state, tk::Form& form) {
+    tk::App& app = form.Application();
+    const std::string& file = state.game->FileName();
+    if (CopiesOfSlot(state.openSlot, state.directory).empty()) {
+        app.MsgBox("Nothing to undo in " + file + ".", tk::kMsgOkOnly, kMainWindowTitle);
+        return;
+    }
+    if (app.MsgBox("Nothing to undo in " + file + " in this run. Restore an earlier copy from " +
+                       kBackupFolder + "?",
+                   tk::kMsgYesNo, kMainWindowTitle) != tk::kMsgYes)
+        return;
+    app.LoadDescribed(DescribeRestoreWindow(state, form)).ShowModal();
+    state.listedCopies.clear();
+    state.fileWhenListed.clear();
+}
+
 }  // namespace
+
+std::string WriteFailureText(const WriteResult& result, const char* since) {
+    const std::string cannot = "Cannot write " + result.error.file + ": " + result.error.reason;
+    switch (result.outcome) {
+        case WriteOutcome::kWritten:
+            return "";
+        case WriteOutcome::kChangedSinceShown:
+            return result.error.file + " was changed by another program since " + since +
+                   ". Nothing was written; the colony is shown again as the file holds it now.";
+        case WriteOutcome::kNothingWritten:
+            return cannot + ". Nothing was written.";
+        case WriteOutcome::kPartlyWritten:
+            return cannot + ". The colony was not written completely.";
+        case WriteOutcome::kMovedDuringWrite:
+            return result.error.file + " " + result.error.reason;
+        case WriteOutcome::kNotBackedUp:
+            return "No copy of " + result.error.file + " could be made before writing (" +
+                   result.error.reason + "). Nothing was written.";
+    }
+    return cannot + ".";
+}
+
+void ShowRestoredGame(MainWindowState& state, tk::Form& form) {
+    const int slot = state.openSlot;
+    const int leader = form("List1", 0).ListIndex();
+    const int colony = form("List1", 1).ListIndex();
+    // The run's writes went with the file's old contents: none is undone now.
+    state.writes[slot].clear();
+    OpenSlotChosen(state, form, slot);
+    tk::Control& leaders = form("List1", 0);
+    if (leader > 0 && leader < leaders.ListCount()) leaders.SetListIndex(leader);
+    tk::Control& colonies = form("List1", 1);
+    if (colony > 0 && colony < colonies.ListCount()) colonies.SetListIndex(colony);
+}
 
 void UndoLastWrite(MainWindowState& state, tk::Form& form) {
     if (!state.game) {
@@ -93,7 +122,7 @@ void UndoLastWrite(MainWindowState& state, tk::Form& form) {
     const std::string& file = state.game->FileName();
     std::vector<WrittenColony>& writes = state.writes[state.openSlot];
     if (writes.empty()) {
-        app.MsgBox("Nothing to undo in " + file + ".", tk::kMsgOkOnly, kMainWindowTitle);
+        OfferCopies(state, form);
         return;
     }
     const WrittenColony last = writes.back();

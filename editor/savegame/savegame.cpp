@@ -156,6 +156,16 @@ platform::Error SavedGame::CopyTo(platform::File& target) const {
 
 std::optional<FileError> SavedGame::WriteRefusal(std::int64_t recordOffset,
                                                  std::int64_t& size) const {
+    platform::FileStatus opened;
+    if (std::optional<FileError> refusal = NotWritableHere(opened)) return refusal;
+    // Words past a shortened end would pad it out with zeros.
+    if (opened.size < recordOffset + kWrittenSpanStart + kWrittenSpanSize)
+        return Failure(kShortReason);
+    size = opened.size;
+    return std::nullopt;
+}
+
+std::optional<FileError> SavedGame::NotWritableHere(platform::FileStatus& status) const {
     const platform::Result<platform::FileStatus> opened = file_.Status();
     if (!opened) return Failure(opened.GetError().Reason());
     // No write bit means read-only for everyone, even if the bits went after opening.
@@ -169,10 +179,7 @@ std::optional<FileError> SavedGame::WriteRefusal(std::int64_t recordOffset,
         return Failure(named.GetError().Reason());
     }
     if (named->identity != opened->identity) return Failure(kGoneReason);
-    // Words past a shortened end would pad it out with zeros.
-    if (opened->size < recordOffset + kWrittenSpanStart + kWrittenSpanSize)
-        return Failure(kShortReason);
-    size = opened->size;
+    status = *opened;
     return std::nullopt;
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -173,6 +174,19 @@ class SavedGame {
     // holds, so the same colony can be written again.
     WriteResult WriteColonyValues(ShownColony& shown, const ColonyValues& values,
                                   const BeforeWriting& beforeWriting = {});
+    // The whole file as it is now, byte for byte; why not, when it cannot be read.
+    platform::Error ReadWhole(std::string& bytes) const;
+    // Restoring a copy (restore_copy.cpp): the file's whole contents become
+    // `bytes`, written in place so its name, owner and mode stay, but only
+    // while the name still leads to the file opened and the file still holds
+    // `expected` (what was read when the copy was chosen; anything else is
+    // kChangedSinceShown). The whole file is locked from that reading to the
+    // flush; `beforeWriting` runs once every check has passed (the copy of
+    // the file as it is now); then one write of all the bytes, the end cut
+    // where the copy is shorter, and the flush. After it the name must still
+    // lead to the file and its size be the copy's, else kMovedDuringWrite.
+    WriteResult ReplaceContents(std::string_view bytes, std::string_view expected,
+                                const BeforeWriting& beforeWriting);
     // Undo: puts the written words of `before` back over the colony as
     // `written` holds it, with the same safety as WriteColonyValues: only while
     // the written words are still what `written` holds; one positioned write,
@@ -200,6 +214,9 @@ class SavedGame {
     // Writes the written words of `words` over the colony `shown`, as
     // WriteColonyValues says.
     WriteResult WriteWords(ShownColony& shown, const WrittenSpan& words);
+    // Why the file may not be written now (read-only, its name leads
+    // elsewhere), if it may not; else the open file's status in `status`.
+    std::optional<FileError> NotWritableHere(platform::FileStatus& status) const;
     // Why the colony at `recordOffset` may not be written now, if it may not;
     // else the file's size in `size`.
     std::optional<FileError> WriteRefusal(std::int64_t recordOffset, std::int64_t& size) const;

@@ -41,6 +41,7 @@ FileStatus StatusFrom(const struct stat& info) {
     status.writeBits = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
     status.links = info.st_nlink;
     status.ownership = {info.st_uid, info.st_gid, info.st_mode & 07777U};
+    status.modified = static_cast<std::int64_t>(info.st_mtime);
     return status;
 }
 

@@ -20,6 +20,8 @@ using support::WriteFile;
 
 constexpr std::int64_t kAlpha = 3 * kPlanetRecordSize;    // Ardan's first colony
 constexpr std::int64_t kCastor = 17 * kPlanetRecordSize;  // and his second
+constexpr const char* kOfferCopies =
+    "Nothing to undo in SAVE3.GAM in this run. Restore an earlier copy from VXLNBAK?";
 
 std::vector<std::string> Texts(const std::vector<ShownMessage>& messages) {
     std::vector<std::string> texts;
@@ -136,7 +138,8 @@ TEST_F(Safety, UndoTakesTheWritesBackOneByOne) {
     EXPECT_EQ(Ctl("List1", 1).ListIndex(), 0);
     EXPECT_EQ(Ctl("Text1", 3).Text(), "45");
 
-    EXPECT_EQ(Undo(), std::vector<std::string>{"Nothing to undo in SAVE3.GAM."});
+    // Past this run's writes the copies are offered; No leaves the file.
+    EXPECT_EQ(Undo({'N'}), std::vector<std::string>{kOfferCopies});
     EXPECT_EQ(Save(3), original);
     // Undo writes no copy of its own: the one from before the first write stays alone.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "VXLNBAK"), fs::directory_iterator()), 1);
@@ -169,7 +172,7 @@ TEST_F(Safety, UndoLeavesWordsAnotherProgramChangedAndSaysSo) {
                         "written; the colony is shown again as the file holds it now."}));
     EXPECT_EQ(Save(3), theirs);
     EXPECT_EQ(Ctl("Text1", 4).Text(), "500");
-    EXPECT_EQ(Undo(), std::vector<std::string>{"Nothing to undo in SAVE3.GAM."});
+    EXPECT_EQ(Undo({'N'}), std::vector<std::string>{kOfferCopies});
 }
 
 TEST_F(Safety, UndoShowsTheColonyUnderItsLeaderAgain) {
