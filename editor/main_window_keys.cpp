@@ -15,14 +15,16 @@ std::string KeysText(const MainWindowState& state) {
         "Alt+letter: the control whose label shows that letter.\n"
         "Tab, Shift+Tab: the next or the previous control.\n"
         "Alt+W, Write Changes: the colony's values into the saved game.\n"
-        "Alt+Backspace: undo the last write.\n"
+        "Alt+Backspace: undo the last write; with none left, restore a copy.\n"
         "File, Exit: leave the editor.\n"
         "Ctrl+Z: stop the editor for a while (fg brings it back).\n"
         "Ctrl+L: draw the screen again.\n"
         "\n";
     if (state.backups) {
         text += std::string("Before the first write to a saved game a copy of it goes into ") +
-                kBackupFolder + " in the game's directory: SAVE3.001, SAVE3.002 ... for SAVE3.GAM.";
+                kBackupFolder +
+                " in the game's directory: SAVE3.001, SAVE3.002 ... for SAVE3.GAM. " +
+                "To go back by hand, copy one over the saved game's own name.";
     } else {
         text += std::string("No copies go into ") + kBackupFolder + " in this run (--no-backup).";
     }
