@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/command_line.h"
@@ -71,6 +72,21 @@ int ListSaves(const std::vector<vexlan::ListedSlot>& slots, bool json) {
     return vexlan::EverySlotRead(slots) ? 0 : 1;
 }
 
+// The saved games' files --list was given: several names, or one that is no
+// directory (--list SAVE3.GAM). None when it lists a directory's slots.
+std::vector<std::filesystem::path> NamedFiles(const vexlan::CommandLine& line) {
+    std::vector<std::filesystem::path> files;
+    files.reserve(line.files.size());
+    for (const std::string& file : line.files) files.push_back(platform::PathFromUtf8(file));
+    if (!line.directory.empty()) {
+        std::filesystem::path named = platform::PathFromUtf8(line.directory);
+        const platform::Result<platform::FileStatus> status = platform::StatusOf(named);
+        if (status && status->kind != platform::FileKind::kDirectory)
+            files.push_back(std::move(named));
+    }
+    return files;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,15 +113,13 @@ int main(int argc, char** argv) {
             break;
     }
     if (line.command == vexlan::Command::kList) {
-        std::vector<std::filesystem::path> files;
-        for (const std::string& file : line.files) files.push_back(platform::PathFromUtf8(file));
-        // --list SAVE3.GAM: one file, named where a directory may stand.
-        if (!line.directory.empty()) {
-            const std::filesystem::path named = platform::PathFromUtf8(line.directory);
-            const platform::Result<platform::FileStatus> status = platform::StatusOf(named);
-            if (status && status->kind != platform::FileKind::kDirectory) files.push_back(named);
+        try {
+            const std::vector<std::filesystem::path> files = NamedFiles(line);
+            if (!files.empty()) return ListSaves(vexlan::ListFiles(files), line.json);
+        } catch (const std::exception& error) {
+            Say(error.what());
+            return 1;
         }
-        if (!files.empty()) return ListSaves(vexlan::ListFiles(files), line.json);
     }
     if (!line.directory.empty()) {
         if (std::optional<std::string> whyNot = vexlan::EnterDirectory(line.directory)) {

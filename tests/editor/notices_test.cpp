@@ -92,8 +92,7 @@ TEST_F(Notices, F1ShowsTheKeysAndWhereTheCopiesGo) {
             ASSERT_EQ(said.size(), 1u);
             for (const char* part :
                  {"F10, Alt+F, Alt+A: the menus.", "Tab, Shift+Tab:", "Write Changes",
-                  "Alt+Backspace: undo the last write; with none left, restore a "
-                  "copy.",
+                  "Alt+Backspace: undo the last write; with none left, restore a copy.",
                   "File, Exit: leave the editor.", "Ctrl+Z:", "Ctrl+L:"})
                 EXPECT_NE(said[0].text.find(part), std::string::npos) << part << said[0].text;
             EXPECT_NE(said[0].text.find(backups ? "a copy of it goes into VXLNBAK in the game's "
