@@ -4,20 +4,20 @@
 #include "editor/savegame/restore_copy.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "editor/savegame/backups.h"
 #include "editor/savegame/file_access.h"
+#include "platform/file.h"
 #include "savegame/fixture.h"
 #include "support/outside_change.h"
 #include "support/save_file_builder.h"
@@ -106,26 +106,28 @@ TEST_F(RestoreCopyTest, TheCopyNamesTheColoniesItHoldsOtherwise) {
 TEST_F(RestoreCopyTest, ARestoreCopiesTheFileFirstAndKeepsItsNameOwnerAndMode) {
     const std::string now = Image(99) + "tail";
     Open(now, "save3.gam");
-    ASSERT_EQ(::chmod((dir / "save3.gam").c_str(), 0640), 0);
-    struct stat before {};
-    ASSERT_EQ(::stat((dir / "save3.gam").c_str(), &before), 0);
+    fs::permissions(where / "save3.gam",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const platform::Result<platform::FileStatus> before = platform::StatusOf(where / "save3.gam");
+    ASSERT_TRUE(before);
 
     const RestoreResult restored = Restore(Image());
     EXPECT_EQ(restored.write.outcome, WriteOutcome::kWritten) << restored.write.error.reason;
-    EXPECT_EQ(ReadFile(dir / "save3.gam"), Image());
-    EXPECT_EQ(restored.before, dir / "VXLNBAK" / "SAVE3.001");
+    EXPECT_EQ(ReadFile(where / "save3.gam"), Image());
+    EXPECT_EQ(restored.before, where / "VXLNBAK" / "SAVE3.001");
     EXPECT_EQ(ReadFile(restored.before), now);
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir.Path()))
+    for (const auto& entry : fs::directory_iterator(where))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"VXLNBAK", "save3.gam"}));
-    struct stat after {};
-    ASSERT_EQ(::stat((dir / "save3.gam").c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(after.st_mode, before.st_mode);
-    EXPECT_EQ(after.st_uid, before.st_uid);
-    EXPECT_EQ(after.st_gid, before.st_gid);
+    // The same file, written in place: its owner and mode are its own still.
+    const platform::Result<platform::FileStatus> after = platform::StatusOf(where / "save3.gam");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->identity, before->identity);
+    EXPECT_EQ(after->ownership.owner, before->ownership.owner);
+    EXPECT_EQ(after->ownership.group, before->ownership.group);
+    EXPECT_EQ(after->ownership.mode, before->ownership.mode);
     // The open game reads what was restored.
     EXPECT_EQ(game->ReadColonyValues(3 * kPlanetRecordSize).colonists, 45);
 }
@@ -134,23 +136,37 @@ TEST_F(RestoreCopyTest, ARestoreCopiesTheFileFirstAndKeepsItsNameOwnerAndMode) {
 TEST_F(RestoreCopyTest, ARestoreRefusedLeavesTheFileAndMakesNoCopy) {
     struct Case {
         const char* what;
-        std::function<void(const fs::path& save)> meanwhile;  // after the listing
+        // After the listing; false where the system does not let it happen.
+        std::function<bool(const fs::path& save)> meanwhile;
         WriteOutcome outcome;
     };
     const Case cases[] = {
         {"the game saved over it",
-         [](const fs::path& save) { support::OverwriteInPlace(save, 3 * kPlanetRecordSize, "x"); },
+         [](const fs::path& save) {
+             support::OverwriteInPlace(save, 3 * kPlanetRecordSize, "x");
+             return true;
+         },
          WriteOutcome::kChangedSinceShown},
-        {"cut short", [](const fs::path& save) { fs::resize_file(save, 1000); },
+        {"cut short",
+         [](const fs::path& save) {
+             fs::resize_file(save, 1000);
+             return true;
+         },
          WriteOutcome::kChangedSinceShown},
         {"replaced",
          [](const fs::path& save) {
+             // Windows renames nothing over a file the editor holds open.
              WriteFile(save.string() + ".new", Image());
-             fs::rename(save.string() + ".new", save);
+             std::error_code failed;
+             fs::rename(save.string() + ".new", save, failed);
+             return !failed;
          },
          WriteOutcome::kNothingWritten},
         {"no copy can be made",
-         [](const fs::path& save) { WriteFile(save.parent_path() / "VXLNBAK", "a file"); },
+         [](const fs::path& save) {
+             WriteFile(save.parent_path() / "VXLNBAK", "a file");
+             return true;
+         },
          WriteOutcome::kNotBackedUp},
     };
     int number = 0;
@@ -161,7 +177,7 @@ TEST_F(RestoreCopyTest, ARestoreRefusedLeavesTheFileAndMakesNoCopy) {
         Open(Image(99));
         std::string listed;
         ASSERT_FALSE(game->ReadWhole(listed));
-        c.meanwhile(where / "SAVE3.GAM");
+        if (!c.meanwhile(where / "SAVE3.GAM")) continue;
         const std::string there = ReadFile(where / "SAVE3.GAM");
         const RestoreResult restored = RestoreAsListed(Image(), listed);
         EXPECT_EQ(restored.write.outcome, c.outcome) << restored.write.error.reason;
@@ -189,7 +205,7 @@ TEST_F(RestoreCopyTest, TheWholeFileIsLockedWhileTheCopyGoesIn) {
 platform::Transfer HalfThenFull(platform::File& file, std::int64_t offset, const void* bytes,
                                 std::size_t count) {
     platform::Transfer half = file.WriteAt(offset, bytes, count / 2);
-    half.error = platform::Error::FromSystem(ENOSPC);
+    half.error = platform::Error::Of(platform::ErrorKind::kOther);
     return half;
 }
 
