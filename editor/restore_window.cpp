@@ -82,8 +82,18 @@ void RestoreChosen(MainWindowState& state, tk::Form& form, tk::Form& mainWindow)
                kMainWindowTitle);
 }
 
+// The copies as they are now, and the file they would be restored over.
 void RestoreWindowLoaded(MainWindowState& state, tk::Form& form) {
     form.MoveToCentre();
+    state.listedCopies = CopiesOfSlot(state.openSlot, state.directory);
+    state.fileWhenListed.clear();
+    if (const platform::Error failure = state.game->ReadWhole(state.fileWhenListed)) {
+        // Nothing can be restored over a file that cannot be read whole.
+        state.listedCopies.clear();
+        form.Application().MsgBox("Cannot read " + state.game->FileName() + ": " +
+                                      failure.Reason() + ". No copy can be restored over it.",
+                                  tk::kMsgOkOnly, kMainWindowTitle);
+    }
     tk::Control& list = form("List1", 0);
     for (const SlotCopy& copy : state.listedCopies)
         list.AddItem(tk::Cp437Text(CopyLine(copy, *state.game)));
@@ -93,9 +103,6 @@ void RestoreWindowLoaded(MainWindowState& state, tk::Form& form) {
 }  // namespace
 
 tk::WindowDescription DescribeRestoreWindow(MainWindowState& state, tk::Form& mainWindow) {
-    state.listedCopies = CopiesOfSlot(state.openSlot, state.directory);
-    state.fileWhenListed.clear();
-    (void)state.game->ReadWhole(state.fileWhenListed);
     const std::string heading =
         "&Copies of " + state.game->FileName() + " in " + kBackupFolder + ", newest first:";
     tk::ControlDescription restore =

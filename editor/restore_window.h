@@ -11,8 +11,8 @@ namespace vexlan {
 
 constexpr const char* kRestoreWindowName = "frmRestore";
 
-// Lists the copies into `state` (the file read as it is now) and describes
-// the window; `mainWindow` is frmMain, shown again after a restore.
+// The window, which lists the copies into `state` as it loads (the file
+// read as it is then); `mainWindow` is frmMain, shown again after a restore.
 tk::WindowDescription DescribeRestoreWindow(MainWindowState& state, tk::Form& mainWindow);
 
 }  // namespace vexlan
