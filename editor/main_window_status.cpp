@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "editor/main_window_handlers.h"
+#include "editor/savegame/backups.h"
 #include "editor/value_text.h"
 #include "toolkit/cp437.h"
 
@@ -84,8 +85,14 @@ std::string WrittenMessage(const MainWindowState& state, const std::string& colo
                            const std::vector<std::string>& shown, const ColonyValues& stored,
                            const ColonyValues& written) {
     std::string text = colony + " written to " + tk::Cp437FromUtf8(state.game->FileName()) + ".";
-    if (const auto copy = state.copyNames.find(state.openSlot); copy != state.copyNames.end())
-        text += " Copy: " + tk::Cp437FromUtf8(copy->second) + ".";
+    // The newest copy of this run keeps the saved game as it was before the
+    // writes that undo takes back.
+    if (const auto history = state.files.find(state.game->Path());
+        history != state.files.end() && !history->second.kept.copy.empty())
+        text += " Copy: " +
+                tk::Cp437FromUtf8(std::string(kBackupFolder) + "/" +
+                                  history->second.kept.copy.filename().string()) +
+                ".";
     text += " Alt+Backspace undoes.";
     const auto controls = ValueControls();
     for (std::size_t i = 0; i < controls.size() && i < shown.size(); ++i) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,17 +31,56 @@ ColonyValues ValuesToWrite(tk::Form& form) {
     return values;
 }
 
-// The copy into VXLNBAK before the first write to the open saved game in
-// this run; why it could not be made, or empty.
-std::string BackUpBeforeFirstWrite(MainWindowState& state) {
-    if (!state.backups || state.backedUp.contains(state.openSlot)) return "";
-    const BackupResult backup = BackUp(*state.game, state.openSlot, state.directory);
-    if (backup.failure.empty()) {
-        state.backedUp.insert(state.openSlot);
-        state.copyNames[state.openSlot] =
-            std::string(kBackupFolder) + "/" + backup.copy.filename().string();
+constexpr const char* kWithoutACopy = "To write without a copy, start the editor with --no-backup.";
+
+// Keeps the open saved game's state before a colony's words go into it:
+// a copy into VXLNBAK unless it is what the editor's own last write left.
+// Why it could not be kept, or empty.
+std::string KeepBeforeWriting(MainWindowState& state) {
+    FileHistory& history = state.files[state.game->Path()];
+    const KeepResult kept = KeepCurrentState(*state.game, state.openSlot, state.directory,
+                                             history.kept, KeepFor::kWords, state.backups);
+    // Those writes went into another state of the file: never to be undone here.
+    if (kept.otherState) history.writes.clear();
+    return kept.failure;
+}
+
+// The file holds what this write left, whole or in part (not after a
+// move: the name leads to another file then).
+bool LeftByTheEditor(const WriteResult& result) {
+    return result.outcome == WriteOutcome::kWritten ||
+           result.outcome == WriteOutcome::kPartlyWritten;
+}
+
+// Why the last write cannot be undone in the file as it is now, if it cannot:
+// undo puts words back only into exactly what the editor's last write left.
+std::string UndoRefusal(const SavedGame& game, const FileHistory& history) {
+    const platform::Result<FileState> now = game.State();
+    const std::optional<FileState>& left = history.kept.left;
+    if (now && left == *now) return "";
+    const std::string& file = game.FileName();
+    std::string text;
+    if (!now) {
+        text = file + " cannot be read whole (" + now.GetError().Reason() +
+               "), so whether it still holds what the last write left cannot be told.";
+    } else if (!left || left->identity != now->identity) {
+        text = file + " is no longer the file the last write went into: another program put " +
+               "another file under its name. That write cannot be undone in it.";
+    } else if (now->size < left->size) {
+        text = file + " is shorter now than the last write left it: another program cut it " +
+               "short. That write cannot be undone in it.";
+    } else {
+        text = file + " was changed by another program since the last write to it. That " +
+               "write cannot be undone over the changes.";
     }
-    return backup.failure;
+    text += " Nothing was written.";
+    if (!history.kept.copy.empty()) {
+        text += " " + std::string(kBackupFolder) + "/" + history.kept.copy.filename().string() +
+                " holds the saved game as it was before the writes undo would take back.";
+    } else {
+        text += " No copy of it was made in this run (--no-backup).";
+    }
+    return text;
 }
 
 // Shows the colony of an undone write as the file holds it now, its leader
@@ -74,7 +114,7 @@ void OfferCopies(MainWindowState& state, tk::Form& form) {
         return;
     app.LoadDescribed(DescribeRestoreWindow(state, form)).ShowModal();
     state.listedCopies.clear();
-    state.fileWhenListed.clear();
+    state.stateWhenListed.reset();
 }
 
 }  // namespace
@@ -95,18 +135,15 @@ std::string WriteFailureText(const WriteResult& result, const char* since) {
             return result.error.file + " " + result.error.reason;
         case WriteOutcome::kNotBackedUp:
             return "No copy of " + result.error.file + " could be made before writing (" +
-                   result.error.reason + "). Nothing was written.";
+                   result.error.reason + "). Nothing was written. " + kWithoutACopy;
     }
     return cannot + ".";
 }
 
 void ShowRestoredGame(MainWindowState& state, tk::Form& form) {
-    const int slot = state.openSlot;
     const int leader = form("List1", 0).ListIndex();
     const int colony = form("List1", 1).ListIndex();
-    // The run's writes went with the file's old contents: none is undone now.
-    state.writes[slot].clear();
-    OpenSlotChosen(state, form, slot);
+    OpenSlotChosen(state, form, state.openSlot);
     tk::Control& leaders = form("List1", 0);
     if (leader > 0 && leader < leaders.ListCount()) leaders.SetListIndex(leader);
     tk::Control& colonies = form("List1", 1);
@@ -120,9 +157,14 @@ void UndoLastWrite(MainWindowState& state, tk::Form& form) {
     }
     tk::App& app = form.Application();
     const std::string& file = state.game->FileName();
-    std::vector<WrittenColony>& writes = state.writes[state.openSlot];
+    FileHistory& history = state.files[state.game->Path()];
+    std::vector<WrittenColony>& writes = history.writes;
     if (writes.empty()) {
         OfferCopies(state, form);
+        return;
+    }
+    if (const std::string refusal = UndoRefusal(*state.game, history); !refusal.empty()) {
+        app.MsgBox(refusal, tk::kMsgOkOnly, kMainWindowTitle);
         return;
     }
     const WrittenColony last = writes.back();
@@ -132,10 +174,18 @@ void UndoLastWrite(MainWindowState& state, tk::Form& form) {
         return;
     ShownColony written{last.recordOffset, last.after};
     WriteResult result;
+    std::string refusal;
     {
         BusyPointer busy(form);
-        result = state.game->RestoreWords(written, last.before);
+        // The game may have saved while the question was open.
+        refusal = UndoRefusal(*state.game, history);
+        if (refusal.empty()) result = state.game->RestoreWords(written, last.before);
     }
+    if (!refusal.empty()) {
+        app.MsgBox(refusal, tk::kMsgOkOnly, kMainWindowTitle);
+        return;
+    }
+    if (LeftByTheEditor(result)) NoteWritten(*state.game, history.kept);
     // Undone, or overtaken by another program's values: either way it is no longer to be undone.
     if (result.outcome == WriteOutcome::kWritten ||
         result.outcome == WriteOutcome::kChangedSinceShown)
@@ -166,11 +216,13 @@ void WriteChangesClicked(MainWindowState& state, tk::Form& form) {
         // The copy is made once the write is sure to be tried, so a write that
         // is refused leaves no copy behind either.
         result = state.game->WriteColonyValues(*state.shownColony, values,
-                                               [&state] { return BackUpBeforeFirstWrite(state); });
+                                               [&state] { return KeepBeforeWriting(state); });
     }
+    FileHistory& history = state.files[state.game->Path()];
+    if (LeftByTheEditor(result)) NoteWritten(*state.game, history.kept);
     if (result.outcome == WriteOutcome::kWritten) {
         const std::string& name = colonies.List(position).Bytes();
-        state.writes[state.openSlot].push_back(
+        history.writes.push_back(
             {offset, name, form("List1", 0).ListIndex(), before.span, state.shownColony->span});
         state.statusMessage = WrittenMessage(state, name, shown, before.Values(), values);
         state.shownEntries = shown;

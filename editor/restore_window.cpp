@@ -30,18 +30,11 @@ std::string CopyLine(const SlotCopy& copy, const SavedGame& game) {
     return line;
 }
 
-// The copy of the saved game as it is, so the restore itself can be undone.
-std::string CopyBeforeRestoring(MainWindowState& state, std::filesystem::path& made) {
-    if (!state.backups) return "";
-    const BackupResult backup = BackUp(*state.game, state.openSlot, state.directory);
-    made = backup.copy;
-    return backup.failure;
-}
-
 void RestoreChosen(MainWindowState& state, tk::Form& form, tk::Form& mainWindow) {
     tk::App& app = form.Application();
     const int position = form("List1", 0).ListIndex();
-    if (!state.game || position < 0 || position >= static_cast<int>(state.listedCopies.size()))
+    if (!state.game || !state.stateWhenListed || position < 0 ||
+        position >= static_cast<int>(state.listedCopies.size()))
         return;
     const SlotCopy copy = state.listedCopies[static_cast<std::size_t>(position)];
     const std::string file = state.game->FileName();
@@ -55,43 +48,47 @@ void RestoreChosen(MainWindowState& state, tk::Form& form, tk::Form& mainWindow)
                    kMainWindowTitle);
         return;
     }
+    FileHistory& history = state.files[state.game->Path()];
     RestoreResult restored;
     {
         BusyPointer busy(form);
-        restored = RestoreCopy(
-            *state.game, read.bytes, state.fileWhenListed,
-            [&state](std::filesystem::path& made) { return CopyBeforeRestoring(state, made); });
+        restored = RestoreCopy(*state.game, state.openSlot, state.directory, history.kept,
+                               state.backups, read.bytes, *state.stateWhenListed);
     }
     const WriteOutcome outcome = restored.write.outcome;
     form.Unload();
-    // Whatever reached the file is shown as the file holds it now.
-    if (outcome != WriteOutcome::kNothingWritten && outcome != WriteOutcome::kNotBackedUp)
+    // Whatever reached the file is shown as the file holds it now; the writes
+    // before it belong to a state that is gone.
+    if (outcome != WriteOutcome::kNothingWritten && outcome != WriteOutcome::kNotBackedUp) {
+        history.writes.clear();
         ShowRestoredGame(state, mainWindow);
+    }
     if (outcome == WriteOutcome::kWritten) {
-        // The file holds that copy now: a later write needs no other.
-        state.backedUp.insert(state.openSlot);
-        state.copyNames[state.openSlot] = std::string(kBackupFolder) + "/" + copy.name;
-        state.statusMessage = "Restored " + copy.name + " (" + when + ").";
-        if (!restored.before.empty())
-            state.statusMessage += std::string(" Before: ") + kBackupFolder + "/" +
-                                   restored.before.filename().string() + ".";
-        state.statusMessage = tk::Cp437FromUtf8(state.statusMessage);
+        std::string said = "Restored " + copy.name + " (" + when + ").";
+        if (!restored.copy.empty())
+            said += std::string(" Before: ") + kBackupFolder + "/" +
+                    restored.copy.filename().string() + ".";
+        state.statusMessage = tk::Cp437FromUtf8(said);
         return;
     }
     app.MsgBox(WriteFailureText(restored.write, "the copies were listed"), tk::kMsgOkOnly,
                kMainWindowTitle);
 }
 
-// The copies as they are now, and the file they would be restored over.
+// The copies as they are now, and the state of the file they would be restored over.
 void RestoreWindowLoaded(MainWindowState& state, tk::Form& form) {
     form.MoveToCentre();
     state.listedCopies = CopiesOfSlot(state.openSlot, state.directory);
-    state.fileWhenListed.clear();
-    if (const platform::Error failure = state.game->ReadWhole(state.fileWhenListed)) {
+    state.stateWhenListed.reset();
+    const platform::Result<FileState> now = state.game->State();
+    if (now) {
+        state.stateWhenListed = *now;
+    } else {
         // Nothing can be restored over a file that cannot be read whole.
         state.listedCopies.clear();
         form.Application().MsgBox("Cannot read " + state.game->FileName() + ": " +
-                                      failure.Reason() + ". No copy can be restored over it.",
+                                      now.GetError().Reason() +
+                                      ". No copy can be restored over it.",
                                   tk::kMsgOkOnly, kMainWindowTitle);
     }
     tk::Control& list = form("List1", 0);

@@ -74,22 +74,24 @@ std::vector<std::string> ColoniesDiffering(const SavedGame& game, const std::str
     return names;
 }
 
-RestoreResult RestoreCopy(SavedGame& game, const std::string& bytes, const std::string& expected,
-                          const CopyBeforeRestoring& copyFirst) {
+RestoreResult RestoreCopy(SavedGame& game, int slot, const std::filesystem::path& dir,
+                          KeptFile& kept, bool makeCopies, const std::string& bytes,
+                          const FileState& expected) {
     RestoreResult result;
-    result.write = game.ReplaceContents(bytes, expected, [&] { return copyFirst(result.before); });
+    result.write = game.ReplaceContents(bytes, expected, [&] {
+        KeepResult keeping =
+            KeepCurrentState(game, slot, dir, kept, KeepFor::kWholeFile, makeCopies);
+        result.copy = keeping.copy;
+        return keeping.failure;
+    });
+    // Whatever landed is the editor's: in part, it is no state anyone kept.
+    if (result.write.outcome == WriteOutcome::kWritten ||
+        result.write.outcome == WriteOutcome::kPartlyWritten)
+        NoteWritten(game, kept);
     return result;
 }
 
-platform::Error SavedGame::ReadWhole(std::string& bytes) const {
-    const platform::Result<platform::FileStatus> status = file_.Status();
-    if (!status) return status.GetError();
-    bytes.assign(static_cast<std::size_t>(status->size), '\0');
-    return file_access::ReadAt(file_, 0, reinterpret_cast<unsigned char*>(bytes.data()),
-                               status->size);
-}
-
-WriteResult SavedGame::ReplaceContents(std::string_view bytes, std::string_view expected,
+WriteResult SavedGame::ReplaceContents(std::string_view bytes, const FileState& expected,
                                        const BeforeWriting& beforeWriting) {
     WriteResult result{WriteOutcome::kNothingWritten, Failure("")};
     platform::FileStatus opened;
@@ -119,12 +121,12 @@ WriteResult SavedGame::ReplaceContents(std::string_view bytes, std::string_view 
         }
     } unlock{file_, locked, !lock};
 
-    std::string now;
-    if (const platform::Error failure = ReadWhole(now)) {
-        result.error.reason = "reading the file again failed (" + failure.Reason() + ")";
+    const platform::Result<FileState> now = State();
+    if (!now) {
+        result.error.reason = "reading the file again failed (" + now.GetError().Reason() + ")";
         return result;
     }
-    if (now != expected) {
+    if (*now != expected) {
         result.outcome = WriteOutcome::kChangedSinceShown;
         return result;
     }
@@ -137,8 +139,7 @@ WriteResult SavedGame::ReplaceContents(std::string_view bytes, std::string_view 
     }
     const platform::Transfer written = file_access::WriteAt(file_, 0, bytes.data(), bytes.size());
     platform::Error failure = written.error;
-    if (!failure && length < static_cast<std::int64_t>(now.size()))
-        failure = file_.Truncate(length);
+    if (!failure && length < now->size) failure = file_.Truncate(length);
     if (!failure) failure = file_.FlushData();
     if (failure) {
         result.outcome = written.bytes > 0 || !written.error ? WriteOutcome::kPartlyWritten
@@ -158,6 +159,8 @@ WriteResult SavedGame::ReplaceContents(std::string_view bytes, std::string_view 
             "changed size while it was restored: another program is writing it too.";
         return result;
     }
+    knownSize_ = length;
+    knownSince_ = "it was last written";
     result.outcome = WriteOutcome::kWritten;
     return result;
 }

@@ -6,11 +6,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "editor/savegame/backups.h"
 #include "editor/savegame/savegame.h"
 
 namespace vexlan {
@@ -41,19 +41,19 @@ CopyBytes ReadCopy(const SlotCopy& copy);
 // written words the copy holds otherwise (or does not hold at all).
 std::vector<std::string> ColoniesDiffering(const SavedGame& game, const std::string& copyBytes);
 
-// Makes the copy of the saved game as it is now, before a restore writes
-// over it: why it could not be made, or empty. Where it went in `made`.
-using CopyBeforeRestoring = std::function<std::string(std::filesystem::path& made)>;
-
 struct RestoreResult {
     WriteResult write;
-    std::filesystem::path before;  // the copy of the file as it was, when one was made
+    std::filesystem::path copy;  // the copy of the file as it was, when one was made now
 };
 
-// Restores `bytes` (a copy's) over the open saved game, which must still
-// hold `expected`, through SavedGame::ReplaceContents; `copyFirst` makes the
-// copy of the file as it is, once every check has passed.
-RestoreResult RestoreCopy(SavedGame& game, const std::string& bytes, const std::string& expected,
-                          const CopyBeforeRestoring& copyFirst);
+// Restores `bytes` (a copy's) over the open saved game of `slot`, which must
+// still be in the state `expected` (as it was when the copies were listed),
+// through SavedGame::ReplaceContents. Once every check has passed, its
+// current state is kept as for any whole file put back (KeepCurrentState:
+// a copy into `dir`/VXLNBAK unless one of this run holds it, none without
+// `makeCopies`); once the bytes have landed, `kept` notes what the editor left.
+RestoreResult RestoreCopy(SavedGame& game, int slot, const std::filesystem::path& dir,
+                          KeptFile& kept, bool makeCopies, const std::string& bytes,
+                          const FileState& expected);
 
 }  // namespace vexlan

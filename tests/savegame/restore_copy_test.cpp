@@ -51,25 +51,21 @@ class RestoreCopyTest : public ::testing::Test {
         ASSERT_NE(opened.game, nullptr) << opened.error.reason;
         game = std::move(opened.game);
     }
-    // The copy as the window lists it: the file read first, then restored.
+    // The copy as the window lists it: the file's state taken first, then restored.
     RestoreResult Restore(const std::string& copy, bool makeCopy = true) {
-        std::string listed;
-        EXPECT_FALSE(game->ReadWhole(listed));
-        return RestoreAsListed(copy, listed, makeCopy);
+        const platform::Result<FileState> listed = game->State();
+        EXPECT_TRUE(listed);
+        return RestoreAsListed(copy, *listed, makeCopy);
     }
-    RestoreResult RestoreAsListed(const std::string& copy, const std::string& listed,
+    RestoreResult RestoreAsListed(const std::string& copy, const FileState& listed,
                                   bool makeCopy = true) {
-        return RestoreCopy(*game, copy, listed, [&](fs::path& made) {
-            if (!makeCopy) return std::string();
-            BackupResult backup = BackUp(*game, 3, where);
-            made = backup.copy;
-            return backup.failure;
-        });
+        return RestoreCopy(*game, 3, where, kept, makeCopy, copy, listed);
     }
 
     TempDir dir;
     fs::path where = dir.Path();  // the game's directory
     std::unique_ptr<SavedGame> game;
+    KeptFile kept;  // what this run keeps of the file
 };
 
 TEST_F(RestoreCopyTest, ASlotsCopiesAreListedNewestFirstAndNothingElse) {
@@ -114,8 +110,8 @@ TEST_F(RestoreCopyTest, ARestoreCopiesTheFileFirstAndKeepsItsNameOwnerAndMode) {
     const RestoreResult restored = Restore(Image());
     EXPECT_EQ(restored.write.outcome, WriteOutcome::kWritten) << restored.write.error.reason;
     EXPECT_EQ(ReadFile(where / "save3.gam"), Image());
-    EXPECT_EQ(restored.before, where / "VXLNBAK" / "SAVE3.001");
-    EXPECT_EQ(ReadFile(restored.before), now);
+    EXPECT_EQ(restored.copy, where / "VXLNBAK" / "SAVE3.001");
+    EXPECT_EQ(ReadFile(restored.copy), now);
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(where))
         names.push_back(entry.path().filename().string());
@@ -130,6 +126,22 @@ TEST_F(RestoreCopyTest, ARestoreCopiesTheFileFirstAndKeepsItsNameOwnerAndMode) {
     EXPECT_EQ(after->ownership.mode, before->ownership.mode);
     // The open game reads what was restored.
     EXPECT_EQ(game->ReadColonyValues(3 * kPlanetRecordSize).colonists, 45);
+}
+
+// A state a copy of this run holds is kept already: no second copy of it.
+// What the restore left is the editor's own, so a write into it makes none either.
+TEST_F(RestoreCopyTest, AStateACopyOfThisRunHoldsIsNotCopiedAgain) {
+    Open(Image(99));
+    ASSERT_EQ(KeepCurrentState(*game, 3, where, kept, KeepFor::kWords, true).copy,
+              where / "VXLNBAK" / "SAVE3.001");
+    const RestoreResult restored = Restore(Image());
+    EXPECT_EQ(restored.write.outcome, WriteOutcome::kWritten) << restored.write.error.reason;
+    EXPECT_TRUE(restored.copy.empty()) << restored.copy;
+    const KeepResult next = KeepCurrentState(*game, 3, where, kept, KeepFor::kWords, true);
+    EXPECT_TRUE(next.failure.empty()) << next.failure;
+    EXPECT_TRUE(next.copy.empty()) << next.copy;
+    EXPECT_EQ(std::distance(fs::directory_iterator(where / "VXLNBAK"), fs::directory_iterator()),
+              1);
 }
 
 // Refused before anything is written: no byte of the file and no copy changes.
@@ -175,11 +187,12 @@ TEST_F(RestoreCopyTest, ARestoreRefusedLeavesTheFileAndMakesNoCopy) {
         where = dir / std::to_string(++number);
         fs::create_directory(where);
         Open(Image(99));
-        std::string listed;
-        ASSERT_FALSE(game->ReadWhole(listed));
+        kept = KeptFile{};
+        const platform::Result<FileState> listed = game->State();
+        ASSERT_TRUE(listed);
         if (!c.meanwhile(where / "SAVE3.GAM")) continue;
         const std::string there = ReadFile(where / "SAVE3.GAM");
-        const RestoreResult restored = RestoreAsListed(Image(), listed);
+        const RestoreResult restored = RestoreAsListed(Image(), *listed);
         EXPECT_EQ(restored.write.outcome, c.outcome) << restored.write.error.reason;
         EXPECT_EQ(ReadFile(where / "SAVE3.GAM"), there);
         EXPECT_FALSE(fs::is_directory(where / "VXLNBAK"));
@@ -217,7 +230,7 @@ TEST_F(RestoreCopyTest, AWriteCutShortIsReportedAsPartlyWritten) {
     EXPECT_EQ(restored.write.outcome, WriteOutcome::kPartlyWritten);
     EXPECT_FALSE(restored.write.error.reason.empty());
     // The copy made before it still holds the file as it was.
-    EXPECT_EQ(ReadFile(restored.before), Image(99));
+    EXPECT_EQ(ReadFile(restored.copy), Image(99));
 }
 
 }  // namespace
