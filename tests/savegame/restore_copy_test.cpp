@@ -20,6 +20,7 @@
 #include "platform/file.h"
 #include "savegame/fixture.h"
 #include "support/outside_change.h"
+#include "support/portable.h"
 #include "support/save_file_builder.h"
 
 namespace vexlan {
@@ -79,7 +80,11 @@ TEST_F(RestoreCopyTest, ASlotsCopiesAreListedNewestFirstAndNothingElse) {
     const std::vector<SlotCopy> copies = CopiesOfSlot(3, dir.Path());
     std::vector<std::string> names;
     for (const SlotCopy& copy : copies) names.push_back(copy.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"SAVE3.010", "SAVE3.002", "SAVE3.001"}));
+    // save3.003 is a copy only where the system ignores the case of names.
+    std::vector<std::string> expected = {"SAVE3.010", "SAVE3.002", "SAVE3.001"};
+    if (!support::NamesKeepTheirCase(dir / "VXLNBAK"))
+        expected.insert(expected.begin() + 1, "SAVE3.003");
+    EXPECT_EQ(names, expected);
     EXPECT_EQ(copies[0].path, dir / "VXLNBAK" / "SAVE3.010");
     ASSERT_TRUE(copies[0].modified);
     // Made just now: within a day of the clock, whatever the time zone.
