@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/folder_window.h"
 #include "editor/savegame/backups.h"
 #include "editor/savegame/restore_copy.h"
 #include "editor/savegame/savegame.h"
@@ -47,6 +48,8 @@ struct MainWindowState {
     // By the saved game's path: its history belongs to that file, and holds
     // only while the name leads to the file the editor last wrote.
     std::map<std::filesystem::path, FileHistory> files;
+    // The folder window, offered where no saved game was found.
+    FolderWindowState folder;
 
     // What the status line says of the last write, undo or restore (code page
     // 437); cleared when another colony, leader or slot is chosen.

@@ -2,7 +2,11 @@
 
 // The handlers of frmMain, bound to its controls by DescribeMainWindow.
 
+#include <filesystem>
+#include <string>
+
 #include "editor/main_window.h"
+#include "platform/process.h"
 #include "toolkit/form.h"
 
 namespace vexlan {
@@ -46,15 +50,23 @@ void ValueBoxLostFocus(tk::Form& form, int index);
 // Writing: Write Changes, with its copy into VXLNBAK before the first write
 // to a saved game, and undoing this run's writes one after another.
 void WriteChangesClicked(MainWindowState& state, tk::Form& form);
+// Why `error` kept a write from the game's `folder`, in the system's words,
+// and then `consequence` ("Nothing was written.").
+std::string CannotWriteText(const FileError& error, const std::filesystem::path& folder,
+                            platform::HostSystem system, const std::string& consequence);
 // With nothing left to undo in the run, it offers the copies in VXLNBAK (frmRestore).
 void UndoLastWrite(MainWindowState& state, tk::Form& form);
 // What the user is told when a write did not happen as asked; empty when it
 // did. `since` is what the file should still hold: "the colony was shown".
-std::string WriteFailureText(const WriteResult& result, const char* since);
+// `folder` is the game's, for the system's words on a refused write.
+std::string WriteFailureText(const WriteResult& result, const char* since,
+                             const std::filesystem::path& folder);
 // The open saved game after a copy was restored over it: read again from its
 // leaders on, the same leader and colony chosen where they are still there.
 void ShowRestoredGame(MainWindowState& state, tk::Form& form);
 
+// What F1 shows: the keys the system has, and where the copies go.
+std::string KeysText(const MainWindowState& state, platform::HostSystem system);
 // The window's own keys, in any of its controls: F1 the keys, Alt+Backspace undo.
 void WindowKeyDown(MainWindowState& state, tk::Form& form, tk::EventArgs& args);
 

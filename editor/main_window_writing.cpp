@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "editor/restore_window.h"
 #include "editor/savegame/backups.h"
 #include "editor/value_text.h"
+#include "platform/directory.h"
+#include "platform/process.h"
 #include "toolkit/application.h"
 #include "toolkit/cp437.h"
 
@@ -119,8 +122,9 @@ void OfferCopies(MainWindowState& state, tk::Form& form) {
 
 }  // namespace
 
-std::string WriteFailureText(const WriteResult& result, const char* since) {
-    const std::string cannot = "Cannot write " + result.error.file + ": " + result.error.reason;
+std::string WriteFailureText(const WriteResult& result, const char* since,
+                             const std::filesystem::path& folder) {
+    const platform::HostSystem system = platform::ThisSystem();
     switch (result.outcome) {
         case WriteOutcome::kWritten:
             return "";
@@ -128,16 +132,17 @@ std::string WriteFailureText(const WriteResult& result, const char* since) {
             return result.error.file + " was changed by another program since " + since +
                    ". Nothing was written; the colony is shown again as the file holds it now.";
         case WriteOutcome::kNothingWritten:
-            return cannot + ". Nothing was written.";
+            return CannotWriteText(result.error, folder, system, "Nothing was written.");
         case WriteOutcome::kPartlyWritten:
-            return cannot + ". The colony was not written completely.";
+            return CannotWriteText(result.error, folder, system,
+                                   "The colony was not written completely.");
         case WriteOutcome::kMovedDuringWrite:
             return result.error.file + " " + result.error.reason;
         case WriteOutcome::kNotBackedUp:
             return "No copy of " + result.error.file + " could be made before writing (" +
                    result.error.reason + "). Nothing was written. " + kWithoutACopy;
     }
-    return cannot + ".";
+    return CannotWriteText(result.error, folder, system, "");
 }
 
 void ShowRestoredGame(MainWindowState& state, tk::Form& form) {
@@ -148,6 +153,35 @@ void ShowRestoredGame(MainWindowState& state, tk::Form& form) {
     if (leader > 0 && leader < leaders.ListCount()) leaders.SetListIndex(leader);
     tk::Control& colonies = form("List1", 1);
     if (colony > 0 && colony < colonies.ListCount()) colonies.SetListIndex(colony);
+}
+
+std::string CannotWriteText(const FileError& error, const std::filesystem::path& folder,
+                            platform::HostSystem system, const std::string& consequence) {
+    const std::string after = consequence.empty() ? "" : " " + consequence;
+    switch (error.kind) {
+        case platform::ErrorKind::kInUse:
+            return error.file +
+                   " is in use by another program (the game?). Close it there and write "
+                   "again." +
+                   after;
+        case platform::ErrorKind::kNoAccess:
+            // A Unix system's reason says it all: permission, or an immutable file.
+            if (system == platform::HostSystem::kWindows) {
+                return "Windows does not let this program write in " +
+                       platform::Utf8FromPath(folder) + " (" + error.reason +
+                       "). Copy the game's folder to a folder of your own, such as C:\\Games, "
+                       "and edit it there; or, where Controlled folder access protects this "
+                       "folder, allow vexlan-editor.exe in Windows Security." +
+                       after;
+            }
+            break;
+        case platform::ErrorKind::kReadOnlyDisk:
+            return "Cannot write " + error.file + ": " + error.reason +
+                   " (the disk or the folder it is on takes no writes)." + after;
+        default:
+            break;
+    }
+    return "Cannot write " + error.file + ": " + error.reason + "." + after;
 }
 
 void UndoLastWrite(MainWindowState& state, tk::Form& form) {
@@ -195,7 +229,9 @@ void UndoLastWrite(MainWindowState& state, tk::Form& form) {
         state.statusMessage = last.name + " put back in " + tk::Cp437FromUtf8(file) + ".";
         if (!writes.empty()) state.statusMessage += " Alt+Backspace undoes the write before.";
     }
-    if (const std::string failure = WriteFailureText(result, "that write"); !failure.empty())
+    if (const std::string failure =
+            WriteFailureText(result, "that write", platform::AbsolutePath(state.directory));
+        !failure.empty())
         app.MsgBox(failure, tk::kMsgOkOnly, kMainWindowTitle);
 }
 
@@ -229,7 +265,8 @@ void WriteChangesClicked(MainWindowState& state, tk::Form& form) {
     }
     // The other program's values replace the edits, so nothing newer is lost.
     if (result.outcome == WriteOutcome::kChangedSinceShown) ColonySelected(state, form);
-    if (const std::string failure = WriteFailureText(result, "the colony was shown");
+    if (const std::string failure = WriteFailureText(result, "the colony was shown",
+                                                     platform::AbsolutePath(state.directory));
         !failure.empty())
         form.Application().MsgBox(failure, tk::kMsgOkOnly, kMainWindowTitle);
     colonies.SetFocus();

@@ -7,6 +7,7 @@
 #include "editor/busy_pointer.h"
 #include "editor/main_window_handlers.h"
 #include "editor/savegame/backups.h"
+#include "platform/directory.h"
 #include "toolkit/application.h"
 #include "toolkit/cp437.h"
 
@@ -71,8 +72,9 @@ void RestoreChosen(MainWindowState& state, tk::Form& form, tk::Form& mainWindow)
         state.statusMessage = tk::Cp437FromUtf8(said);
         return;
     }
-    app.MsgBox(WriteFailureText(restored.write, "the copies were listed"), tk::kMsgOkOnly,
-               kMainWindowTitle);
+    app.MsgBox(WriteFailureText(restored.write, "the copies were listed",
+                                platform::AbsolutePath(state.directory)),
+               tk::kMsgOkOnly, kMainWindowTitle);
 }
 
 // The copies as they are now, and the state of the file they would be restored over.
