@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "toolkit/windows/console.h"
 #include "toolkit/windows/console_backend.h"
@@ -22,6 +23,7 @@ using testing::InputMode;
 using testing::KeyRecord;
 using testing::MouseRecord;
 using testing::ReadCell;
+using testing::ReadCells;
 using testing::ReadText;
 using testing::WriteText;
 
@@ -127,18 +129,29 @@ TEST_F(ConsoleBackendTest, AFrameIsWrittenAsCellsCentredInTheWindow) {
     }
 }
 
-TEST_F(ConsoleBackendTest, OnlyTheRowsThatChangedAreWrittenAgain) {
+TEST_F(ConsoleBackendTest, OnlyTheCellsThatChangedAreWrittenAgain) {
     ScreenBuffer frame = Frame();
     backend->Present(frame);
-    // Something else draws on two rows of the window.
+    // Something else draws on the window: on a row that stays, and on one
+    // that changes, beside and between the cells that change.
+    const int row = where.originRow + 9;
     WriteText(where.originCol, where.originRow + 3, u"zz");
-    WriteText(where.originCol, where.originRow + 9, u"zz");
+    WriteText(where.originCol, row, u"zz");
+    WriteText(where.originCol + 20, row, u"z");
     frame.At(5, 9) = Cell{'x', MakeAttr(kBlack, kWhite)};
+    frame.At(6, 9) = Cell{'y', MakeAttr(kBlack, kWhite)};
+    frame.At(40, 9) = Cell{'w', MakeAttr(kBlack, kWhite)};
+    frame.At(5, 10) = Cell{'v', MakeAttr(kBlack, kWhite)};
     backend->Present(frame);
     EXPECT_EQ(ReadText(where.originCol, where.originRow + 3, 2), u"zz") << "an unchanged row stays";
-    EXPECT_EQ(ReadText(where.originCol, where.originRow + 9, 2), u"\u2591\u2591")
-        << "a changed row is written whole";
-    EXPECT_EQ(ReadCell(where.originCol + 5, where.originRow + 9), (ConsoleCell{u'x', 0x70}));
+    // The changed row reads as the whole row written again, but for the
+    // cells nobody needed to write.
+    ConsoleImage image = FrameImage(frame, where);
+    std::vector<ConsoleCell> expected(image.Row(row), image.Row(row) + columns);
+    for (int col : {where.originCol, where.originCol + 1, where.originCol + 20})
+        expected[static_cast<std::size_t>(col)] = ConsoleCell{u'z', 0x07};
+    EXPECT_EQ(ReadCells(0, row, columns), expected);
+    EXPECT_EQ(ReadCell(where.originCol + 5, row + 1), (ConsoleCell{u'v', 0x70}));
 }
 
 TEST_F(ConsoleBackendTest, TheCursorStandsOnTheFocusAndShowsAsTheFrameSays) {

@@ -90,36 +90,36 @@ void ConsoleBackend::Place() {
                            placement_);
 }
 
-// Writes the rows of the window that changed since the last frame, then the cursor.
+// Writes the cells of the window that changed since the last frame, then the cursor.
 void ConsoleBackend::Show() {
     if (suspended_ || !haveFrame_) return;
     ConsoleImage next = placement_.fits
                             ? FrameImage(last_, placement_)
                             : NoticeImage(windowColumns_, windowRows_, TooSmallNotice(placement_));
-    std::vector<RowRun> runs =
-        shownValid_ ? ChangedRows(shown_, next) : std::vector<RowRun>{{0, next.Rows()}};
+    std::vector<ConsoleArea> areas =
+        shownValid_ ? ChangedAreas(shown_, next) : ChangedAreas(ConsoleImage{}, next);
     HANDLE screen = session::Screen();
     std::vector<CHAR_INFO> cells;
     bool written = true;
-    for (const RowRun& run : runs) {
-        if (run.count <= 0 || next.Columns() <= 0) continue;
+    for (const ConsoleArea& area : areas) {
         cells.clear();
-        for (int row = run.first; row < run.first + run.count; ++row) {
-            const ConsoleCell* from = next.Row(row);
-            for (int col = 0; col < next.Columns(); ++col) {
+        for (int row = area.row; row < area.row + area.rows; ++row) {
+            const ConsoleCell* from = next.Row(row) + area.col;
+            for (int col = 0; col < area.columns; ++col) {
                 CHAR_INFO cell{};
                 cell.Char.UnicodeChar = static_cast<WCHAR>(from[col].ch);
                 cell.Attributes = from[col].attr;
                 cells.push_back(cell);
             }
         }
-        SMALL_RECT area{static_cast<SHORT>(windowLeft_), static_cast<SHORT>(windowTop_ + run.first),
-                        static_cast<SHORT>(windowLeft_ + next.Columns() - 1),
-                        static_cast<SHORT>(windowTop_ + run.first + run.count - 1)};
+        SMALL_RECT region{static_cast<SHORT>(windowLeft_ + area.col),
+                          static_cast<SHORT>(windowTop_ + area.row),
+                          static_cast<SHORT>(windowLeft_ + area.col + area.columns - 1),
+                          static_cast<SHORT>(windowTop_ + area.row + area.rows - 1)};
         written &= WriteConsoleOutputW(
                        screen, cells.data(),
-                       COORD{static_cast<SHORT>(next.Columns()), static_cast<SHORT>(run.count)},
-                       COORD{0, 0}, &area) != 0;
+                       COORD{static_cast<SHORT>(area.columns), static_cast<SHORT>(area.rows)},
+                       COORD{0, 0}, &region) != 0;
     }
     shown_ = std::move(next);
     shownValid_ = written;
