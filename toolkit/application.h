@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +25,9 @@ namespace tk {
 struct ProgramEnd {};
 
 enum class ShowMode { kModeless, kModal };
+
+// Under a stream of input the screen still catches up this often.
+constexpr Clock::duration kLongestUnshownInput = std::chrono::milliseconds(50);
 
 // The toolkit as handlers see it: the screen, the 18 attributes, the windows
 // and the event loop. Its parts are the window stack (registry, z-order,
@@ -106,7 +110,8 @@ class App final : private WindowHost {
     const ScreenBuffer& Compose();
     // Asks for a repaint before the next input is read.
     void Invalidate() { dirty_ = true; }
-    // Dispatches one input event as the loop does, then presents the frame (tests, benchmarks).
+    // Dispatches one input event as the loop does, then presents the frame
+    // unless more input waits (tests, benchmarks).
     void Dispatch(const InputEvent& event);
     // Until when the loop may wait for input: the next repeat of a held mouse
     // button (kTimer then sends it); none while no button is held.
@@ -121,6 +126,9 @@ class App final : private WindowHost {
 
     void RunUntil(const std::function<bool()>& done);
     void Present();
+    // Presents, unless more input waits and the screen has not been behind
+    // for kLongestUnshownInput yet.
+    void PresentUnlessInputWaits();
     // Runs what waited for the frame; false when nothing did.
     bool RunAfterFrame();
     void ReleaseAll();
@@ -142,6 +150,8 @@ class App final : private WindowHost {
     ScreenBuffer frame_;
     std::vector<std::function<void()>> afterFrame_;
     bool dirty_ = true;
+    // Since when input has been handled without its frame being shown.
+    std::optional<Clock::time_point> unshownSince_;
     bool ended_ = false;
     bool running_ = false;  // inside Run closed input ends the program; outside, the loop
 };

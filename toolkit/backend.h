@@ -38,6 +38,10 @@ class Backend {
     // given: then kTimer (the toolkit's timers, such as a held mouse button's
     // repeat). Without one it waits without end, costing no time.
     virtual InputEvent WaitEvent(std::optional<Clock::time_point> deadline = std::nullopt) = 0;
+    // Whether input is already waiting, so that WaitEvent would not block:
+    // the loop then handles it before presenting, and keys that came
+    // together (a held key over a slow link, a paste) cost one frame.
+    virtual bool InputPending() { return false; }
     // The time deadlines are on; a test's backend keeps its own.
     virtual Clock::time_point Now() const { return Clock::now(); }
     virtual void Beep() = 0;

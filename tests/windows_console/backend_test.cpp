@@ -197,6 +197,21 @@ TEST_F(ConsoleBackendTest, KeysAndTheMouseArriveAsTheToolkitsEvents) {
         EXPECT_EQ(Next(), expected);
 }
 
+TEST_F(ConsoleBackendTest, InputWaitsWhileTheConsoleHoldsRecordsThatMakeEvents) {
+    backend->Present(Frame());
+    EXPECT_FALSE(backend->InputPending());
+    Inject({KeyRecord(true, VK_DOWN, 0, ENHANCED_KEY), KeyRecord(false, VK_DOWN, 0, ENHANCED_KEY),
+            KeyRecord(true, VK_DOWN, 0, ENHANCED_KEY)});
+    EXPECT_TRUE(backend->InputPending());
+    EXPECT_EQ(Next(), "key 40 ch 0 shift 0");
+    EXPECT_TRUE(backend->InputPending()) << "the second Down, read already";
+    EXPECT_EQ(Next(), "key 40 ch 0 shift 0");
+    EXPECT_FALSE(backend->InputPending());
+    Inject({KeyRecord(false, VK_DOWN, 0, ENHANCED_KEY)});
+    EXPECT_FALSE(backend->InputPending()) << "a release alone makes no event to wait for";
+    EXPECT_EQ(Next(), "timer");
+}
+
 TEST_F(ConsoleBackendTest, AWaitWithADeadlineEndsThereAsATimer) {
     Clock::time_point deadline = Clock::now() + 50ms;
     EXPECT_EQ(Line(backend->WaitEvent(deadline)), "timer");

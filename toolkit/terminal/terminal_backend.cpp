@@ -318,6 +318,21 @@ InputEvent TerminalBackend::WaitEvent(std::optional<Clock::time_point> deadline)
     }
 }
 
+// Events decoded and not yet taken, after reading what the terminal (or gpm)
+// has ready without waiting: bytes that make no event (a report of a mouse
+// that did not move, a key's first bytes) do not hold the frame back.
+bool TerminalBackend::InputPending() {
+    if (!queue_.empty()) return true;
+    if (closed_ || !started_ || suspended_) return false;
+    pollfd watched[2] = {{in_, POLLIN, 0}, {gpm_.Fd(), POLLIN, 0}};
+    if (poll(watched, 2, 0) <= 0) return false;
+    if (watched[0].revents & (POLLIN | POLLHUP | POLLERR)) ReadInput();
+    if (watched[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+        if (std::optional<InputEvent> mouse = gpm_.Read()) Accept({*mouse});
+    }
+    return !queue_.empty();
+}
+
 std::unique_ptr<tk::Backend> Open(std::string& whyNot, const char* escDelayVariable,
                                   const char* colorsVariable) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {

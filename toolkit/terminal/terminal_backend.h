@@ -31,6 +31,7 @@ class TerminalBackend final : public Backend {
     int Rows() const override { return rows_; }
     void Present(const ScreenBuffer& frame) override;
     InputEvent WaitEvent(std::optional<Clock::time_point> deadline = std::nullopt) override;
+    bool InputPending() override;
     void Beep() override;
     platform::Error RunInteractive(const std::string& program) override;
     void SetPointerShape(int shape) override;

@@ -181,6 +181,13 @@ InputEvent WebBackend::WaitEvent(std::optional<Clock::time_point> deadline) {
     }
 }
 
+// The page hands over what was typed since the program last waited in one
+// piece: events of it not yet taken are what waits. Asking the page again
+// would give it the thread.
+bool WebBackend::InputPending() {
+    return !queue_.empty();
+}
+
 std::unique_ptr<Backend> Open() {
     return std::make_unique<WebBackend>();
 }

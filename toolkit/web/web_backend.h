@@ -25,6 +25,7 @@ class WebBackend final : public Backend {
     int Rows() const override { return rows_; }
     void Present(const ScreenBuffer& frame) override;
     InputEvent WaitEvent(std::optional<Clock::time_point> deadline = std::nullopt) override;
+    bool InputPending() override;
     void Beep() override;
     // A page runs no program; the toolkit asks the platform before it gets here.
     platform::Error RunInteractive(const std::string& program) override;

@@ -264,6 +264,18 @@ InputEvent ConsoleBackend::WaitEvent(std::optional<Clock::time_point> deadline) 
     }
 }
 
+// Events taken and not yet handed out, after reading the records the
+// console holds without waiting: records that make no event (a key's
+// release, a focus change) do not hold the frame back.
+bool ConsoleBackend::InputPending() {
+    if (!queue_.empty()) return true;
+    if (closed_ || !started_ || suspended_) return false;
+    DWORD records = 0;
+    if (!GetNumberOfConsoleInputEvents(session::Input(), &records) || records == 0) return false;
+    ReadInput();
+    return !queue_.empty();
+}
+
 std::unique_ptr<tk::Backend> Open(std::string& whyNot) {
     auto backend = std::make_unique<ConsoleBackend>();
     if (!backend->Start(whyNot)) return nullptr;

@@ -27,6 +27,7 @@ class ConsoleBackend final : public Backend {
     int Rows() const override { return rows_; }
     void Present(const ScreenBuffer& frame) override;
     InputEvent WaitEvent(std::optional<Clock::time_point> deadline = std::nullopt) override;
+    bool InputPending() override;
     void Beep() override;
     platform::Error RunInteractive(const std::string& program) override;
     void SetTitle(const std::string& title) override;
