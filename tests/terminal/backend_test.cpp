@@ -353,6 +353,29 @@ TEST(TerminalBackend, InputWaitsOnlyWhenWhatTheTerminalHoldsMakesAnEvent) {
     EXPECT_TRUE(child.WaitForReport("bye"));
 }
 
+TEST(TerminalBackend, FramesAreSynchronizedOnlyAfterTheTerminalSaysItCan) {
+    const struct {
+        const char* answer;
+        bool synchronized;
+    } cases[] = {{"", false}, {"\x1b[?2026;0$y", false}, {"\x1b[?2026;2$y", true}};
+    for (const auto& c : cases) {
+        PtyProcess child(Terminal(), Driver);
+        ASSERT_TRUE(child.WaitForReport("rows 25"));
+        child.WaitForQuiet(100ms);
+        EXPECT_NE(child.Output().find("\x1b[?2026$p"), std::string::npos) << "asked at start";
+        EXPECT_EQ(child.Output().find("\x1b[?2026h"), std::string::npos) << "none before";
+        std::size_t before = child.Output().size();
+        child.Send(c.answer + std::string("m"));  // frames with changes
+        ASSERT_TRUE(child.WaitForReport("framed")) << c.answer + 1;
+        child.WaitForQuiet(100ms);
+        std::string after = child.Output().substr(before);
+        EXPECT_EQ(after.find("\x1b[?2026h") != std::string::npos, c.synchronized) << c.answer + 1;
+        EXPECT_EQ(Count(after, "\x1b[?2026h"), Count(after, "\x1b[?2026l")) << c.answer + 1;
+        child.Send("q");
+        EXPECT_TRUE(child.WaitForReport("bye"));
+    }
+}
+
 TEST(TerminalBackend, TooSmallTerminalShowsTheNoticeAndAResizeRedrawsAll) {
     PtyProcess child(Terminal(), Driver);
     ASSERT_TRUE(child.WaitForText("DRIVER"));

@@ -282,6 +282,7 @@ void TerminalBackend::ReadInput() {
     if (count > 0) {
         Accept(
             decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)), Clock::now()));
+        writer_.SetSynchronized(decoder_.SynchronizedOutput());
     } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
         closed_ = true;
     }
