@@ -70,7 +70,7 @@ bool ShowsCell(const WriterOptions& options, const Cell& cell, const Emulator::S
     }
     bool underlined = options.underlineAccessKeys && cell.role == CellRole::kAccessKey;
     if (shown.underline != underlined) return false;
-    int fore = cell.Fore();
+    int fore = underlined ? ReadableFore(cell.Fore(), cell.Back(), options.palette) : cell.Fore();
     int back = cell.Back();
     const TerminalQuirks& quirks = options.quirks;
     if (quirks.boldForBright) fore &= 7;

@@ -53,7 +53,7 @@ void KeepShorter(std::string& best, std::string candidate) {
 
 FrameWriter::FrameWriter(WriterOptions options)
     : options_(options),
-      pens_(options.colors, options.quirks),
+      pens_(options.colors, options.quirks, options.palette),
       glyphs_(options.utf8 ? &GlyphTable::Utf8() : &GlyphTable::Ascii()) {}
 
 void FrameWriter::SetGlyphs(std::shared_ptr<const GlyphTable> glyphs) {

@@ -33,6 +33,8 @@ struct WriterOptions {
     // ICH and DCH (CSI n @, CSI n P) shift a row's cells from the cursor to the
     // right edge (terminfo's ich and dch).
     bool shiftRows = false;
+    // The colours the terminal tells apart of those sent (its entry's count).
+    Palette palette = {};
 };
 
 // Turns frames into the bytes that show them, sending only what differs from

@@ -34,8 +34,8 @@ bool Reachable(const Pen* from, const Pen& pen) {
 
 }  // namespace
 
-PenRules::PenRules(ColorMode mode, TerminalQuirks quirks)
-    : mode_(mode), quirks_(quirks), table_(ColorTableFor(mode)) {}
+PenRules::PenRules(ColorMode mode, TerminalQuirks quirks, Palette palette)
+    : mode_(mode), quirks_(quirks), palette_(palette), table_(ColorTableFor(mode)) {}
 
 Pen PenRules::For(Look look) const {
     std::uint8_t attr = look.attr;
@@ -50,6 +50,7 @@ Pen PenRules::For(Look look) const {
     pen.fore = attr & 0x0F;
     pen.back = attr >> 4;
     pen.underline = look.underlined;
+    if (look.underlined) pen.fore = ReadableFore(pen.fore, pen.back, palette_);
     if (quirks_.boldForBright) {
         pen.bold = (pen.fore & 8) != 0;
         pen.fore &= 7;

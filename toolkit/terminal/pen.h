@@ -32,7 +32,7 @@ struct Look {
 // show, and the SGR that changes one into another.
 class PenRules {
   public:
-    PenRules(ColorMode mode, TerminalQuirks quirks);
+    PenRules(ColorMode mode, TerminalQuirks quirks, Palette palette = {});
 
     // The pen that shows a look as it is.
     Pen For(Look look) const;
@@ -70,6 +70,7 @@ class PenRules {
 
     ColorMode mode_;
     TerminalQuirks quirks_;
+    Palette palette_;
     const ColorTable& table_;
 };
 
