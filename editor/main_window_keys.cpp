@@ -14,6 +14,7 @@ std::string KeysText(const MainWindowState& state) {
         "F10, Alt+F, Alt+A: the menus.\n"
         "Alt+letter: the control whose label shows that letter.\n"
         "Tab, Shift+Tab: the next or the previous control.\n"
+        "F4, Alt+Down: open a drop-down list (Linux console: F4).\n"
         "Alt+W, Write Changes: the colony's values into the saved game.\n"
         "Alt+Backspace: undo the last write.\n"
         "File, Exit: leave the editor.\n"
