@@ -5,9 +5,9 @@
 
 #include "terminal/emulator.h"
 #include "terminal/writer_checks.h"
-#include "toolkit/terminal/color_tables.h"
-#include "toolkit/terminal/frame_writer.h"
-#include "toolkit/terminal/traits.h"
+#include "toolkit/vt/color_tables.h"
+#include "toolkit/vt/frame_writer.h"
+#include "toolkit/vt/traits.h"
 
 namespace tk::terminal {
 namespace {
@@ -116,7 +116,7 @@ TEST(AccessKeyColour, EveryColourModeShowsTheKeyApartFromItsBackground) {
                 Cell{static_cast<std::uint8_t>(caption[i]),
                      MakeAttr(i == 0 ? kBrightWhite : kBlack, kWhite),
                      i == 0 ? CellRole::kAccessKey : CellRole::kPlain};
-        FrameWriter writer(traits.writer);
+        FrameWriter writer(traits);
         Placement where = PlaceGrid(80, 25, 25);
         Emulator terminal(25, 80);
         terminal.Feed(writer.Render(frame, where));
@@ -124,7 +124,7 @@ TEST(AccessKeyColour, EveryColourModeShowsTheKeyApartFromItsBackground) {
         EXPECT_EQ(key.glyph, U'F');
         EXPECT_EQ(key.fore, c.keyIndex);
         EXPECT_EQ(key.bold, c.bold);
-        EXPECT_EQ(key.underline, traits.writer.underlineAccessKeys);
+        EXPECT_EQ(key.underline, traits.underlineAccessKeys);
         EXPECT_TRUE(key.underline || c.virtualConsole || c.keyIndex == cube)
             << "the key is told apart by its underline where its colour may not show";
         EXPECT_EQ(terminal.At(1, 0).back, key.back) << "the key stands on its caption's background";
