@@ -25,7 +25,9 @@ namespace tk {
 // - While the terminal is too small for the active window, only a notice is
 //   on screen: keys and clicks are dropped, since nobody sees the windows
 //   they would act on.
-// The headless backend keeps none: a test gets exactly what it scripts.
+// ScreenBackend (screen_backend.h) keeps Ctrl+L and the notice's rule for
+// every backend on a real screen. The headless backend keeps none: a test
+// gets exactly what it scripts.
 class Backend {
   public:
     virtual ~Backend() = default;
