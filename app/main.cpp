@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/forms.h"
 #include "app/save_listing.h"
 #include "app/screen.h"
-#include "app/windows.h"
 #include "platform/output.h"
 #include "platform/process.h"
 #include "toolkit/glyphs.h"

@@ -1,8 +1,11 @@
 #pragma once
 
 // Reading a saved game's bytes, shared by the slot test and the open saved
-// game, and writing a record's: every read and write of the unit goes through
-// here, and through the one call of each a test may replace.
+// game, and writing a colony's record: every read of a saved game and every
+// write of its words goes through here, and through the one call of each a
+// test may replace. Two writes do not: the copy of a backup goes to the new
+// file directly (SavedGame::CopyTo), and words that landed past the end of a
+// file shortened meanwhile are cut off again with File::Truncate.
 
 #include <cstddef>
 #include <cstdint>

@@ -58,9 +58,8 @@ class TerminalBackend final : public ScreenBackend {
     std::vector<std::string> noticeShown_;  // the notice on the terminal now; empty when none
     FrameWriter writer_;
     InputDecoder decoder_;
-    std::optional<ConsoleLook> console_;
-    GpmMouse gpm_;  // the console's mouse, where gpm runs  // on a virtual console whose font could
-                    // be read
+    std::optional<ConsoleLook> console_;  // on a virtual console whose font could be read
+    GpmMouse gpm_;                        // the console's mouse, where gpm runs
     bool started_ = false;
     bool closed_ = false;
     int pointerShape_ = 0;  // as the toolkit last set it
