@@ -10,7 +10,11 @@
 # runtimes need the shared C library.
 option(VEXLAN_STATIC "Link the release program statically" ON)
 
-# The Windows toolchain links every program statically already.
+# The Windows toolchain links every program statically already; a page's
+# program is linked by web_link.cmake.
+if(EMSCRIPTEN)
+  return()
+endif()
 if(WIN32)
   target_link_options(vexlan-editor PRIVATE
     "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wl,--gc-sections>")

@@ -13,6 +13,10 @@ namespace platform {
 // choice for the user (SHELL, and /bin/sh without it).
 std::string CommandInterpreter();
 
+// Why the system has no command interpreter to run at all (a page in a
+// browser), as a sentence for the user; empty where it has one.
+std::string WhyNoInterpreter();
+
 // The file a program name stands for: itself when it names a path, else the
 // first program of that name along PATH.
 Result<std::string> FindProgram(const std::string& name);

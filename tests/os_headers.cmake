@@ -5,9 +5,9 @@
 
 set(folders editor appearance about app toolkit tools)
 # The backends stand beside the toolkit core and may use their system.
-set(backends toolkit/terminal toolkit/windows)
+set(backends toolkit/terminal toolkit/windows toolkit/web)
 set(system_header
-    "#include[ \t]*[<\"](unistd|fcntl|poll|signal|csignal|spawn|termios|dirent|pwd|grp|dlfcn|windows|io|sys/[a-z_]+)\\.?h?[>\"]")
+    "#include[ \t]*[<\"](unistd|fcntl|poll|signal|csignal|spawn|termios|dirent|pwd|grp|dlfcn|windows|io|emscripten|sys/[a-z_]+)\\.?h?[>\"]")
 set(native_header "#include[ \t]*\"platform/(posix|windows)/")
 
 set(failures "")

@@ -8,13 +8,17 @@
 namespace tk {
 
 void App::Shell() {
+    Form* active = ActiveForm();
+    std::string title = active != nullptr ? active->Caption().Utf8() : std::string();
+    if (std::string none = platform::WhyNoInterpreter(); !none.empty()) {
+        MsgBox(none, kMsgOkOnly, title);
+        return;
+    }
     std::string program = platform::CommandInterpreter();
     platform::Error error = backend_.RunInteractive(program);
     // Whatever the interpreter left on the terminal is painted over.
     Invalidate();
     if (error) {
-        Form* active = ActiveForm();
-        std::string title = active != nullptr ? active->Caption().Utf8() : std::string();
         MsgBox("Cannot run the command interpreter " + program + ":\n" + error.Reason(), kMsgOkOnly,
                title);
     }

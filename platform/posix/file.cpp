@@ -1,11 +1,11 @@
 #include "platform/file.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <thread>
@@ -100,16 +100,16 @@ Error SetLock(int fd, short type, std::int64_t offset, std::int64_t count,
 
 }  // namespace
 
+// getentropy rather than getrandom: the same source on Linux, and the one
+// a page's C library has.
 Error FillRandom(void* bytes, std::size_t count) {
+    constexpr std::size_t kMostPerCall = 256;
     auto* at = static_cast<unsigned char*>(bytes);
     while (count > 0) {
-        ssize_t got = ::getrandom(at, count, 0);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return LastError();
-        }
-        at += got;
-        count -= static_cast<std::size_t>(got);
+        const std::size_t part = std::min(count, kMostPerCall);
+        if (::getentropy(at, part) != 0) return LastError();
+        at += part;
+        count -= part;
     }
     return {};
 }

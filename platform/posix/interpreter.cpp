@@ -12,6 +12,10 @@ extern char** environ;
 
 namespace platform {
 
+std::string WhyNoInterpreter() {
+    return {};
+}
+
 std::string CommandInterpreter() {
     for (const char* variable : {"COMSPEC", "SHELL"}) {
         const char* value = std::getenv(variable);

@@ -26,6 +26,10 @@ HANDLE OpenConsoleInherited(const wchar_t* name) {
 
 }  // namespace
 
+std::string WhyNoInterpreter() {
+    return {};
+}
+
 std::string CommandInterpreter() {
     std::vector<wchar_t> value(MAX_PATH);
     for (;;) {
