@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/interpreter.h"
 #include "support/event_lines.h"
 
 namespace tk {
@@ -130,6 +131,7 @@ TEST(ScreenBackend, AnInterpreterThatIsNotThereLeavesTheScreenWhereItIs) {
 
 #ifndef _WIN32
 TEST(ScreenBackend, TheInterpreterRunsOnTheScreenGivenBackWhichIsThenDrawnWhole) {
+    if (!platform::WhyNoInterpreter().empty()) GTEST_SKIP() << platform::WhyNoInterpreter();
     NotingBackend backend(80, 25);
     backend.Present(WholeGridActive(backend.Rows()));
     (void)backend.Done();
