@@ -21,7 +21,10 @@ std::string KeysText(const MainWindowState& state) {
         "Ctrl+L: draw the screen again.\n"
         "\n";
     if (state.backups) {
-        text += std::string("Before the first write to a saved game a copy of it goes into ") +
+        text += std::string(
+                    "Before writing into a saved game as the editor did not leave it (the "
+                    "first write of a run, or after the game saved it) a copy of it goes "
+                    "into ") +
                 kBackupFolder + " in the game's directory: SAVE3.001, SAVE3.002 ... for SAVE3.GAM.";
     } else {
         text += std::string("No copies go into ") + kBackupFolder + " in this run (--no-backup).";

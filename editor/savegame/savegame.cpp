@@ -1,6 +1,7 @@
 #include "editor/savegame/savegame.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "editor/savegame/file_access.h"
@@ -46,7 +47,10 @@ SavedGame::SavedGame(platform::File file, std::filesystem::path path, const Tabl
     : file_(std::move(file)),
       path_(std::move(path)),
       fileName_(path_.filename().string()),
-      shape_(shape) {}
+      shape_(shape) {
+    const platform::Result<platform::FileStatus> status = file_.Status();
+    if (status) knownSize_ = status->size;
+}
 
 SavedGame::~SavedGame() = default;
 
@@ -138,22 +142,6 @@ std::optional<std::int64_t> SavedGame::FileSize() const {
     return status->size;
 }
 
-platform::Error SavedGame::CopyTo(platform::File& target) const {
-    const platform::Result<platform::FileStatus> status = file_.Status();
-    if (!status) return status.GetError();
-    constexpr std::int64_t kChunk = std::int64_t{64} * 1024;
-    std::vector<unsigned char> chunk(static_cast<std::size_t>(kChunk));
-    for (std::int64_t offset = 0; offset < status->size; offset += kChunk) {
-        const std::int64_t count = std::min(kChunk, status->size - offset);
-        if (const platform::Error failure = file_access::ReadAt(file_, offset, chunk.data(), count))
-            return failure;
-        const platform::Transfer written =
-            target.WriteAt(offset, chunk.data(), static_cast<std::size_t>(count));
-        if (written.error) return written.error;
-    }
-    return {};
-}
-
 std::optional<FileError> SavedGame::WriteRefusal(std::int64_t recordOffset,
                                                  std::int64_t& size) const {
     const platform::Result<platform::FileStatus> opened = file_.Status();
@@ -169,6 +157,12 @@ std::optional<FileError> SavedGame::WriteRefusal(std::int64_t recordOffset,
         return Failure(named.GetError().Reason());
     }
     if (named->identity != opened->identity) return Failure(kGoneReason);
+    // Cut short from outside: whatever did it may still be writing the rest.
+    if (opened->size < knownSize_) {
+        return Failure("the file is shorter now (" + std::to_string(opened->size) +
+                       " bytes) than when " + knownSince_ + " (" + std::to_string(knownSize_) +
+                       " bytes): another program cut it short");
+    }
     // Words past a shortened end would pad it out with zeros.
     if (opened->size < recordOffset + kWrittenSpanStart + kWrittenSpanSize)
         return Failure(kShortReason);
@@ -298,7 +292,7 @@ WriteResult SavedGame::WriteWords(ShownColony& shown, const WrittenSpan& words,
         result.error.reason = written.error.Reason();
         return result;
     }
-    if (const platform::Error failure = file_.FlushData()) {
+    if (const platform::Error failure = file_access::Flush(file_, file_access::Flushed::kSave)) {
         result.outcome = WriteOutcome::kPartlyWritten;
         result.error.reason = failure.Reason();
         return result;
@@ -308,6 +302,8 @@ WriteResult SavedGame::WriteWords(ShownColony& shown, const WrittenSpan& words,
         result.error.reason = std::move(*moved);
         return result;
     }
+    knownSize_ = sizeBefore;
+    knownSince_ = "it was last written";
     result.outcome = WriteOutcome::kWritten;
     return result;
 }

@@ -41,6 +41,8 @@ FileStatus StatusFrom(const struct stat& info) {
     status.writeBits = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
     status.links = info.st_nlink;
     status.ownership = {info.st_uid, info.st_gid, info.st_mode & 07777U};
+    constexpr std::int64_t kBlockSize = 512;  // st_blocks counts these, whatever the disk's
+    status.allocated = static_cast<std::int64_t>(info.st_blocks) * kBlockSize;
     return status;
 }
 
@@ -211,6 +213,25 @@ Result<FileStatus> File::Status() const {
     struct stat info {};
     if (::fstat(Descriptor(handle_), &info) != 0) return LastError();
     return StatusFrom(info);
+}
+
+Result<Extent> File::DataFrom(std::int64_t offset, std::int64_t size) const {
+    if (offset >= size) return Extent{size, size};
+#if defined(SEEK_DATA) && defined(SEEK_HOLE)
+    const int fd = Descriptor(handle_);
+    const off_t data = ::lseek(fd, static_cast<off_t>(offset), SEEK_DATA);
+    if (data < 0) {
+        if (errno == ENXIO) return Extent{size, size};  // holes to the end
+        if (errno != EINVAL && errno != ENOTSUP) return LastError();
+        return Extent{offset, size};  // this file system keeps no holes
+    }
+    if (data >= size) return Extent{size, size};
+    const off_t hole = ::lseek(fd, data, SEEK_HOLE);
+    if (hole < 0) return LastError();
+    return Extent{data, std::min<std::int64_t>(hole, size)};
+#else
+    return Extent{offset, size};
+#endif
 }
 
 Error File::FlushData() {

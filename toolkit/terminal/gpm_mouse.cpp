@@ -1,11 +1,13 @@
 #include "toolkit/terminal/gpm_mouse.h"
 
 #include <gpm.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <iterator>
 
 namespace tk::terminal {
 namespace {
@@ -38,7 +40,26 @@ int HeldButton(int buttons) {
     return -1;
 }
 
+constexpr int kHookedSignals[] = {SIGTSTP, SIGWINCH};
+
 }  // namespace
+
+int KeepingStopAndResizeActions(const std::function<int()>& call) {
+    sigset_t held;
+    sigset_t before;
+    sigemptyset(&held);
+    for (int sig : kHookedSignals) sigaddset(&held, sig);
+    sigprocmask(SIG_BLOCK, &held, &before);
+    struct sigaction kept[std::size(kHookedSignals)];
+    for (std::size_t i = 0; i < std::size(kHookedSignals); ++i)
+        sigaction(kHookedSignals[i], nullptr, &kept[i]);
+    const int result = call();
+    for (std::size_t i = 0; i < std::size(kHookedSignals); ++i)
+        sigaction(kHookedSignals[i], &kept[i], nullptr);
+    // One that came meanwhile arrives now, to the program's handler.
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    return result;
+}
 
 std::optional<InputEvent> GpmMouseEvent(int type, int buttons, int modifiers, int x, int y,
                                         int wheel) {
@@ -91,7 +112,7 @@ bool GpmMouse::Connect() {
     wanted.defaultMask = GPM_MOVE | GPM_HARD;
     wanted.minMod = 0;
     wanted.maxMod = static_cast<unsigned short>(~0);
-    int fd = Gpm_Open(&wanted, 0);
+    int fd = KeepingStopAndResizeActions([&wanted] { return Gpm_Open(&wanted, 0); });
     // -2: the library would have xterm send its reports, which the decoder reads anyway.
     if (fd < 0) return false;
     connected_ = true;
@@ -100,8 +121,14 @@ bool GpmMouse::Connect() {
 
 void GpmMouse::Disconnect() {
     if (!connected_) return;
-    Gpm_Close();
+    KeepingStopAndResizeActions(Gpm_Close);
     connected_ = false;
+}
+
+void GpmMouse::Reconnect() {
+    if (!connected_) return;
+    Disconnect();
+    Connect();
 }
 
 int GpmMouse::Fd() const {

@@ -301,14 +301,19 @@ std::vector<InputEvent> InputDecoder::Feed(std::string_view bytes, Clock::time_p
 }
 
 std::optional<Clock::time_point> InputDecoder::Deadline() const {
-    if (pending_.empty()) return std::nullopt;
-    return lastInput_ + options_.escDelay;
+    if (!pending_.empty()) return lastInput_ + options_.escDelay;
+    if (pasting_) return lastInput_ + options_.pasteSilence;
+    return std::nullopt;
 }
 
 std::vector<InputEvent> InputDecoder::Expire(Clock::time_point now) {
     std::vector<InputEvent> events;
-    std::optional<Clock::time_point> deadline = Deadline();
-    if (deadline && now >= *deadline) Drain(true, events);
+    const bool heldTooLong = !pending_.empty() && now >= lastInput_ + options_.escDelay;
+    // A paste whose end mark was lost would otherwise take every key that
+    // follows as pasted text, Esc and Enter dropped, for good.
+    const bool pasteOver = pasting_ && now >= lastInput_ + options_.pasteSilence;
+    if (heldTooLong || pasteOver) Drain(true, events);
+    if (pasteOver) pasting_ = false;
     return events;
 }
 

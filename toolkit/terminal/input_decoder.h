@@ -16,6 +16,9 @@ struct DecoderOptions {
     std::chrono::milliseconds escDelay{40};
     // The terminal sends UTF-8; otherwise bytes above 127 are Latin-1.
     bool utf8 = true;
+    // How long a bracketed paste whose end mark never came waits before the
+    // bytes are keys again.
+    std::chrono::milliseconds pasteSilence{1000};
 };
 
 // Turns the bytes a terminal sends into key and mouse events: a state machine
@@ -28,9 +31,11 @@ class InputDecoder {
 
     // The events these bytes, read at `now`, complete.
     std::vector<InputEvent> Feed(std::string_view bytes, Clock::time_point now);
-    // When the held-back bytes must be taken as they are; nothing when none are held.
+    // When the held-back bytes must be taken as they are, or else when a paste
+    // still open ends; nothing when no bytes are held and no paste is open.
     std::optional<Clock::time_point> Deadline() const;
-    // Takes the held-back bytes as they are when their deadline has passed.
+    // Takes the held-back bytes as they are when their deadline has passed, and
+    // ends a paste that has been silent for its time.
     std::vector<InputEvent> Expire(Clock::time_point now);
     // Inside a bracketed paste.
     bool Pasting() const { return pasting_; }

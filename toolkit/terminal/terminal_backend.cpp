@@ -222,6 +222,7 @@ void TerminalBackend::ReadNotices() {
         // Stopped by someone else: whoever had the terminal meanwhile may have changed it.
         ReturnToTerminal();
     } else if (resized) {
+        gpm_.Reconnect();
         MeasureTerminal();
         Resized();
     }
@@ -248,7 +249,7 @@ InputEvent TerminalBackend::WaitEvent(std::optional<Clock::time_point> deadline)
         if (closed_ || !started_) return InputEvent::Of(InputEvent::kClosed);
         if (deadline && Clock::now() >= *deadline) return InputEvent::Of(InputEvent::kTimer);
 
-        // The sooner of the caller's deadline and the decoder's (a lone Esc).
+        // The sooner of the caller's deadline and the decoder's (a lone Esc, a paste left open).
         std::optional<Clock::time_point> wake = decoder_.Deadline();
         if (deadline && (!wake || *deadline < *wake)) wake = deadline;
         // gpm's connection where there is one; poll passes a -1 by.

@@ -130,7 +130,7 @@ InputEvent WebBackend::WaitEvent(std::optional<Clock::time_point> deadline) {
             return *event;
         }
         if (deadline && Clock::now() >= *deadline) return InputEvent::Of(InputEvent::kTimer);
-        // The sooner of the caller's deadline and the decoder's (a lone Esc).
+        // The sooner of the caller's deadline and the decoder's (a lone Esc, a paste left open).
         std::optional<Clock::time_point> wake = decoder_.Deadline();
         if (deadline && (!wake || *deadline < *wake)) wake = deadline;
         ReadInput(wake);
