@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/folder_window.h"
 #include "editor/savegame/backups.h"
 #include "editor/savegame/savegame.h"
 #include "toolkit/window_description.h"
@@ -46,6 +47,8 @@ struct MainWindowState {
     // By the saved game's path: its history belongs to that file, and holds
     // only while the name leads to the file the editor last wrote.
     std::map<std::filesystem::path, FileHistory> files;
+    // The folder window, offered where no saved game was found.
+    FolderWindowState folder;
 };
 
 // Where frmMain shows a colony field: a number in the box Text1(index), a code

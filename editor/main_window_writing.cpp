@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "editor/main_window_handlers.h"
 #include "editor/savegame/backups.h"
 #include "editor/value_text.h"
+#include "platform/directory.h"
+#include "platform/process.h"
 #include "toolkit/application.h"
 #include "toolkit/cp437.h"
 
@@ -34,8 +37,9 @@ constexpr const char* kWithoutACopy = "To write without a copy, start the editor
 
 // What the user is told when the colony was not written; empty when it was.
 // `since` is what the file should still hold: "the colony was shown".
-std::string WriteFailureText(const WriteResult& result, const char* since) {
-    const std::string cannot = "Cannot write " + result.error.file + ": " + result.error.reason;
+std::string WriteFailureText(const WriteResult& result, const char* since,
+                             const std::filesystem::path& folder) {
+    const platform::HostSystem system = platform::ThisSystem();
     switch (result.outcome) {
         case WriteOutcome::kWritten:
             return "";
@@ -43,16 +47,17 @@ std::string WriteFailureText(const WriteResult& result, const char* since) {
             return result.error.file + " was changed by another program since " + since +
                    ". Nothing was written; the colony is shown again as the file holds it now.";
         case WriteOutcome::kNothingWritten:
-            return cannot + ". Nothing was written.";
+            return CannotWriteText(result.error, folder, system, "Nothing was written.");
         case WriteOutcome::kPartlyWritten:
-            return cannot + ". The colony was not written completely.";
+            return CannotWriteText(result.error, folder, system,
+                                   "The colony was not written completely.");
         case WriteOutcome::kMovedDuringWrite:
             return result.error.file + " " + result.error.reason;
         case WriteOutcome::kNotBackedUp:
             return "No copy of " + result.error.file + " could be made before writing (" +
                    result.error.reason + "). Nothing was written. " + kWithoutACopy;
     }
-    return cannot + ".";
+    return CannotWriteText(result.error, folder, system, "");
 }
 
 // Keeps the open saved game's state before a colony's words go into it:
@@ -124,6 +129,35 @@ void ShowWrittenColony(MainWindowState& state, tk::Form& form, const WrittenColo
 
 }  // namespace
 
+std::string CannotWriteText(const FileError& error, const std::filesystem::path& folder,
+                            platform::HostSystem system, const std::string& consequence) {
+    const std::string after = consequence.empty() ? "" : " " + consequence;
+    switch (error.kind) {
+        case platform::ErrorKind::kInUse:
+            return error.file +
+                   " is in use by another program (the game?). Close it there and write "
+                   "again." +
+                   after;
+        case platform::ErrorKind::kNoAccess:
+            // A Unix system's reason says it all: permission, or an immutable file.
+            if (system == platform::HostSystem::kWindows) {
+                return "Windows does not let this program write in " +
+                       platform::Utf8FromPath(folder) + " (" + error.reason +
+                       "). Copy the game's folder to a folder of your own, such as C:\\Games, "
+                       "and edit it there; or, where Controlled folder access protects this "
+                       "folder, allow vexlan-editor.exe in Windows Security." +
+                       after;
+            }
+            break;
+        case platform::ErrorKind::kReadOnlyDisk:
+            return "Cannot write " + error.file + ": " + error.reason +
+                   " (the disk or the folder it is on takes no writes)." + after;
+        default:
+            break;
+    }
+    return "Cannot write " + error.file + ": " + error.reason + "." + after;
+}
+
 void UndoLastWrite(MainWindowState& state, tk::Form& form) {
     if (!state.game) {
         form.Application().Beep();
@@ -165,7 +199,9 @@ void UndoLastWrite(MainWindowState& state, tk::Form& form) {
         result.outcome == WriteOutcome::kChangedSinceShown)
         writes.pop_back();
     ShowWrittenColony(state, form, last);
-    if (const std::string failure = WriteFailureText(result, "that write"); !failure.empty())
+    if (const std::string failure =
+            WriteFailureText(result, "that write", platform::AbsolutePath(state.directory));
+        !failure.empty())
         app.MsgBox(failure, tk::kMsgOkOnly, kMainWindowTitle);
 }
 
@@ -195,7 +231,8 @@ void WriteChangesClicked(MainWindowState& state, tk::Form& form) {
     }
     // The other program's values replace the edits, so nothing newer is lost.
     if (result.outcome == WriteOutcome::kChangedSinceShown) ColonySelected(state, form);
-    if (const std::string failure = WriteFailureText(result, "the colony was shown");
+    if (const std::string failure = WriteFailureText(result, "the colony was shown",
+                                                     platform::AbsolutePath(state.directory));
         !failure.empty())
         form.Application().MsgBox(failure, tk::kMsgOkOnly, kMainWindowTitle);
     colonies.SetFocus();

@@ -59,6 +59,7 @@ Result<FileStatus> StatusOf(const std::filesystem::path& path, Links links = Lin
 
 enum class Access {
     kRead,
+    // Reading and writing; kReadOnly at once when the file has no write bit.
     kReadWrite,
     // Reading and writing, else reading only: when writing is refused, and
     // at once when the file has no write bit, whoever runs us.

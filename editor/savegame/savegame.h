@@ -96,6 +96,8 @@ struct ShownColony {
 struct FileError {
     std::string file;
     std::string reason;
+    // What kind of failure the reason tells, where the system's error gave it.
+    platform::ErrorKind kind = platform::ErrorKind::kOther;
 };
 
 // Where a reading operation reports the first read that failed. A read past
@@ -244,7 +246,17 @@ class SavedGame {
     // WriteColonyValues says.
     WriteResult WriteWords(ShownColony& shown, const WrittenSpan& words,
                            const BeforeWriting& beforeWriting);
-    FileError Failure(std::string reason) const { return {fileName_, std::move(reason)}; }
+    FileError Failure(std::string reason,
+                      platform::ErrorKind kind = platform::ErrorKind::kOther) const {
+        return {fileName_, std::move(reason), kind};
+    }
+    FileError Failure(const platform::Error& error) const {
+        return Failure(error.Reason(), error.Kind());
+    }
+    // A file opened for reading only is opened for writing again before each
+    // write: what kept it from writing then may have let go, and what keeps
+    // it now is the reason told. Nothing when it is writable now.
+    std::optional<FileError> ReopenForWriting();
 
     platform::File file_;
     std::filesystem::path path_;  // as opened, to see whether it still names this file

@@ -113,7 +113,7 @@ Result<File> OpenRegularFile(const std::filesystem::path& path, Access access, L
     bool writable = false;
     // The read-only attribute says what a Unix file without write bits says,
     // and it is kept whoever runs us (Wine run as root would not).
-    if (access == Access::kReadWrite && !named->writeBits) return Error::Of(ErrorKind::kNoAccess);
+    if (access == Access::kReadWrite && !named->writeBits) return Error::Of(ErrorKind::kReadOnly);
     if (access == Access::kReadWrite ||
         (access == Access::kReadWriteElseRead && named->writeBits)) {
         handle = Open(path, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, NoFollowFlag(links));
@@ -153,7 +153,7 @@ Error Remove(const std::filesystem::path& path) {
 Error CheckMayWrite(const std::filesystem::path& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
-    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return Error::Of(ErrorKind::kNoAccess);
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return Error::Of(ErrorKind::kReadOnly);
     // Whether the system lets us is known by asking: open for writing, write nothing.
     HANDLE handle = Open(path, FILE_WRITE_DATA, OPEN_EXISTING,
                          FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);

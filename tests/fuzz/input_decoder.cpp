@@ -8,7 +8,7 @@
 // everything does at it, a paste without its end mark included (else the
 // input loop would wait forever, or wake up in a loop).
 
-#include "toolkit/terminal/input_decoder.h"
+#include "toolkit/vt/input_decoder.h"
 
 #include <chrono>
 #include <string>

@@ -54,7 +54,7 @@ TEST(WriteFaults, AnUnwritableSaveIsListedAndTheFailedWriteReported) {
     const auto messages = EditAndWrite(program, 1);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, "Vexlan Editor");
-    EXPECT_EQ(messages[0].text, WriteFailure("the file is read-only"));
+    EXPECT_EQ(messages[0].text, WriteFailure(locked.Reason()));
     EXPECT_EQ(program.Ctl("List1", 1).ListCount(), 2);  // still listed and shown
     EXPECT_EQ(Snapshot(dir.Path()), before);
     EXPECT_EQ(ReadFile(save), SmallGame().Bytes());

@@ -1,10 +1,10 @@
-#include "toolkit/terminal/input_decoder.h"
+#include "toolkit/vt/input_decoder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "terminal/describe.h"
-#include "toolkit/terminal/key_tables.h"
+#include "toolkit/vt/key_tables.h"
 
 namespace tk::terminal {
 namespace {

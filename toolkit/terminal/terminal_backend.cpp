@@ -9,9 +9,10 @@
 
 #include "toolkit/terminal/late_pointer.h"
 #include "toolkit/terminal/linux_console.h"
-#include "toolkit/terminal/sequences.h"
 #include "toolkit/terminal/session.h"
 #include "toolkit/terminal/terminal.h"
+#include "toolkit/terminal/terminfo_file.h"
+#include "toolkit/vt/sequences.h"
 #include "toolkit/window_description.h"
 
 namespace tk::terminal {
@@ -29,8 +30,8 @@ TerminalBackend::TerminalBackend(int inFd, int outFd, TerminalTraits traits)
     : in_(inFd),
       out_(outFd),
       traits_(std::move(traits)),
-      writer_(traits_.writer),
-      decoder_(DecoderOptions{traits_.escDelay, traits_.writer.utf8}) {}
+      writer_(traits_),
+      decoder_(DecoderOptions{traits_.escDelay, traits_.utf8}) {}
 
 TerminalBackend::~TerminalBackend() {
     if (started_) session::Release();
@@ -107,7 +108,7 @@ void TerminalBackend::ReadConsoleFont() {
     } else {
         console_.reset();
     }
-    writer_.SetGlyphs(console_ && traits_.writer.utf8 ? console_->Glyphs() : nullptr);
+    writer_.SetGlyphs(console_ && traits_.utf8 ? console_->Glyphs() : nullptr);
 }
 
 void TerminalBackend::ForgetShown() {

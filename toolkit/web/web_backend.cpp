@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "toolkit/terminal/sequences.h"
-#include "toolkit/terminal/traits.h"
+#include "toolkit/vt/sequences.h"
+#include "toolkit/vt/traits.h"
 
 // The page's side (web/editor.js gives Module.screen): its terminal's
 // size, bytes to show, and the next input, waited for without blocking the
@@ -39,18 +39,18 @@ constexpr int kReadChunk = 4096;
 // What xterm.js takes: true colour, UTF-8, REP, ECH, ICH and DCH.
 terminal::TerminalTraits PageTerminal() {
     terminal::TerminalTraits traits;
-    traits.writer.utf8 = true;
-    traits.writer.colors = terminal::ColorMode::kTrueColor;
-    traits.writer.eraseChars = true;
-    traits.writer.repeat = terminal::RepeatGlyphs::kAll;
-    traits.writer.shiftRows = true;
+    traits.utf8 = true;
+    traits.colors = terminal::ColorMode::kTrueColor;
+    traits.eraseChars = true;
+    traits.repeat = terminal::RepeatGlyphs::kAll;
+    traits.shiftRows = true;
     traits.metaSendsEscape = false;  // xterm.js sends Alt as Esc already
     return traits;
 }
 
 }  // namespace
 
-WebBackend::WebBackend() : writer_(PageTerminal().writer), decoder_(terminal::DecoderOptions{}) {
+WebBackend::WebBackend() : writer_(PageTerminal()), decoder_(terminal::DecoderOptions{}) {
     MeasurePage();
     ChooseGrid();
     setup_ = terminal::TerminalSequences(PageTerminal()).setup;

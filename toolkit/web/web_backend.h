@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "toolkit/screen_backend.h"
-#include "toolkit/terminal/frame_writer.h"
-#include "toolkit/terminal/input_decoder.h"
+#include "toolkit/vt/frame_writer.h"
+#include "toolkit/vt/input_decoder.h"
 
 namespace tk::web {
 

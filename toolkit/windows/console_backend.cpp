@@ -30,6 +30,9 @@ constexpr DWORD kReadRecords = 128;
 // at once are the keyboard running ahead of the screen.
 constexpr int kMaxRepeats = 16;
 
+// The console's usual caret, a quarter of the cell.
+constexpr DWORD kCaretHeight = 25;
+
 }  // namespace
 
 ConsoleBackend::~ConsoleBackend() {
@@ -112,6 +115,9 @@ void ConsoleBackend::Write(ConsoleImage next, const ConsoleCursor& cursor) {
                                                static_cast<SHORT>(windowTop_ + cursor.row)});
     CONSOLE_CURSOR_INFO shape{};
     if (GetConsoleCursorInfo(screen, &shape)) {
+        // A buffer whose size was set may report a caret of no height, which
+        // SetConsoleCursorInfo refuses: the caret would stay as it was.
+        if (shape.dwSize < 1 || shape.dwSize > 100) shape.dwSize = kCaretHeight;
         shape.bVisible = cursor.visible ? TRUE : FALSE;
         SetConsoleCursorInfo(screen, &shape);
     }
