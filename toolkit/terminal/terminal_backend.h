@@ -31,6 +31,7 @@ class TerminalBackend final : public ScreenBackend {
     void Beep() override;
     void SetPointerShape(int shape) override;
     void SetTitle(const std::string& title) override;
+    bool ShowsTitle() const override { return traits_.windowTitle; }
 
   private:
     void ShowFrame(const ScreenBuffer& frame, const Placement& placement) override;

@@ -23,6 +23,8 @@ class WebBackend final : public ScreenBackend {
     InputEvent WaitEvent(std::optional<Clock::time_point> deadline = std::nullopt) override;
     void Beep() override;
     void SetTitle(const std::string& title) override;
+    // The page's title, which the browser shows on its tab.
+    bool ShowsTitle() const override { return true; }
 
   private:
     void ShowFrame(const ScreenBuffer& frame, const Placement& placement) override;

@@ -27,6 +27,8 @@ class ConsoleBackend final : public ScreenBackend {
     InputEvent WaitEvent(std::optional<Clock::time_point> deadline = std::nullopt) override;
     void Beep() override;
     void SetTitle(const std::string& title) override;
+    // The console window's title bar shows it.
+    bool ShowsTitle() const override { return true; }
 
   private:
     void ShowFrame(const ScreenBuffer& frame, const Placement& placement) override;
