@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "toolkit/terminal/console_shift.h"
 #include "toolkit/terminal/late_pointer.h"
 #include "toolkit/terminal/linux_console.h"
 #include "toolkit/terminal/session.h"
@@ -195,7 +196,15 @@ void TerminalBackend::StopAndContinue() {
 
 // Ctrl+Z stops the program, even while the notice shows; the rest is the screen's.
 void TerminalBackend::AcceptDecoded(const std::vector<InputEvent>& events) {
-    for (const InputEvent& event : events) {
+    // On the console Shift+Tab and the shifted arrows come as the plain keys:
+    // the kernel says whether Shift is down, once for the bytes just read.
+    std::optional<int> consoleShift;
+    for (InputEvent event : events) {
+        if (traits_.virtualConsole && event.type == InputEvent::kKey &&
+            console_shift::AsksForShift(event.key)) {
+            if (!consoleShift) consoleShift = linux_console::ShiftState(in_);
+            event.key = console_shift::WithShift(event.key, *consoleShift);
+        }
         if (IsSuspendKey(event)) {
             StopAndContinue();
         } else {
