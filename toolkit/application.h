@@ -18,6 +18,7 @@
 #include "toolkit/overlay.h"
 #include "toolkit/screen.h"
 #include "toolkit/window_description.h"
+#include "toolkit/window_host.h"
 #include "toolkit/window_stack.h"
 
 namespace tk {
@@ -61,11 +62,11 @@ class App final : private WindowHost {
     bool IsLoaded(std::string_view name) const { return Find(name) != nullptr; }
     // Loaded windows, bottom to top.
     const std::vector<Form*>& ZOrder() const { return windows_.ZOrder(); }
-    Form* ActiveForm() const { return windows_.Active(); }
+    Form* ActiveForm() const override { return windows_.Active(); }
     // Puts the window on top of the z-order.
-    void BringToFront(Form& form);
+    void BringToFront(Form& form) override;
     // Whether the window is shown modally (only the innermost visible one takes input).
-    bool IsModal(const Form& form) const { return windows_.IsModal(form); }
+    bool IsModal(const Form& form) const override { return windows_.IsModal(form); }
 
     // The event loop: returns when no window is loaded, End was called or the
     // input closed.
@@ -78,8 +79,8 @@ class App final : private WindowHost {
     [[noreturn]] void End();
     bool Ended() const { return ended_; }
 
-    int ScreenWidth() const { return kScreenColumns; }
-    int ScreenHeight() const { return backend_.Rows(); }
+    int ScreenWidth() const override { return kScreenColumns; }
+    int ScreenHeight() const override { return backend_.Rows(); }
 
     ScreenAttributes& Attributes() { return attributes_; }
     int GetAttr(int index) const { return attributes_.Get(index); }
@@ -113,15 +114,15 @@ class App final : private WindowHost {
     bool AllHidden() const { return bareScreen_.AllHidden(); }
 
     // Overlays over every window (open menus and drop-down lists).
-    void OpenOverlay(std::unique_ptr<Overlay> overlay);
-    void CloseOverlay(const Overlay* overlay);
+    void OpenOverlay(std::unique_ptr<Overlay> overlay) override;
+    void CloseOverlay(const Overlay* overlay) override;
     bool HasOverlay() const { return !windows_.Overlays().empty(); }
     void CloseOverlays();
 
     // The frame as it would be shown now.
     const ScreenBuffer& Compose();
     // Asks for a repaint before the next input is read.
-    void Invalidate() { dirty_ = true; }
+    void Invalidate() override { dirty_ = true; }
     // Dispatches one input event as the loop does, then presents the frame
     // unless more input waits (tests, benchmarks).
     void Dispatch(const InputEvent& event);

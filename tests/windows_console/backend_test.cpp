@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/event_lines.h"
 #include "toolkit/windows/console.h"
 #include "toolkit/windows/console_backend.h"
 #include "windows_console/console_fixture.h"
@@ -26,33 +27,13 @@ using testing::ReadCell;
 using testing::ReadCells;
 using testing::ReadText;
 using testing::WriteText;
+using vexlan::support::Describe;
 
 constexpr DWORD kModesOfInterest = ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
                                    ENABLE_WINDOW_INPUT | ENABLE_MOUSE_INPUT |
                                    ENABLE_QUICK_EDIT_MODE;
 constexpr std::u16string_view kMarker = u"the user's own screen";
 constexpr int kMarkerRow = 3;
-
-std::string Line(const InputEvent& event) {
-    switch (event.type) {
-        case InputEvent::kKey:
-            return "key " + std::to_string(event.key.keyCode) + " ch " +
-                   std::to_string(event.key.ch) + " shift " + std::to_string(event.key.shift);
-        case InputEvent::kMouse:
-            return "mouse " + std::to_string(event.mouse.action) + " button " +
-                   std::to_string(event.mouse.button) + " at " + std::to_string(event.mouse.col) +
-                   "," + std::to_string(event.mouse.row);
-        case InputEvent::kResize:
-            return "resize";
-        case InputEvent::kRedraw:
-            return "redraw";
-        case InputEvent::kClosed:
-            return "closed";
-        case InputEvent::kTimer:
-            return "timer";
-    }
-    return "?";
-}
 
 class ConsoleBackendTest : public ::testing::Test {
   protected:
@@ -83,7 +64,7 @@ class ConsoleBackendTest : public ::testing::Test {
     }
 
     // Waits a little for the next event: a timer when none comes.
-    std::string Next() { return Line(backend->WaitEvent(backend->Now() + 200ms)); }
+    std::string Next() { return Describe(backend->WaitEvent(backend->Now() + 200ms)); }
 
     DWORD userModes = 0;
     int columns = 0;
@@ -231,8 +212,9 @@ TEST_F(ConsoleBackendTest, KeysAndTheMouseArriveAsTheToolkitsEvents) {
     });
     for (const char* expected :
          {"key 70 ch 0 shift 4", "key 65 ch 97 shift 0", "key 65 ch 97 shift 0",
-          "key 65 ch 97 shift 0", "key 121 ch 0 shift 0", "mouse 0 button 0 at 5,5",
-          "mouse 2 button 0 at 7,5", "mouse 1 button 0 at 7,5", "mouse 3 button 0 at 5,5", "timer"})
+          "key 65 ch 97 shift 0", "key 121 ch 0 shift 0", "mouse press button 0 at 5,5 shift 0",
+          "mouse drag button 0 at 7,5 shift 0", "mouse release button 0 at 7,5 shift 0",
+          "mouse wheel-up button 0 at 5,5 shift 0", "timer"})
         EXPECT_EQ(Next(), expected);
 }
 
@@ -253,7 +235,7 @@ TEST_F(ConsoleBackendTest, InputWaitsWhileTheConsoleHoldsRecordsThatMakeEvents) 
 
 TEST_F(ConsoleBackendTest, AWaitWithADeadlineEndsThereAsATimer) {
     Clock::time_point deadline = Clock::now() + 50ms;
-    EXPECT_EQ(Line(backend->WaitEvent(deadline)), "timer");
+    EXPECT_EQ(Describe(backend->WaitEvent(deadline)), "timer");
     EXPECT_GE(Clock::now(), deadline);
 }
 
