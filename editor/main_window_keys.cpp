@@ -13,6 +13,7 @@ std::string KeysText(const MainWindowState& state, platform::HostSystem system) 
         "F10, Alt+F, Alt+A: the menus.\n"
         "Alt+letter: the control whose label shows that letter.\n"
         "Tab, Shift+Tab: the next or the previous control.\n"
+        "F4, Alt+Down: open a drop-down list (Linux console: F4).\n"
         "Alt+W, Write Changes: the colony's values into the saved game.\n"
         "Alt+Backspace: undo the last write; with none left, restore a copy.\n"
         "File, Exit: leave the editor.\n";

@@ -108,7 +108,7 @@ TEST_F(Notices, F1ShowsTheKeysAndWhereTheCopiesGo) {
             for (const char* part :
                  {"F10, Alt+F, Alt+A: the menus.", "Tab, Shift+Tab:", "Write Changes",
                   "Alt+Backspace: undo the last write; with none left, restore a copy.",
-                  "File, Exit: leave the editor.", "Ctrl+L:"})
+                  "File, Exit: leave the editor.", "Ctrl+L:", "(Linux console: F4)"})
                 EXPECT_NE(said[0].text.find(part), std::string::npos) << part << said[0].text;
             EXPECT_NE(said[0].text.find(backups ? "a copy of it goes into VXLNBAK in the game's "
                                                   "directory: SAVE3.001, SAVE3.002 ... for "
