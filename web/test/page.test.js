@@ -144,13 +144,22 @@ test('a folder of the page\'s storage: edit, backup, Control Panel, Exit', async
     const storage = await navigator.storage.getDirectory();
     await storage.removeEntry('e2e', { recursive: true }).catch(() => {});
     const dir = await storage.getDirectoryHandle('e2e', { create: true });
-    const writable = await (await dir.getFileHandle('SAVE3.GAM', { create: true })).createWritable();
-    await writable.write(new Uint8Array(bytes));
-    await writable.close();
+    const put = async (name, contents) => {
+      const writable = await (await dir.getFileHandle(name, { create: true })).createWritable();
+      await writable.write(contents);
+      await writable.close();
+    };
+    await put('SAVE3.GAM', new Uint8Array(bytes));
+    // The game's own files beside its saves.
+    await put('GAME.EXE', new Uint8Array(8 << 20));
+    await put('SAVE3.TXT', new Uint8Array(100));
     await window.vexlan.openFolder(dir);
   }, Array.from(game));
   assert.match(await page.$eval('#folder-line', (e) => e.textContent),
                /Open: e2e\..*never leave your machine/);
+  const copied = await page.evaluate(() => window.vexlan.running().module.FS.readdir('/game'));
+  assert.deepEqual(copied.filter((name) => !name.startsWith('.')), ['SAVE3.GAM'],
+                   'only what the editor opens is read from the folder');
 
   await editBelium(page);
   assertOnlyColonyChanged(game, await readStored(page, 'e2e', 'SAVE3.GAM'), 'Belium', 7);
