@@ -8,24 +8,46 @@
 
 namespace vexlan {
 
-const char* const kUsageText =
-    "Usage: vexlan-editor [--no-backup] [--] [DIR]\n"
-    "       vexlan-editor --list [--json] [--] [DIR]\n"
-    "       vexlan-editor --help | --version\n"
-    "Edits the colonies of the saved games SAVE1.GAM ... SAVE7.GAM in DIR (the\n"
-    "current directory by default). Colours are kept in VXLN2.INI there; before\n"
-    "the first write to a saved game a copy goes into VXLNBAK/SAVEn.NNN.\n"
-    "\n"
-    "  --no-backup  make no copy into VXLNBAK before writing\n"
-    "  --list       print what each saved game holds, as a table; writes nothing\n"
-    "  --json       with --list: the same as JSON, one object per slot\n"
-    "  --help       show this text\n"
-    "  --version    show the version\n"
-    "  --           end of options: what follows is DIR\n"
-    "\n"
-    "Exit status: 0 done, 1 failed (no usable terminal; with --list, a slot\n"
-    "that could not be read), 2 bad usage or DIR not a directory.\n"
-    "See vexlan-editor(1).\n";
+std::string UsageText(platform::HostSystem system) {
+    const bool windows = system == platform::HostSystem::kWindows;
+    std::string text =
+        "Usage: vexlan-editor [--no-backup] [--] [DIR]\n"
+        "       vexlan-editor --list [--json] [--] [DIR]\n";
+    text += windows ? "       vexlan-editor --help | /? | --version\n"
+                    : "       vexlan-editor --help | --version\n";
+    text += "Edits the colonies of the saved games SAVE1.GAM ... SAVE7.GAM in DIR (the\n";
+    text += windows ? "current folder by default). Colours are kept in VXLN2.INI there; before\n"
+                      "the first write to a saved game a copy goes into VXLNBAK\\SAVEn.NNN.\n"
+                    : "current directory by default). Colours are kept in VXLN2.INI there; before\n"
+                      "the first write to a saved game a copy goes into VXLNBAK/SAVEn.NNN.\n";
+    if (windows) {
+        text +=
+            "Without DIR and without saved games there, the editor offers Choose Folder;\n"
+            "dragging the game's folder onto vexlan-editor.exe gives it as DIR.\n";
+    }
+    text +=
+        "\n"
+        "  --no-backup  make no copy into VXLNBAK before writing\n"
+        "  --list       print what each saved game holds, as a table; writes nothing\n"
+        "  --json       with --list: the same as JSON, one object per slot\n";
+    text += windows ? "  --help, /?   show this text\n" : "  --help       show this text\n";
+    text +=
+        "  --version    show the version\n"
+        "  --           end of options: what follows is DIR\n"
+        "\n";
+    if (windows) {
+        return text +
+               "--list writes UTF-8. In a console window every name shows as it is; sent to a\n"
+               "file or a pipe, read it as UTF-8 (in cmd, chcp 65001 first).\n"
+               "\n"
+               "Exit status: 0 done, 1 failed (no console; with --list, a slot that could\n"
+               "not be read), 2 bad usage or DIR not a folder.\n";
+    }
+    return text +
+           "Exit status: 0 done, 1 failed (no usable terminal; with --list, a slot\n"
+           "that could not be read), 2 bad usage or DIR not a directory.\n"
+           "See vexlan-editor(1).\n";
+}
 
 namespace {
 
@@ -46,11 +68,14 @@ CommandLine BadUsage(std::string why) {
 
 }  // namespace
 
-CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
-    // --help and --version stand alone, as they always have.
-    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "--version")) {
+CommandLine ParseCommandLine(std::span<const std::string_view> arguments,
+                             platform::HostSystem system) {
+    const bool windows = system == platform::HostSystem::kWindows;
+    // --help and --version stand alone, as they always have; /? is help the Windows way.
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "--version" ||
+                                  (windows && arguments[0] == "/?"))) {
         CommandLine line;
-        line.command = arguments[0] == "--help" ? Command::kHelp : Command::kVersion;
+        line.command = arguments[0] == "--version" ? Command::kVersion : Command::kHelp;
         return line;
     }
     CommandLine line;
@@ -76,6 +101,10 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
         }
         if (haveDirectory) return BadUsage("only one directory may be given");
         line.directory = argument;
+        // "C:\Games\x y\" reaches a program as C:\Games\x y": the backslash
+        // escaped the closing quote. No Windows name holds a quote, so it was
+        // the folder's own trailing backslash.
+        if (windows && line.directory.ends_with('"')) line.directory.back() = '\\';
         haveDirectory = true;
     }
     if (line.json && !list) return BadUsage("--json goes with --list");

@@ -8,9 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/process.h"
+
 namespace vexlan {
 
-extern const char* const kUsageText;
+// The --help text, in the words of the system it runs on.
+std::string UsageText(platform::HostSystem system = platform::ThisSystem());
 
 enum class Command { kEdit, kList, kHelp, kVersion, kBadUsage };
 
@@ -23,7 +26,10 @@ struct CommandLine {
 };
 
 // The arguments after the program's name.
-CommandLine ParseCommandLine(std::span<const std::string_view> arguments);
+// On Windows /? asks for help too, and a directory's last quote is its
+// trailing backslash (as cmd's quoting leaves it).
+CommandLine ParseCommandLine(std::span<const std::string_view> arguments,
+                             platform::HostSystem system = platform::ThisSystem());
 
 // Makes `directory` the working directory, so saved games, VXLN2.INI and the
 // shell all find it as if the program had been started there. Returns the

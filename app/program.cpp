@@ -81,7 +81,7 @@ int vexlan::RunProgram(int argc, char** argv) {
     switch (line.command) {
         // What was asked for and could not be written is a failure.
         case vexlan::Command::kHelp:
-            return platform::WriteStandardOutput(vexlan::kUsageText) ? 1 : 0;
+            return platform::WriteStandardOutput(vexlan::UsageText()) ? 1 : 0;
         case vexlan::Command::kVersion:
             return platform::WriteStandardOutput(std::string("vexlan-editor ") + vexlan::kVersion +
                                                  "\n")
@@ -89,7 +89,7 @@ int vexlan::RunProgram(int argc, char** argv) {
                        : 0;
         case vexlan::Command::kBadUsage:
             (void)platform::WriteStandardError("vexlan-editor: " + line.usageError + "\n" +
-                                               vexlan::kUsageText);
+                                               vexlan::UsageText());
             return 2;
         case vexlan::Command::kEdit:
         case vexlan::Command::kList:

@@ -21,6 +21,13 @@ if(WIN32)
   return()
 endif()
 
+# macOS links no program statically, and its linker has its own options.
+if(APPLE)
+  target_link_options(vexlan-editor PRIVATE
+    "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wl,-dead_strip>")
+  return()
+endif()
+
 if(NOT VEXLAN_SANITIZE)
   include(CheckCXXSourceCompiles)
   if(VEXLAN_STATIC)

@@ -17,7 +17,7 @@
 #include "toolkit/application.h"
 #include "toolkit/headless/headless.h"
 #include "toolkit/placement.h"
-#include "toolkit/terminal/frame_writer.h"
+#include "toolkit/vt/frame_writer.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ void DownKeyInAList(benchmark::State& state) {
     window.Press(tk::kKeyDown);
     tk::ScreenBuffer after = window.Frame();
     auto where = PlaceGrid(80, rows, rows);
-    tk::terminal::WriterOptions options{true, colors, {}};
+    tk::terminal::TerminalTraits options{.colors = colors};
     options.shiftRows = true;  // as xterm's terminfo has it: every changed row is tried for a shift
     FrameWriter writer(options);
     (void)writer.Render(before, where);

@@ -5,11 +5,12 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "editor/folder_window.h"
+#include "editor/savegame/backups.h"
 #include "editor/savegame/savegame.h"
 #include "toolkit/window_description.h"
 
@@ -24,6 +25,13 @@ struct WrittenColony {
     WrittenSpan after{};  // what the write left
 };
 
+// This run's record of one saved game's file: what keeps its states, and
+// the writes into the state the editor left there, which undo takes back.
+struct FileHistory {
+    KeptFile kept;
+    std::vector<WrittenColony> writes;  // the latest last
+};
+
 // What the main window's handlers share for the whole run.
 struct MainWindowState {
     std::unique_ptr<SavedGame> game;  // the open saved game, if any
@@ -33,11 +41,14 @@ struct MainWindowState {
     // Changes writes only while the file still holds what the user saw.
     std::optional<ShownColony> shownColony;
     std::filesystem::path directory = ".";  // where the saved games are
-    // A copy into VXLNBAK before the first write to each saved game of the run.
+    // A copy into VXLNBAK before writing into any state of a saved game the
+    // editor did not leave there itself.
     bool backups = true;
-    std::set<int> backedUp;  // the slots copied
-    // This run's writes, by slot, the latest last: what undo takes back.
-    std::map<int, std::vector<WrittenColony>> writes;
+    // By the saved game's path: its history belongs to that file, and holds
+    // only while the name leads to the file the editor last wrote.
+    std::map<std::filesystem::path, FileHistory> files;
+    // The folder window, offered where no saved game was found.
+    FolderWindowState folder;
 };
 
 // Where frmMain shows a colony field: a number in the box Text1(index), a code

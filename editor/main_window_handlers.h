@@ -2,7 +2,11 @@
 
 // The handlers of frmMain, bound to its controls by DescribeMainWindow.
 
+#include <filesystem>
+#include <string>
+
 #include "editor/main_window.h"
+#include "platform/process.h"
 #include "toolkit/form.h"
 
 namespace vexlan {
@@ -31,8 +35,14 @@ void ValueBoxLostFocus(tk::Form& form, int index);
 // Writing: Write Changes, with its copy into VXLNBAK before the first write
 // to a saved game, and undoing this run's writes one after another.
 void WriteChangesClicked(MainWindowState& state, tk::Form& form);
+// Why `error` kept a write from the game's `folder`, in the system's words,
+// and then `consequence` ("Nothing was written.").
+std::string CannotWriteText(const FileError& error, const std::filesystem::path& folder,
+                            platform::HostSystem system, const std::string& consequence);
 void UndoLastWrite(MainWindowState& state, tk::Form& form);
 
+// What F1 shows: the keys the system has, and where the copies go.
+std::string KeysText(const MainWindowState& state, platform::HostSystem system);
 // The window's own keys, in any of its controls: F1 the keys, Alt+Backspace undo.
 void WindowKeyDown(MainWindowState& state, tk::Form& form, tk::EventArgs& args);
 

@@ -6,22 +6,27 @@
 #include "toolkit/input.h"
 
 namespace vexlan {
-namespace {
+namespace {}  // namespace
 
-// The keys, and where the copies of the saved games go.
-std::string KeysText(const MainWindowState& state) {
+std::string KeysText(const MainWindowState& state, platform::HostSystem system) {
     std::string text =
         "F10, Alt+F, Alt+A: the menus.\n"
         "Alt+letter: the control whose label shows that letter.\n"
         "Tab, Shift+Tab: the next or the previous control.\n"
         "Alt+W, Write Changes: the colony's values into the saved game.\n"
         "Alt+Backspace: undo the last write.\n"
-        "File, Exit: leave the editor.\n"
-        "Ctrl+Z: stop the editor for a while (fg brings it back).\n"
+        "File, Exit: leave the editor.\n";
+    // Only a Unix terminal has job control to stop a program in.
+    if (system == platform::HostSystem::kUnix)
+        text += "Ctrl+Z: stop the editor for a while (fg brings it back).\n";
+    text +=
         "Ctrl+L: draw the screen again.\n"
         "\n";
     if (state.backups) {
-        text += std::string("Before the first write to a saved game a copy of it goes into ") +
+        text += std::string(
+                    "Before writing into a saved game as the editor did not leave it (the "
+                    "first write of a run, or after the game saved it) a copy of it goes "
+                    "into ") +
                 kBackupFolder + " in the game's directory: SAVE3.001, SAVE3.002 ... for SAVE3.GAM.";
     } else {
         text += std::string("No copies go into ") + kBackupFolder + " in this run (--no-backup).";
@@ -29,13 +34,12 @@ std::string KeysText(const MainWindowState& state) {
     return text;
 }
 
-}  // namespace
-
 void WindowKeyDown(MainWindowState& state, tk::Form& form, tk::EventArgs& args) {
     const bool plain = args.shift == tk::kShiftNone;
     if (args.keyCode == tk::kKeyF1 && plain) {
         args.keyCode = tk::kKeyNone;
-        form.Application().MsgBox(KeysText(state), tk::kMsgOkOnly, kMainWindowTitle);
+        form.Application().MsgBox(KeysText(state, platform::ThisSystem()), tk::kMsgOkOnly,
+                                  kMainWindowTitle);
     } else if (args.keyCode == tk::kKeyBackspace && args.shift == tk::kAlt) {
         args.keyCode = tk::kKeyNone;
         UndoLastWrite(state, form);

@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "editor/busy_pointer.h"
 #include "editor/main_window_handlers.h"
 #include "editor/value_text.h"
 #include "platform/directory.h"
+#include "platform/process.h"
 #include "toolkit/application.h"
 
 namespace vexlan {
@@ -74,25 +76,90 @@ void ShowOpenGameInTitle(const MainWindowState& state, tk::App& app) {
     app.SetTitle(title);
 }
 
-// The File menu's empty slots greyed. A directory on a slow disk or a
-// network share would otherwise keep the window from showing at all.
-void TestSlots(MainWindowState& state, tk::Form& form) {
+// Started elsewhere, the player learns which directory it was, over the
+// window that would otherwise just stay grey, in the words of the system.
+std::string NoGameText(const MainWindowState& state, platform::HostSystem system) {
+    std::string text = "No saved game (SAVE1.GAM ... SAVE7.GAM) was found in " +
+                       platform::Utf8FromPath(platform::AbsolutePath(state.directory)) + ". ";
+    if (system == platform::HostSystem::kWindows)
+        return text +
+               "Choose Folder finds the game's folder; or drag that folder onto "
+               "vexlan-editor.exe.";
+    if (system == platform::HostSystem::kPage)
+        return text + "Choose the folder that holds the game's saved games on the page.";
+    return text +
+           "Choose Folder finds the game's folder; or start the editor there, or name "
+           "it: vexlan-editor DIR.";
+}
+
+// The File menu's empty slots greyed; true when any slot holds a game. A
+// directory on a slow disk or a network share would otherwise keep the
+// window from showing at all.
+bool TestSlots(const MainWindowState& state, tk::Form& form) {
     bool anyGame = false;
     const std::array<bool, kLastSlot + 1> held = SlotsHoldingGames(state.directory);
     for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) {
         const bool holdsGame = held[static_cast<std::size_t>(slot)];
-        if (!holdsGame) form("mnuFileSub1", slot).SetEnabled(false);
+        form("mnuFileSub1", slot).SetEnabled(holdsGame);
         anyGame = anyGame || holdsGame;
     }
-    // Started in the wrong directory, the player learns which one it was,
-    // over the window that would otherwise just stay grey.
-    if (!anyGame) {
-        form.Application().MsgBox(
-            "No saved game (SAVE1.GAM ... SAVE7.GAM) was found in " +
-                platform::AbsolutePath(state.directory).string() +
-                ". Start the editor in the game's directory, or name it: vexlan-editor DIR.",
-            tk::kMsgOkOnly, kMainWindowTitle);
+    return anyGame;
+}
+
+// Everything the run took from its directory starts over in the working
+// directory, as at start: no saved game open, nothing to undo, no copy made
+// yet, the colours of its VXLN2.INI (the first ones where it has none).
+void StartOverInWorkingDirectory(MainWindowState& state, tk::Form& form) {
+    tk::App& app = form.Application();
+    state.directory = ".";
+    state.game.reset();
+    state.openSlot = 0;
+    // Its files' histories name them from the folder left ("./SAVE1.GAM").
+    state.files.clear();
+    form("List1", 0).Clear();
+    ClearColonyView(state, form);
+    ShowOpenGameInTitle(state, app);
+    if (app.IsLoaded("frmColors")) {
+        app.Unload("frmColors");
+        for (int index = 0; index < tk::kAttributeCount; ++index)
+            app.SetAttr(index, tk::kInitialAttributes[static_cast<std::size_t>(index)]);
+        app.Load("frmColors");
     }
+}
+
+// The notice over a directory without saved games, with the way to another
+// one; true when a folder was chosen and entered, false for OK.
+bool OfferAnotherFolder(MainWindowState& state, tk::Form& form) {
+    tk::App& app = form.Application();
+    // A page's folders are the page's to choose: the program sees only its copy.
+    if (!app.IsRegistered(kFolderWindowName) ||
+        platform::ThisSystem() == platform::HostSystem::kPage) {
+        app.MsgBox(NoGameText(state, platform::ThisSystem()), tk::kMsgOkOnly, kMainWindowTitle);
+        return false;
+    }
+    static constexpr std::string_view kAnswers[] = {"OK", "&Choose Folder"};
+    for (;;) {
+        if (app.MsgBox(NoGameText(state, platform::ThisSystem()), kAnswers, kMainWindowTitle) == 0)
+            return false;
+        state.folder.current = platform::AbsolutePath(state.directory);
+        app.Show(kFolderWindowName, tk::ShowMode::kModal);
+        if (!state.folder.chosen) continue;  // Esc: the notice again
+        if (const platform::Error error = platform::EnterDirectory(*state.folder.chosen)) {
+            app.MsgBox("Cannot work in " + platform::Utf8FromPath(*state.folder.chosen) + ": " +
+                           error.Reason() + ".",
+                       tk::kMsgOkOnly, kMainWindowTitle);
+            continue;
+        }
+        StartOverInWorkingDirectory(state, form);
+        return true;
+    }
+}
+
+// The slot test, and where it finds nothing the offer of another folder,
+// until a folder with saved games is chosen or the player says OK.
+void TestSlotsOrOfferFolder(MainWindowState& state, tk::Form& form) {
+    while (!TestSlots(state, form))
+        if (!OfferAnotherFolder(state, form)) return;
 }
 
 }  // namespace
@@ -103,7 +170,7 @@ void MainWindowLoaded(MainWindowState& state, tk::Form& form) {
     form.MoveToCentre();
     // The slots are tested once the window shows, before any key is read.
     app.AfterNextFrame([&state, &app] {
-        if (tk::Form* shown = app.Find(kMainWindowName)) TestSlots(state, *shown);
+        if (tk::Form* shown = app.Find(kMainWindowName)) TestSlotsOrOfferFolder(state, *shown);
     });
     form("Command1").SetEnabled(false);
     // Loading the Control Panel applies the stored colour scheme before the

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,8 @@
 #include "editor/main_window_handlers.h"
 #include "editor/savegame/backups.h"
 #include "editor/value_text.h"
+#include "platform/directory.h"
+#include "platform/process.h"
 #include "toolkit/application.h"
 #include "toolkit/cp437.h"
 
@@ -29,10 +33,13 @@ ColonyValues ValuesToWrite(tk::Form& form) {
     return values;
 }
 
+constexpr const char* kWithoutACopy = "To write without a copy, start the editor with --no-backup.";
+
 // What the user is told when the colony was not written; empty when it was.
 // `since` is what the file should still hold: "the colony was shown".
-std::string WriteFailureText(const WriteResult& result, const char* since) {
-    const std::string cannot = "Cannot write " + result.error.file + ": " + result.error.reason;
+std::string WriteFailureText(const WriteResult& result, const char* since,
+                             const std::filesystem::path& folder) {
+    const platform::HostSystem system = platform::ThisSystem();
     switch (result.outcome) {
         case WriteOutcome::kWritten:
             return "";
@@ -40,25 +47,67 @@ std::string WriteFailureText(const WriteResult& result, const char* since) {
             return result.error.file + " was changed by another program since " + since +
                    ". Nothing was written; the colony is shown again as the file holds it now.";
         case WriteOutcome::kNothingWritten:
-            return cannot + ". Nothing was written.";
+            return CannotWriteText(result.error, folder, system, "Nothing was written.");
         case WriteOutcome::kPartlyWritten:
-            return cannot + ". The colony was not written completely.";
+            return CannotWriteText(result.error, folder, system,
+                                   "The colony was not written completely.");
         case WriteOutcome::kMovedDuringWrite:
             return result.error.file + " " + result.error.reason;
         case WriteOutcome::kNotBackedUp:
             return "No copy of " + result.error.file + " could be made before writing (" +
-                   result.error.reason + "). Nothing was written.";
+                   result.error.reason + "). Nothing was written. " + kWithoutACopy;
     }
-    return cannot + ".";
+    return CannotWriteText(result.error, folder, system, "");
 }
 
-// The copy into VXLNBAK before the first write to the open saved game in
-// this run; why it could not be made, or empty.
-std::string BackUpBeforeFirstWrite(MainWindowState& state) {
-    if (!state.backups || state.backedUp.contains(state.openSlot)) return "";
-    const BackupResult backup = BackUp(*state.game, state.openSlot, state.directory);
-    if (backup.failure.empty()) state.backedUp.insert(state.openSlot);
-    return backup.failure;
+// Keeps the open saved game's state before a colony's words go into it:
+// a copy into VXLNBAK unless it is what the editor's own last write left.
+// Why it could not be kept, or empty.
+std::string KeepBeforeWriting(MainWindowState& state) {
+    FileHistory& history = state.files[state.game->Path()];
+    const KeepResult kept = KeepCurrentState(*state.game, state.openSlot, state.directory,
+                                             history.kept, KeepFor::kWords, state.backups);
+    // Those writes went into another state of the file: never to be undone here.
+    if (kept.otherState) history.writes.clear();
+    return kept.failure;
+}
+
+// The file holds what this write left, whole or in part (not after a
+// move: the name leads to another file then).
+bool LeftByTheEditor(const WriteResult& result) {
+    return result.outcome == WriteOutcome::kWritten ||
+           result.outcome == WriteOutcome::kPartlyWritten;
+}
+
+// Why the last write cannot be undone in the file as it is now, if it cannot:
+// undo puts words back only into exactly what the editor's last write left.
+std::string UndoRefusal(const SavedGame& game, const FileHistory& history) {
+    const platform::Result<FileState> now = game.State();
+    const std::optional<FileState>& left = history.kept.left;
+    if (now && left == *now) return "";
+    const std::string& file = game.FileName();
+    std::string text;
+    if (!now) {
+        text = file + " cannot be read whole (" + now.GetError().Reason() +
+               "), so whether it still holds what the last write left cannot be told.";
+    } else if (!left || left->identity != now->identity) {
+        text = file + " is no longer the file the last write went into: another program put " +
+               "another file under its name. That write cannot be undone in it.";
+    } else if (now->size < left->size) {
+        text = file + " is shorter now than the last write left it: another program cut it " +
+               "short. That write cannot be undone in it.";
+    } else {
+        text = file + " was changed by another program since the last write to it. That " +
+               "write cannot be undone over the changes.";
+    }
+    text += " Nothing was written.";
+    if (!history.kept.copy.empty()) {
+        text += " " + std::string(kBackupFolder) + "/" + history.kept.copy.filename().string() +
+                " holds the saved game as it was before the writes undo would take back.";
+    } else {
+        text += " No copy of it was made in this run (--no-backup).";
+    }
+    return text;
 }
 
 // Shows the colony of an undone write as the file holds it now, its leader
@@ -80,6 +129,35 @@ void ShowWrittenColony(MainWindowState& state, tk::Form& form, const WrittenColo
 
 }  // namespace
 
+std::string CannotWriteText(const FileError& error, const std::filesystem::path& folder,
+                            platform::HostSystem system, const std::string& consequence) {
+    const std::string after = consequence.empty() ? "" : " " + consequence;
+    switch (error.kind) {
+        case platform::ErrorKind::kInUse:
+            return error.file +
+                   " is in use by another program (the game?). Close it there and write "
+                   "again." +
+                   after;
+        case platform::ErrorKind::kNoAccess:
+            // A Unix system's reason says it all: permission, or an immutable file.
+            if (system == platform::HostSystem::kWindows) {
+                return "Windows does not let this program write in " +
+                       platform::Utf8FromPath(folder) + " (" + error.reason +
+                       "). Copy the game's folder to a folder of your own, such as C:\\Games, "
+                       "and edit it there; or, where Controlled folder access protects this "
+                       "folder, allow vexlan-editor.exe in Windows Security." +
+                       after;
+            }
+            break;
+        case platform::ErrorKind::kReadOnlyDisk:
+            return "Cannot write " + error.file + ": " + error.reason +
+                   " (the disk or the folder it is on takes no writes)." + after;
+        default:
+            break;
+    }
+    return "Cannot write " + error.file + ": " + error.reason + "." + after;
+}
+
 void UndoLastWrite(MainWindowState& state, tk::Form& form) {
     if (!state.game) {
         form.Application().Beep();
@@ -87,9 +165,14 @@ void UndoLastWrite(MainWindowState& state, tk::Form& form) {
     }
     tk::App& app = form.Application();
     const std::string& file = state.game->FileName();
-    std::vector<WrittenColony>& writes = state.writes[state.openSlot];
+    FileHistory& history = state.files[state.game->Path()];
+    std::vector<WrittenColony>& writes = history.writes;
     if (writes.empty()) {
         app.MsgBox("Nothing to undo in " + file + ".", tk::kMsgOkOnly, kMainWindowTitle);
+        return;
+    }
+    if (const std::string refusal = UndoRefusal(*state.game, history); !refusal.empty()) {
+        app.MsgBox(refusal, tk::kMsgOkOnly, kMainWindowTitle);
         return;
     }
     const WrittenColony last = writes.back();
@@ -99,16 +182,26 @@ void UndoLastWrite(MainWindowState& state, tk::Form& form) {
         return;
     ShownColony written{last.recordOffset, last.after};
     WriteResult result;
+    std::string refusal;
     {
         BusyPointer busy(form);
-        result = state.game->RestoreWords(written, last.before);
+        // The game may have saved while the question was open.
+        refusal = UndoRefusal(*state.game, history);
+        if (refusal.empty()) result = state.game->RestoreWords(written, last.before);
     }
+    if (!refusal.empty()) {
+        app.MsgBox(refusal, tk::kMsgOkOnly, kMainWindowTitle);
+        return;
+    }
+    if (LeftByTheEditor(result)) NoteWritten(*state.game, history.kept);
     // Undone, or overtaken by another program's values: either way it is no longer to be undone.
     if (result.outcome == WriteOutcome::kWritten ||
         result.outcome == WriteOutcome::kChangedSinceShown)
         writes.pop_back();
     ShowWrittenColony(state, form, last);
-    if (const std::string failure = WriteFailureText(result, "that write"); !failure.empty())
+    if (const std::string failure =
+            WriteFailureText(result, "that write", platform::AbsolutePath(state.directory));
+        !failure.empty())
         app.MsgBox(failure, tk::kMsgOkOnly, kMainWindowTitle);
 }
 
@@ -127,16 +220,19 @@ void WriteChangesClicked(MainWindowState& state, tk::Form& form) {
         // The copy is made once the write is sure to be tried, so a write that
         // is refused leaves no copy behind either.
         result = state.game->WriteColonyValues(*state.shownColony, ValuesToWrite(form),
-                                               [&state] { return BackUpBeforeFirstWrite(state); });
+                                               [&state] { return KeepBeforeWriting(state); });
     }
+    FileHistory& history = state.files[state.game->Path()];
+    if (LeftByTheEditor(result)) NoteWritten(*state.game, history.kept);
     if (result.outcome == WriteOutcome::kWritten) {
-        state.writes[state.openSlot].push_back({offset, colonies.List(position).Bytes(),
-                                                form("List1", 0).ListIndex(), before.span,
-                                                state.shownColony->span});
+        history.writes.push_back({offset, colonies.List(position).Bytes(),
+                                  form("List1", 0).ListIndex(), before.span,
+                                  state.shownColony->span});
     }
     // The other program's values replace the edits, so nothing newer is lost.
     if (result.outcome == WriteOutcome::kChangedSinceShown) ColonySelected(state, form);
-    if (const std::string failure = WriteFailureText(result, "the colony was shown");
+    if (const std::string failure = WriteFailureText(result, "the colony was shown",
+                                                     platform::AbsolutePath(state.directory));
         !failure.empty())
         form.Application().MsgBox(failure, tk::kMsgOkOnly, kMainWindowTitle);
     colonies.SetFocus();

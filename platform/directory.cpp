@@ -23,6 +23,11 @@ std::filesystem::path PathFromUtf8(std::string_view utf8) {
     return {text};
 }
 
+std::string Utf8FromPath(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
 std::filesystem::path AbsolutePath(const std::filesystem::path& path) {
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(path, error).lexically_normal();
@@ -30,6 +35,16 @@ std::filesystem::path AbsolutePath(const std::filesystem::path& path) {
     // "/home/player/game/" names the same directory as "/home/player/game".
     if (!absolute.has_filename() && absolute.has_relative_path()) absolute = absolute.parent_path();
     return absolute;
+}
+
+Result<std::vector<std::string>> ListSubdirectories(const std::filesystem::path& dir) {
+    Result<std::vector<std::string>> names = ListNames(dir);
+    if (!names) return names;
+    std::erase_if(*names, [&dir](const std::string& name) {
+        const Result<FileStatus> status = StatusOf(dir / PathFromUtf8(name));
+        return !status || status->kind != FileKind::kDirectory;
+    });
+    return names;
 }
 
 Result<std::vector<std::string>> NamesIgnoringCase(const std::filesystem::path& dir,

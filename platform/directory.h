@@ -28,6 +28,14 @@ Error MakeDirectory(const std::filesystem::path& path);
 // Every name in `dir` but "." and "..", in byte order.
 Result<std::vector<std::string>> ListNames(const std::filesystem::path& dir);
 
+// The names in `dir` that lead to a directory (through a link too), in byte
+// order: what a folder chooser offers.
+Result<std::vector<std::string>> ListSubdirectories(const std::filesystem::path& dir);
+
+// The roots of the drives there are (C:\ and D:\ ...), in letter order; none
+// on a system with one tree.
+std::vector<std::filesystem::path> DriveRoots();
+
 // The names in `dir` that equal `name` when ASCII letters are compared
 // without regard to case (whatever the locale), in byte order.
 Result<std::vector<std::string>> NamesIgnoringCase(const std::filesystem::path& dir,
@@ -47,5 +55,8 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 // directory): on Windows through UTF-16, never the ANSI code page that a
 // path made of a plain string would take.
 std::filesystem::path PathFromUtf8(std::string_view utf8);
+// And back: a path as UTF-8 text for the program's messages, never through
+// the ANSI code page that path::string() takes on Windows.
+std::string Utf8FromPath(const std::filesystem::path& path);
 
 }  // namespace platform

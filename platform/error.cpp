@@ -18,6 +18,8 @@ std::string Error::Reason() const {
             return "the file was replaced meanwhile";
         case ErrorKind::kLocked:
             return "another program keeps the file locked";
+        case ErrorKind::kReadOnly:
+            return "the file is read-only";
         default:
             return "failed";
     }

@@ -21,6 +21,9 @@ enum class ErrorKind {
     kChanged,       // the name no longer leads to the file that was looked at
     kTooLarge,      // past the file-size limit
     kLocked,        // another program held a lock for longer than we waited
+    kInUse,         // another program has the file open and shares no writing (a running program)
+    kReadOnly,      // the file itself is marked read-only (no write bits, the attribute)
+    kReadOnlyDisk,  // the file system or the medium takes no writes
     kOther,
 };
 

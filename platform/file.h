@@ -42,6 +42,14 @@ struct FileStatus {
     bool writeBits = false;
     std::uint64_t links = 0;  // names that lead to it: 0 once removed or renamed over
     Ownership ownership;
+    // What it takes on the disk: less than `size` where it has holes.
+    std::int64_t allocated = 0;
+};
+
+// Bytes [start, end) of a file.
+struct Extent {
+    std::int64_t start = 0;
+    std::int64_t end = 0;
 };
 
 enum class Links { kFollow, kNoFollow };
@@ -51,6 +59,7 @@ Result<FileStatus> StatusOf(const std::filesystem::path& path, Links links = Lin
 
 enum class Access {
     kRead,
+    // Reading and writing; kReadOnly at once when the file has no write bit.
     kReadWrite,
     // Reading and writing, else reading only: when writing is refused, and
     // at once when the file has no write bit, whoever runs us.
@@ -127,6 +136,11 @@ class File {
     // result says how many from the start landed when it failed part-way.
     Transfer WriteAt(std::int64_t offset, const void* bytes, std::size_t count);
     Result<FileStatus> Status() const;
+    // The first bytes at or after `offset` (below `size`) that hold data, up
+    // to the next hole; start == size when only holes are left. A hole reads
+    // as zeros and takes no disk. Where the system cannot tell, all of
+    // [offset, size) is data.
+    Result<Extent> DataFrom(std::int64_t offset, std::int64_t size) const;
     // The data to the disk (and what reading it back needs); a file system
     // that cannot flush counts as done.
     Error FlushData();
@@ -155,6 +169,7 @@ class File {
     File(std::intptr_t handle, bool writable) : handle_(handle), writable_(writable) {}
     friend Result<File> OpenRegularFile(const std::filesystem::path&, Access, Links);
     friend Result<File> CreateNewFile(const std::filesystem::path&, NewFileAccess);
+    friend class Folder;
 
     std::intptr_t handle_ = kNoHandle;
     bool writable_ = false;

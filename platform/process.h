@@ -7,6 +7,15 @@
 
 namespace platform {
 
+// The kind of system the program runs on, for the words it uses with the
+// player: its keys, its paths, its commands.
+enum class HostSystem {
+    kUnix,
+    kWindows,
+    kPage,  // a web page: its folders are chosen on the page, it has no command line
+};
+HostSystem ThisSystem();
+
 // The program's arguments after its name, as UTF-8: argv itself on a Unix
 // system; on Windows the command line as the system keeps it, in UTF-16,
 // rather than argv's ANSI code page.

@@ -12,15 +12,23 @@ set(probes
   toolkit_terminal platform/posix/write_all.h yes
   toolkit toolkit/application.h yes
   toolkit toolkit/controls/kinds.h yes
-  toolkit toolkit/terminal/input_decoder.h no
+  toolkit toolkit/vt/input_decoder.h no
+  toolkit toolkit/terminal/session.h no
   toolkit toolkit/headless/headless.h no
   toolkit editor/savegame/savegame.h no
-  toolkit_terminal toolkit/terminal/input_decoder.h yes
+  toolkit_vt toolkit/vt/input_decoder.h yes
+  toolkit_vt toolkit/vt/frame_writer.h yes
+  toolkit_vt toolkit/terminal/session.h no
+  toolkit_vt toolkit/windows/console_keys.h no
+  toolkit_vt toolkit/headless/headless.h no
+  toolkit_terminal toolkit/vt/input_decoder.h yes
+  toolkit_terminal toolkit/terminal/session.h yes
   toolkit_terminal toolkit/headless/headless.h no
   toolkit_terminal toolkit/windows/console_keys.h no
   toolkit toolkit/windows/console_keys.h no
   toolkit_windows toolkit/windows/console_keys.h yes
-  toolkit_windows toolkit/terminal/input_decoder.h no
+  toolkit_windows toolkit/vt/input_decoder.h no
+  toolkit_windows toolkit/terminal/session.h no
   editor editor/main_window.h yes
   editor editor/savegame/savegame.h yes
   editor appearance/control_panel.h no

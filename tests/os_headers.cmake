@@ -4,10 +4,12 @@
 #   cmake -D SOURCE=<project root> -P os_headers.cmake
 
 set(folders editor appearance about app toolkit tools)
-# The backends stand beside the toolkit core and may use their system.
+# The backends stand beside the toolkit core and may use their system; the
+# terminal codec (toolkit/vt) is not one of them, so that a backend on any
+# system, or none, can link it.
 set(backends toolkit/terminal toolkit/windows toolkit/web)
 set(system_header
-    "#include[ \t]*[<\"](unistd|fcntl|poll|signal|csignal|spawn|termios|dirent|pwd|grp|dlfcn|windows|io|emscripten|sys/[a-z_]+)\\.?h?[>\"]")
+    "#include[ \t]*[<\"](unistd|fcntl|poll|signal|csignal|spawn|termios|dirent|pwd|grp|dlfcn|windows|io|emscripten|gpm|sys/[a-z_]+|linux/[a-z_]+)\\.?h?[>\"]")
 set(native_header "#include[ \t]*\"platform/(posix|windows)/")
 
 set(failures "")

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "toolkit/window_stack.h"
 
 namespace tk {
+
+struct MsgBoxButtonSet;
 
 // Thrown by App::End to leave every handler and loop at once.
 struct ProgramEnd {};
@@ -80,6 +83,10 @@ class App final : private WindowHost {
 
     // Modal, centred; kMsgOkOnly, kMsgYesNoCancel or kMsgYesNo; returns a MsgBoxResult.
     int MsgBox(std::string_view text, int buttons, std::string_view title);
+    // The same with buttons of the caller's captions ("&" marks an access
+    // key); the position of the one pressed, 0 for Esc.
+    int MsgBox(std::string_view text, std::span<const std::string_view> captions,
+               std::string_view title);
     void Beep() { backend_.Beep(); }
     // The terminal window's title, with bytes that are not printable as '?'.
     void SetTitle(std::string_view title) { backend_.SetTitle(PrintableTitle(title)); }
@@ -119,6 +126,7 @@ class App final : private WindowHost {
     void WindowUnloaded(Form& form) override;
     void ShowPointerShape(int shape) override { backend_.SetPointerShape(shape); }
 
+    int ShowMessageBox(std::string_view text, const MsgBoxButtonSet& set, std::string_view title);
     void RunUntil(const std::function<bool()>& done);
     void Present();
     // Runs what waited for the frame; false when nothing did.

@@ -11,23 +11,27 @@
 #include "toolkit/error.h"
 
 namespace tk {
+
+struct MsgBoxAnswer {
+    std::string caption;
+    int result;
+};
+
+struct MsgBoxButtonSet {
+    std::vector<MsgBoxAnswer> answers;
+    int escape;  // the answer Esc gives
+};
+
 namespace {
+
+using Answer = MsgBoxAnswer;
+using ButtonSet = MsgBoxButtonSet;
 
 constexpr int kWrapWidth = 60;
 constexpr int kButtonWidth = 10;
 constexpr int kButtonHeight = 3;
 constexpr int kButtonGap = 2;
 constexpr const char* kButtonName = "cmdAnswer";
-
-struct Answer {
-    const char* caption;
-    int result;
-};
-
-struct ButtonSet {
-    std::vector<Answer> answers;
-    int escape;  // the answer Esc gives
-};
 
 ButtonSet ButtonsOf(int buttons) {
     switch (buttons) {
@@ -72,7 +76,11 @@ WindowDescription DescribeBox(std::string name, std::string_view text, const But
     for (const std::string& line : lines) textWidth = std::max(textWidth, ShownWidth(line));
     int lineCount = std::max(1, static_cast<int>(lines.size()));
     int buttonCount = static_cast<int>(set.answers.size());
-    int buttonsWidth = buttonCount * kButtonWidth + (buttonCount - 1) * kButtonGap;
+    // A long caption widens every button, so they stay one size.
+    int buttonWidth = kButtonWidth;
+    for (const Answer& answer : set.answers)
+        buttonWidth = std::max(buttonWidth, ShownWidth(Cp437FromUtf8(answer.caption)) + 2);
+    int buttonsWidth = buttonCount * buttonWidth + (buttonCount - 1) * kButtonGap;
     int titleWidth = static_cast<int>(Cp437Text::FromUtf8(title).size());
     int clientWidth = std::max({textWidth + 4, buttonsWidth + 4, titleWidth + 6});
     clientWidth = std::min(clientWidth, screenWidth - 4);
@@ -108,8 +116,8 @@ WindowDescription DescribeBox(std::string name, std::string_view text, const But
         button.index = i;
         button.caption = answer.caption;
         button.top = lineCount + 2;
-        button.left = buttonLeft + i * (kButtonWidth + kButtonGap);
-        button.width = kButtonWidth;
+        button.left = buttonLeft + i * (buttonWidth + kButtonGap);
+        button.width = buttonWidth;
         button.height = kButtonHeight;
         button.isDefault = buttonCount == 1;
         button.isCancel = answer.result == set.escape;
@@ -121,7 +129,19 @@ WindowDescription DescribeBox(std::string name, std::string_view text, const But
 }  // namespace
 
 int App::MsgBox(std::string_view text, int buttons, std::string_view title) {
-    ButtonSet set = ButtonsOf(buttons);
+    return ShowMessageBox(text, ButtonsOf(buttons), title);
+}
+
+int App::MsgBox(std::string_view text, std::span<const std::string_view> captions,
+                std::string_view title) {
+    if (captions.empty()) throw RuntimeError("A message box needs a button");
+    ButtonSet set{{}, 0};
+    for (std::size_t i = 0; i < captions.size(); ++i)
+        set.answers.push_back({std::string(captions[i]), static_cast<int>(i)});
+    return ShowMessageBox(text, set, title);
+}
+
+int App::ShowMessageBox(std::string_view text, const ButtonSet& set, std::string_view title) {
     WindowDescription description =
         DescribeBox(FreeName(*this), text, set, title, ScreenWidth(), ScreenHeight());
     auto answer = std::make_shared<int>(set.escape);

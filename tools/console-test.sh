@@ -34,7 +34,7 @@ root=$work/root
 rm -rf "$root"
 mkdir -p "$root"/{bin,dev,proc,sys,run,var/run,game,fonts,lib64,lib/x86_64-linux-gnu,usr/share/terminfo/l}
 cp "$(command -v busybox)" "$root/bin/busybox"
-for applet in sh mount cat clear printf setsid cttyhack sleep ls insmod; do ln -s busybox "$root/bin/$applet"; done
+for applet in sh mount cat clear printf setsid cttyhack sleep ls insmod pidof; do ln -s busybox "$root/bin/$applet"; done
 cp "$release/vexlan-editor" "$root/bin/"
 cp "$work/kbd/bin/setfont" "$work/gpm/usr/sbin/gpm" "$root/bin/"
 cp "$modules/kernel/drivers/input/mouse/psmouse.ko" "$root/"

@@ -104,7 +104,7 @@ cat >"$work/compare.cpp" <<'EOF'
 #include "toolkit/application.h"
 #include "toolkit/cp437.h"
 #include "toolkit/headless/headless.h"
-#include "toolkit/terminal/frame_writer.h"
+#include "toolkit/vt/frame_writer.h"
 
 namespace {
 

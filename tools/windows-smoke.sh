@@ -2,9 +2,11 @@
 # The real vexlan-editor.exe under Wine inside tmux, typed at as a user
 # would: the main window drawn, Alt+F and 3 open slot 3 with its leaders,
 # a changed factories value written (only that word of the file differs from
-# a copy, and --list shows it), File -> Exit ends it with status 0; then once
-# more ended by Ctrl+C, which Wine raises as a console control event. Both
-# times the terminal is as it was and takes commands. Run by
+# a copy, and --list shows it), File -> Exit ends it with status 0; started
+# in a folder without saved games, the game's folder is chosen in the folder
+# window and slot 3 opened there; then once more ended by Ctrl+C, which Wine
+# raises as a console control event. Each time the terminal is as it was and
+# takes commands. Run by
 # tools/windows-test.sh, in its Wine prefix.
 #   tools/windows-smoke.sh [BUILD_DIR]
 set -euo pipefail
@@ -90,6 +92,28 @@ tmux_ send-keys x
 await "status=0"
 check_terminal
 
+# Started where there is no saved game, as a double-click starts it: the
+# notice offers Choose Folder, whose window goes up to the parent with ..
+# and chooses the game's folder, marked as holding saved games, with Enter.
+mkdir "$work/elsewhere"
+tmux_ send-keys "clear; cd '$work/elsewhere' && wine '$editor' --no-backup; echo \"status=\$?\"" Enter
+await "Choose Folder"
+tmux_ send-keys Right Enter
+await "Choose the Game's Folder"
+tmux_ send-keys . Enter
+await "saved games"
+tmux_ send-keys g Enter
+tmux_ send-keys M-f
+await "Save 3"
+tmux_ send-keys 3
+await "Ardent"
+tmux_ send-keys M-f
+await "Exit"
+tmux_ send-keys x
+await "status=0"
+tmux_ send-keys "cd '$game'" Enter
+check_terminal
+
 # Ctrl+C: Wine makes a control event of it, even with Ctrl+C processing off.
 run
 tmux_ send-keys C-c
@@ -97,4 +121,4 @@ await "status="
 echo "windows-smoke: after Ctrl+C: $(screen | grep -o "status=[0-9]*")"
 grep -q "Vexlan Editor" <<<"$(screen)" && fail "the editor's screen stayed after Ctrl+C"
 check_terminal
-echo "windows-smoke: the editor opened slot 3, wrote one word, and left the terminal as it was"
+echo "windows-smoke: the editor opened slot 3, wrote one word, found the game's folder from elsewhere, and left the terminal as it was"

@@ -10,7 +10,7 @@ tools/deps.sh windows-test
 build=${1:-build-windows}
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=Release -DVEXLAN_WERROR=ON -DVEXLAN_TESTS=ON >/dev/null
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"${JOBS:-$(nproc)}"
 
 # A prefix of its own, made afresh (wineboot) and without a display, so that
 # Wine's consoles are the terminal kind whatever the caller's desktop.
@@ -31,5 +31,5 @@ wine cmd /c exit >/dev/null 2>&1
 # Under load Wine now and then ends a program at once, before the test in it
 # has run or said anything; such a test is run once more. One that fails
 # when it runs still fails.
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --repeat until-pass:2
+ctest --test-dir "$build" --output-on-failure -j"${JOBS:-$(nproc)}" --repeat until-pass:2
 tools/windows-smoke.sh "$build"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "app/screen.h"
-#include "toolkit/terminal/traits.h"
+#include "toolkit/vt/traits.h"
 
 namespace vexlan {
 namespace {
@@ -26,7 +26,7 @@ void RestoreScreen() {
 bool ListsGlyphs() {
     // The glyphs the terminal would be sent in this locale.
     tk::terminal::Environment env = [](const char* name) { return std::getenv(name); };
-    return tk::terminal::DetectTraits(env).writer.utf8;
+    return tk::terminal::DetectTraits(env).utf8;
 }
 
 }  // namespace vexlan

@@ -3,23 +3,34 @@
 #include <algorithm>
 #include <optional>
 
+#include "editor/savegame/file_access.h"
 #include "platform/directory.h"
 #include "platform/file.h"
+#include "platform/folder.h"
 
 namespace vexlan {
 namespace {
 
 constexpr std::size_t kNumberDigits = 3;
+// Left free beside a copy, so a copy never takes the disk's last bytes from
+// the game or the system.
+constexpr std::int64_t kFreeSpaceKept = std::int64_t{1} << 20;
+
+const std::string kFolder = kBackupFolder;
 
 // The slot's digit, as its saved game's name has it.
 char SlotDigit(int slot) {
     return SlotFileName(slot)[4];
 }
 
+bool SameName(const std::string& a, const std::string& b) {
+    return platform::Folder::IgnoresCase() ? platform::SameNameIgnoringCase(a, b) : a == b;
+}
+
 // The NNN of "SAVEn.NNN" for the slot, if the name is exactly that.
 std::optional<int> NumberOf(const std::string& name, int slot) {
     const std::string stem = std::string("SAVE") + SlotDigit(slot) + ".";
-    if (name.size() != stem.size() + kNumberDigits || name.compare(0, stem.size(), stem) != 0)
+    if (name.size() != stem.size() + kNumberDigits || !SameName(name.substr(0, stem.size()), stem))
         return std::nullopt;
     int number = 0;
     for (std::size_t i = stem.size(); i < name.size(); ++i) {
@@ -29,62 +40,111 @@ std::optional<int> NumberOf(const std::string& name, int slot) {
     return number;
 }
 
-// The folder, made if missing; the reason when it cannot be used.
-std::string UsableFolder(const std::filesystem::path& folder) {
-    const platform::Result<platform::FileStatus> status = platform::StatusOf(folder);
-    if (status) {
-        if (status->kind == platform::FileKind::kDirectory) return "";
-        return std::string(kBackupFolder) + " is not a folder";
-    }
-    if (status.GetError().Kind() != platform::ErrorKind::kNotFound)
-        return std::string(kBackupFolder) + ": " + status.GetError().Reason();
-    if (const platform::Error failure = platform::MakeDirectory(folder))
-        return std::string(kBackupFolder) + " cannot be made: " + failure.Reason();
-    return "";
-}
-
-// Writes the copy into a new file of that name; the reason when it fails.
-std::string WriteCopy(const SavedGame& game, const std::filesystem::path& copy,
-                      const std::string& shownName) {
-    const std::optional<std::int64_t> size = game.FileSize();
-    if (!size) return game.FileName() + " cannot be measured";
-    // Past the limit a write would end the program; the copy is refused first.
-    if (const platform::Error tooLarge = platform::CheckSizeLimit(0, *size))
-        return shownName + ": " + tooLarge.Reason();
-    platform::Result<platform::File> file =
-        platform::CreateNewFile(copy, platform::NewFileAccess::kEveryoneWrites);
-    if (!file) return shownName + " cannot be created: " + file.GetError().Reason();
-    platform::Error failure = game.CopyTo(*file);
-    if (!failure) failure = file->Flush();
-    const platform::Error closing = file->Close();
-    if (!failure) failure = closing;
-    if (failure) {
-        (void)platform::Remove(copy);  // ours, and incomplete
-        return "copying into " + shownName + " failed: " + failure.Reason();
-    }
-    platform::FlushDirectoryOf(copy);
-    return "";
-}
-
-platform::Result<std::vector<int>> NumbersIn(const std::filesystem::path& folder, int slot) {
-    const platform::Result<std::vector<std::string>> names = platform::ListNames(folder);
-    if (!names) return names.GetError();
+// The numbers of the slot's copies: regular files of those names only, so
+// a folder or a link of a copy's name neither counts nor goes.
+std::vector<int> CopyNumbers(const std::vector<platform::FolderEntry>& entries, int slot) {
     std::vector<int> numbers;
-    for (const std::string& name : *names)
-        if (std::optional<int> number = NumberOf(name, slot)) numbers.push_back(*number);
+    for (const platform::FolderEntry& entry : entries) {
+        if (entry.kind != platform::FileKind::kRegular) continue;
+        if (std::optional<int> number = NumberOf(entry.name, slot)) numbers.push_back(*number);
+    }
     std::sort(numbers.begin(), numbers.end());
     return numbers;
 }
 
+bool NameTaken(const std::vector<platform::FolderEntry>& entries, const std::string& name) {
+    return std::any_of(entries.begin(), entries.end(), [&name](const platform::FolderEntry& entry) {
+        return SameName(entry.name, name);
+    });
+}
+
+// The folder opened as itself, or why it may not be used.
+std::string RefusalText(const platform::OpenedFolder& opened) {
+    switch (opened.refusal) {
+        case platform::FolderRefusal::kLink:
+            return kFolder + " is a link, not a folder";
+        case platform::FolderRefusal::kNotAFolder:
+            return kFolder + " is not a folder";
+        case platform::FolderRefusal::kOtherOwner:
+            return kFolder + " belongs to another user";
+        case platform::FolderRefusal::kNone:
+            break;
+    }
+    if (opened.makeFailed) return kFolder + " cannot be made: " + opened.error.Reason();
+    return kFolder + ": " + opened.error.Reason();
+}
+
+// The copy and, when it was made for it, the folder: gone unless kept.
+class Leftovers {
+  public:
+    Leftovers(platform::Folder& folder, bool folderMade) : folder_(folder), made_(folderMade) {}
+    ~Leftovers() {
+        if (kept_) return;
+        if (!temporary_.empty()) (void)folder_.RemoveFile(temporary_);
+        if (made_) (void)folder_.RemoveIfEmpty();
+    }
+    Leftovers(const Leftovers&) = delete;
+    Leftovers& operator=(const Leftovers&) = delete;
+    void Temporary(std::string name) { temporary_ = std::move(name); }
+    void Named() { temporary_.clear(); }
+    void Keep() { kept_ = true; }
+
+  private:
+    platform::Folder& folder_;
+    bool made_;
+    std::string temporary_;
+    bool kept_ = false;
+};
+
+// Why the disk cannot take a copy of `needed` bytes, if it cannot.
+std::string NoRoom(const platform::Folder& folder, std::int64_t needed, const std::string& file) {
+    const platform::Result<std::int64_t> free = folder.FreeBytes();
+    // Unknown room is tried: a full disk then fails the write, and that is reported.
+    if (!free || *free - kFreeSpaceKept >= needed) return "";
+    return "the disk has too little free space for a copy of " + file + " (" +
+           std::to_string(needed) + " bytes needed, " + std::to_string(*free) + " free)";
+}
+
+// Writes the copy under a temporary name and gives it the first free
+// copy name from `next` on; the reason when it fails, else that name.
+std::string WriteCopy(const SavedGame& game, platform::Folder& folder, Leftovers& leftovers,
+                      const platform::FileStatus& save, int slot, int next, std::string& name) {
+    name = BackupName(slot, next);
+    const std::string shownName = kFolder + "/" + name;
+    std::string temporary;
+    platform::Result<platform::File> file =
+        folder.CreateTemporary(name, save.ownership.mode, temporary);
+    if (!file) return shownName + " cannot be created: " + file.GetError().Reason();
+    leftovers.Temporary(temporary);
+    platform::Error failure = game.CopyTo(*file);
+    if (!failure) failure = file_access::Flush(*file, file_access::Flushed::kCopy);
+    // The close result counts: on some file systems a failed write shows only here.
+    const platform::Error closing = file->Close();
+    if (!failure) failure = closing;
+    if (failure) return "copying into " + shownName + " failed: " + failure.Reason();
+    // Another editor may have taken the name since the folder was read: the next one.
+    platform::Error naming = folder.NameNew(temporary, name);
+    while (naming.Kind() == platform::ErrorKind::kExists && next < kLastBackupNumber) {
+        name = BackupName(slot, ++next);
+        naming = folder.NameNew(temporary, name);
+    }
+    if (naming) return kFolder + "/" + name + " cannot be created: " + naming.Reason();
+    leftovers.Named();
+    folder.Flush();
+    return "";
+}
+
 // Keeps the newest copies of the slot; a copy that will not go stays.
-void RemoveOldCopies(const std::filesystem::path& folder, int slot) {
-    const std::vector<int> numbers = BackupNumbers(folder, slot);
-    if (numbers.size() <= static_cast<std::size_t>(kBackupsKept)) return;
+void RemoveOldCopies(platform::Folder& folder, int slot) {
+    const platform::Result<std::vector<platform::FolderEntry>> entries = folder.List();
+    if (!entries) return;
+    const std::vector<int> numbers = CopyNumbers(*entries, slot);
     for (std::size_t i = 0; i + kBackupsKept < numbers.size(); ++i) {
-        const std::filesystem::path old = folder / BackupName(slot, numbers[i]);
-        const platform::Result<platform::FileStatus> status =
-            platform::StatusOf(old, platform::Links::kNoFollow);
-        if (status && status->kind == platform::FileKind::kRegular) (void)platform::Remove(old);
+        for (const platform::FolderEntry& entry : *entries) {
+            if (entry.kind == platform::FileKind::kRegular &&
+                NumberOf(entry.name, slot) == numbers[i])
+                (void)folder.RemoveFile(entry.name);
+        }
     }
 }
 
@@ -97,34 +157,91 @@ std::string BackupName(int slot, int number) {
 }
 
 std::vector<int> BackupNumbers(const std::filesystem::path& folder, int slot) {
-    platform::Result<std::vector<int>> numbers = NumbersIn(folder, slot);
-    return numbers ? *numbers : std::vector<int>();
+    const std::filesystem::path parent = folder.has_parent_path() ? folder.parent_path() : ".";
+    const platform::OpenedFolder opened =
+        platform::OpenFolder(parent, folder.filename().string(), false);
+    if (!opened.folder.IsOpen()) return {};
+    const platform::Result<std::vector<platform::FolderEntry>> entries = opened.folder.List();
+    return entries ? CopyNumbers(*entries, slot) : std::vector<int>();
 }
 
 BackupResult BackUp(const SavedGame& game, int slot, const std::filesystem::path& dir) {
     BackupResult result;
-    const std::filesystem::path folder = dir / kBackupFolder;
-    result.failure = UsableFolder(folder);
-    if (!result.failure.empty()) return result;
-    const platform::Result<std::vector<int>> numbers = NumbersIn(folder, slot);
-    if (!numbers) {
-        result.failure =
-            std::string(kBackupFolder) + " cannot be read: " + numbers.GetError().Reason();
+    const platform::Result<platform::FileStatus> save = game.Status();
+    if (!save) {
+        result.failure = game.FileName() + " cannot be measured: " + save.GetError().Reason();
         return result;
     }
-    const int next = numbers->empty() ? 1 : numbers->back() + 1;
+    platform::OpenedFolder opened = platform::OpenFolder(dir, kFolder, true);
+    if (!opened.folder.IsOpen()) {
+        result.failure = RefusalText(opened);
+        return result;
+    }
+    platform::Folder& folder = opened.folder;
+    Leftovers leftovers(folder, opened.made);
+    const platform::Result<std::vector<platform::FolderEntry>> entries = folder.List();
+    if (!entries) {
+        result.failure = kFolder + " cannot be read: " + entries.GetError().Reason();
+        return result;
+    }
+    const std::vector<int> numbers = CopyNumbers(*entries, slot);
+    int next = numbers.empty() ? 1 : numbers.back() + 1;
+    // A name taken by something else (a folder, a link) is passed over.
+    while (next <= kLastBackupNumber && NameTaken(*entries, BackupName(slot, next))) ++next;
     if (next > kLastBackupNumber) {
-        result.failure = std::string(kBackupFolder) + " holds " +
-                         BackupName(slot, kLastBackupNumber) + " already";
+        result.failure = kFolder + " holds " + BackupName(slot, kLastBackupNumber) + " already";
         return result;
     }
-    const std::string name = BackupName(slot, next);
-    const std::string shownName = std::string(kBackupFolder) + "/" + name;
-    result.failure = WriteCopy(game, folder / name, shownName);
+    // Past the limit a write would end the program; the copy is refused first.
+    if (const platform::Error tooLarge = platform::CheckSizeLimit(0, save->size)) {
+        result.failure = kFolder + "/" + BackupName(slot, next) + ": " + tooLarge.Reason();
+        return result;
+    }
+    result.failure = NoRoom(folder, save->allocated, game.FileName());
     if (!result.failure.empty()) return result;
-    result.copy = folder / name;
+    std::string name;
+    result.failure = WriteCopy(game, folder, leftovers, *save, slot, next, name);
+    if (!result.failure.empty()) return result;
+    leftovers.Keep();
+    result.copy = dir / kFolder / name;
     RemoveOldCopies(folder, slot);
     return result;
+}
+
+KeepResult KeepCurrentState(const SavedGame& game, int slot, const std::filesystem::path& dir,
+                            KeptFile& kept, KeepFor purpose, bool makeCopies) {
+    KeepResult result;
+    const platform::Result<FileState> now = game.State();
+    const bool inACopy =
+        now && std::find(kept.copied.begin(), kept.copied.end(), *now) != kept.copied.end();
+    const bool leftByEditor = now && kept.left == *now;
+    // Even a state some copy holds is another than the one the writes left.
+    if (!leftByEditor) {
+        result.otherState = kept.left.has_value() || !kept.copied.empty();
+        kept.left.reset();
+    }
+    if (inACopy || (purpose == KeepFor::kWords && leftByEditor) || !makeCopies) return result;
+    if (!now) {
+        result.failure = game.FileName() + " cannot be read whole: " + now.GetError().Reason();
+        return result;
+    }
+    const BackupResult backup = BackUp(game, slot, dir);
+    if (!backup.failure.empty()) {
+        result.failure = backup.failure;
+        return result;
+    }
+    kept.copied.push_back(*now);
+    kept.copy = backup.copy;
+    result.copy = backup.copy;
+    return result;
+}
+
+void NoteWritten(const SavedGame& game, KeptFile& kept) {
+    const platform::Result<FileState> now = game.State();
+    if (now)
+        kept.left = *now;
+    else
+        kept.left.reset();
 }
 
 }  // namespace vexlan

@@ -18,6 +18,13 @@ platform::Transfer WriteOfTheFile(platform::File& file, std::int64_t offset, con
 }
 
 WriteCall g_writeCall = WriteOfTheFile;
+WriteCall g_copyWriteCall = WriteOfTheFile;
+
+platform::Error FlushOfTheFile(platform::File& file, Flushed which) {
+    return which == Flushed::kSave ? file.FlushData() : file.Flush();
+}
+
+FlushCall g_flushCall = FlushOfTheFile;
 
 }  // namespace
 
@@ -53,6 +60,27 @@ platform::Transfer WriteAt(platform::File& file, std::int64_t offset, const void
 WriteCall ReplaceWriteCall(WriteCall call) {
     WriteCall previous = g_writeCall;
     g_writeCall = call != nullptr ? call : WriteOfTheFile;
+    return previous;
+}
+
+platform::Transfer CopyWriteAt(platform::File& file, std::int64_t offset, const void* bytes,
+                               std::size_t count) {
+    return g_copyWriteCall(file, offset, bytes, count);
+}
+
+WriteCall ReplaceCopyWriteCall(WriteCall call) {
+    WriteCall previous = g_copyWriteCall;
+    g_copyWriteCall = call != nullptr ? call : WriteOfTheFile;
+    return previous;
+}
+
+platform::Error Flush(platform::File& file, Flushed which) {
+    return g_flushCall(file, which);
+}
+
+FlushCall ReplaceFlushCall(FlushCall call) {
+    FlushCall previous = g_flushCall;
+    g_flushCall = call != nullptr ? call : FlushOfTheFile;
     return previous;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // Reading a saved game's bytes, shared by the slot test and the open saved
-// game, and writing a record's: every read and write of the unit goes through
-// here, and through the one call of each a test may replace.
+// game, writing a record's, and writing and flushing a copy: every read,
+// write and flush of the unit goes through here, and through the one call of
+// each a test may replace.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,5 +32,22 @@ platform::Transfer WriteAt(platform::File& file, std::int64_t offset, const void
 using WriteCall = platform::Transfer (*)(platform::File& file, std::int64_t offset,
                                          const void* bytes, std::size_t count);
 WriteCall ReplaceWriteCall(WriteCall call);
+
+// The writes of a copy into VXLNBAK, through a call of their own, so a test
+// can fail or stop a copy without touching the saved game's write.
+platform::Transfer CopyWriteAt(platform::File& file, std::int64_t offset, const void* bytes,
+                               std::size_t count);
+WriteCall ReplaceCopyWriteCall(WriteCall call);
+
+// Which file a flush pushes to the disk.
+enum class Flushed {
+    kSave,  // the saved game after a colony's words went out: its data
+    kCopy,  // a new copy before it takes its name: its data and its mode
+};
+// The flush, as File::FlushData (kSave) or File::Flush (kCopy) does it,
+// through the one call a test may replace to make it fail.
+platform::Error Flush(platform::File& file, Flushed which);
+using FlushCall = platform::Error (*)(platform::File& file, Flushed which);
+FlushCall ReplaceFlushCall(FlushCall call);
 
 }  // namespace vexlan::file_access

@@ -14,8 +14,9 @@ struct Detected {
     platform::Error readFailure;  // why the header could not be read, if it could not
 };
 
-// The file's size and one positioned read of the four header words. When that
-// read fails the layout is unknown: readFailure says why.
+// The file's size, one positioned read of the four header words and, when
+// they admit the release, one of both leader tables. When a read fails the
+// layout is unknown: readFailure says why.
 Detected DetectLayout(const platform::File& file);
 
 }  // namespace vexlan::layout

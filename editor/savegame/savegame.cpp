@@ -1,6 +1,7 @@
 #include "editor/savegame/savegame.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "editor/savegame/file_access.h"
@@ -46,7 +47,10 @@ SavedGame::SavedGame(platform::File file, std::filesystem::path path, const Tabl
     : file_(std::move(file)),
       path_(std::move(path)),
       fileName_(path_.filename().string()),
-      shape_(shape) {}
+      shape_(shape) {
+    const platform::Result<platform::FileStatus> status = file_.Status();
+    if (status) knownSize_ = status->size;
+}
 
 SavedGame::~SavedGame() = default;
 
@@ -138,37 +142,28 @@ std::optional<std::int64_t> SavedGame::FileSize() const {
     return status->size;
 }
 
-platform::Error SavedGame::CopyTo(platform::File& target) const {
-    const platform::Result<platform::FileStatus> status = file_.Status();
-    if (!status) return status.GetError();
-    constexpr std::int64_t kChunk = std::int64_t{64} * 1024;
-    std::vector<unsigned char> chunk(static_cast<std::size_t>(kChunk));
-    for (std::int64_t offset = 0; offset < status->size; offset += kChunk) {
-        const std::int64_t count = std::min(kChunk, status->size - offset);
-        if (const platform::Error failure = file_access::ReadAt(file_, offset, chunk.data(), count))
-            return failure;
-        const platform::Transfer written =
-            target.WriteAt(offset, chunk.data(), static_cast<std::size_t>(count));
-        if (written.error) return written.error;
-    }
-    return {};
-}
-
 std::optional<FileError> SavedGame::WriteRefusal(std::int64_t recordOffset,
                                                  std::int64_t& size) const {
     const platform::Result<platform::FileStatus> opened = file_.Status();
-    if (!opened) return Failure(opened.GetError().Reason());
+    if (!opened) return Failure(opened.GetError());
     // No write bit means read-only for everyone, even if the bits went after opening.
-    if (!file_.Writable() || !opened->writeBits) return Failure(kReadOnlyReason);
+    if (!file_.Writable() || !opened->writeBits)
+        return Failure(kReadOnlyReason, platform::ErrorKind::kReadOnly);
     // The name must still lead to this very file: after a rename over it the
     // old file may live on under another name (a backup's hard link), and
     // words written there would be lost without a trace.
     const platform::Result<platform::FileStatus> named = platform::StatusOf(path_);
     if (!named) {
         if (named.GetError().Kind() == platform::ErrorKind::kNotFound) return Failure(kGoneReason);
-        return Failure(named.GetError().Reason());
+        return Failure(named.GetError());
     }
     if (named->identity != opened->identity) return Failure(kGoneReason);
+    // Cut short from outside: whatever did it may still be writing the rest.
+    if (opened->size < knownSize_) {
+        return Failure("the file is shorter now (" + std::to_string(opened->size) +
+                       " bytes) than when " + knownSince_ + " (" + std::to_string(knownSize_) +
+                       " bytes): another program cut it short");
+    }
     // Words past a shortened end would pad it out with zeros.
     if (opened->size < recordOffset + kWrittenSpanStart + kWrittenSpanSize)
         return Failure(kShortReason);
@@ -215,6 +210,21 @@ std::optional<std::string> SavedGame::MovedDuringWrite(std::int64_t spanOffset,
            "may write over the colony.";
 }
 
+std::optional<FileError> SavedGame::ReopenForWriting() {
+    if (file_.Writable()) return std::nullopt;
+    platform::Result<platform::File> writing =
+        platform::OpenRegularFile(path_, platform::Access::kReadWrite);
+    if (!writing) return Failure(writing.GetError());
+    // Only the very file that was read is written.
+    const platform::Result<platform::FileStatus> reading = file_.Status();
+    const platform::Result<platform::FileStatus> reopened = writing->Status();
+    if (!reading) return Failure(reading.GetError());
+    if (!reopened) return Failure(reopened.GetError());
+    if (reading->identity != reopened->identity) return Failure(kGoneReason);
+    file_ = std::move(*writing);
+    return std::nullopt;
+}
+
 WriteResult SavedGame::WriteColonyValues(ShownColony& shown, const ColonyValues& values,
                                          const BeforeWriting& beforeWriting) {
     WrittenSpan words{};
@@ -231,8 +241,8 @@ WriteResult SavedGame::RestoreWords(ShownColony& written, const WrittenSpan& bef
 WriteResult SavedGame::WriteWords(ShownColony& shown, const WrittenSpan& words,
                                   const BeforeWriting& beforeWriting) {
     WriteResult result{WriteOutcome::kNothingWritten, Failure("")};
-    if (!file_.Writable()) {
-        result.error.reason = kReadOnlyReason;
+    if (std::optional<FileError> refused = ReopenForWriting()) {
+        result.error = std::move(*refused);
         return result;
     }
     const std::int64_t spanOffset = shown.recordOffset + kWrittenSpanStart;
@@ -295,12 +305,12 @@ WriteResult SavedGame::WriteWords(ShownColony& shown, const WrittenSpan& words,
     if (written.error) {
         result.outcome =
             written.bytes > 0 ? WriteOutcome::kPartlyWritten : WriteOutcome::kNothingWritten;
-        result.error.reason = written.error.Reason();
+        result.error = Failure(written.error);
         return result;
     }
-    if (const platform::Error failure = file_.FlushData()) {
+    if (const platform::Error failure = file_access::Flush(file_, file_access::Flushed::kSave)) {
         result.outcome = WriteOutcome::kPartlyWritten;
-        result.error.reason = failure.Reason();
+        result.error = Failure(failure);
         return result;
     }
     if (std::optional<std::string> moved = MovedDuringWrite(spanOffset, sizeBefore)) {
@@ -308,6 +318,8 @@ WriteResult SavedGame::WriteWords(ShownColony& shown, const WrittenSpan& words,
         result.error.reason = std::move(*moved);
         return result;
     }
+    knownSize_ = sizeBefore;
+    knownSince_ = "it was last written";
     result.outcome = WriteOutcome::kWritten;
     return result;
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,9 +36,9 @@ constexpr std::int16_t kScanStopValue = 100;
 // How a saved game's file is laid out. The game's 1.3 release, the one players
 // have, keeps its leader table 22 bytes later, counts its leaders and stars in
 // header words after it and ends names at a zero byte; its planet records are
-// the same. A file is of that layout when it has exactly that release's size
-// and every header word is in its range; any other file is read the
-// documented way.
+// the same. A file is of that layout when it has exactly that release's size,
+// every header word is in its range and its leader tables do not say
+// otherwise (LayoutOf); any other file is read the documented way.
 enum class SaveLayout { kDocumented, kRelease13 };
 
 constexpr std::int64_t kRelease13FileSize = 59036;
@@ -54,8 +55,23 @@ struct Release13Header {
     std::int16_t galaxySize = 0;   // 0 ... 3
 };
 
-// The layout of a file of `fileSize` bytes whose header words read `header`.
-SaveLayout LayoutOf(std::int64_t fileSize, const Release13Header& header);
+// True when a file of `fileSize` bytes whose header words read `header` may
+// be of the 1.3 release.
+bool HeaderAdmitsRelease13(std::int64_t fileSize, const Release13Header& header);
+// True when the bytes at the documented leader table read as a game's leader
+// table: two to six entries before the two zero bytes that end it (or all
+// six), each a name of printable characters padded with zeros or blanks.
+bool PlausibleDocumentedLeaders(std::string_view table);
+// True when the bytes at the release's leader table read as one of
+// `leaderCount` (two or more) names: each of printable characters ended by a
+// zero byte within its entry, whatever an older name left after it.
+bool PlausibleRelease13Leaders(std::string_view table, int leaderCount);
+// The layout of a file of `fileSize` bytes whose header words read `header`
+// and whose leader tables, read as either layout places them, hold
+// `documentedLeaders` and `release13Leaders`: the release when the header
+// admits it, unless only the documented table reads as one.
+SaveLayout LayoutOf(std::int64_t fileSize, const Release13Header& header,
+                    std::string_view documentedLeaders, std::string_view release13Leaders);
 
 // A planet owned by the leader a colony scan looked for.
 struct Colony {
@@ -80,6 +96,8 @@ struct ShownColony {
 struct FileError {
     std::string file;
     std::string reason;
+    // What kind of failure the reason tells, where the system's error gave it.
+    platform::ErrorKind kind = platform::ErrorKind::kOther;
 };
 
 // Where a reading operation reports the first read that failed. A read past
@@ -128,6 +146,16 @@ bool SlotHoldsGame(int slot, const std::filesystem::path& dir = ".");
 std::array<bool, kLastSlot + 1> SlotsHoldingGames(const std::filesystem::path& dir = ".");
 struct OpenResult;
 
+// One state of a saved game's file: which file it is and what it holds.
+// Equal exactly when the name leads to the same file with the same bytes
+// (a hole and written zeros aside).
+struct FileState {
+    platform::FileIdentity identity;
+    std::int64_t size = 0;
+    std::uint64_t fingerprint = 0;  // of its bytes, where it has data
+    friend bool operator==(const FileState&, const FileState&) = default;
+};
+
 // What the slot is opened for: editing tries reading and writing first;
 // reading never asks for write access, so the file is not even opened for it.
 enum class OpenFor { kEditing, kReading };
@@ -140,13 +168,20 @@ class SavedGame {
     SavedGame& operator=(const SavedGame&) = delete;
 
     const std::string& FileName() const { return fileName_; }
+    // The file's path as it was opened (the game directory and its name).
+    const std::filesystem::path& Path() const { return path_; }
     bool ReadOnly() const { return !file_.Writable(); }
     // Decided once, when the slot was opened.
     SaveLayout Layout() const { return shape_.layout; }
     // The file's size now; empty when the system cannot tell it.
     std::optional<std::int64_t> FileSize() const;
-    // The whole file as it is now, byte for byte, into `target` from its start.
+    // The whole file as it is now, byte for byte, into the new, empty
+    // `target`: only where it holds data, so its holes stay holes there.
     platform::Error CopyTo(platform::File& target) const;
+    // What the open file is now: its size, what it takes on the disk, its mode.
+    platform::Result<platform::FileStatus> Status() const { return file_.Status(); }
+    // The open file's state now; the failure when it cannot be read whole.
+    platform::Result<FileState> State() const;
 
     // Each reading operation stops at the first read that fails and reports it
     // in `error` (when given); what it read until then is returned.
@@ -187,6 +222,11 @@ class SavedGame {
     };
     friend OpenResult OpenSlot(int slot, const std::filesystem::path& dir, OpenFor purpose);
     SavedGame(platform::File file, std::filesystem::path path, const TableShape& shape);
+    // Reads the file, `size` bytes of it, where it holds data, a chunk at a
+    // time, handing each to `take` with its offset; stops at the first failure.
+    using ChunkTaker = std::function<platform::Error(
+        std::int64_t offset, const unsigned char* bytes, std::size_t count)>;
+    platform::Error ReadDataChunks(std::int64_t size, const ChunkTaker& take) const;
     // A name field's bytes as the lists show them.
     std::string ShownName(std::string bytes) const;
     // False, with `error` set, when the read fails; the bytes are zeros then.
@@ -209,12 +249,26 @@ class SavedGame {
                            const BeforeWriting& beforeWriting);
     // Why the colony at `recordOffset` may not be written now, if it may not.
     std::optional<FileError> WriteRefusal(std::int64_t recordOffset) const;
-    FileError Failure(std::string reason) const { return {fileName_, std::move(reason)}; }
+    FileError Failure(std::string reason,
+                      platform::ErrorKind kind = platform::ErrorKind::kOther) const {
+        return {fileName_, std::move(reason), kind};
+    }
+    FileError Failure(const platform::Error& error) const {
+        return Failure(error.Reason(), error.Kind());
+    }
+    // A file opened for reading only is opened for writing again before each
+    // write: what kept it from writing then may have let go, and what keeps
+    // it now is the reason told. Nothing when it is writable now.
+    std::optional<FileError> ReopenForWriting();
 
     platform::File file_;
     std::filesystem::path path_;  // as opened, to see whether it still names this file
     std::string fileName_;
     TableShape shape_;
+    // Its size when opened, then after each write of ours: a file shorter
+    // than that was cut short by another program and is written no more.
+    std::int64_t knownSize_ = 0;
+    const char* knownSince_ = "it was opened";
 };
 
 struct OpenResult {

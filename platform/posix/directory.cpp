@@ -18,6 +18,10 @@ Error EnterDirectory(const std::filesystem::path& path) {
     return {};
 }
 
+std::vector<std::filesystem::path> DriveRoots() {
+    return {};
+}
+
 Error MakeDirectory(const std::filesystem::path& path) {
     if (::mkdir(path.c_str(), 0777) != 0) return Error::FromSystem(errno);
     return {};

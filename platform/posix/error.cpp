@@ -15,6 +15,10 @@ Error Error::FromSystem(int code) {
         case EACCES:
         case EPERM:
             return {ErrorKind::kNoAccess, code};
+        case ETXTBSY:
+            return {ErrorKind::kInUse, code};
+        case EROFS:
+            return {ErrorKind::kReadOnlyDisk, code};
         case EEXIST:
             return {ErrorKind::kExists, code};
         case EISDIR:
@@ -40,6 +44,10 @@ Error Error::Of(ErrorKind kind) {
             return {kind, ENOTDIR};
         case ErrorKind::kTooLarge:
             return {kind, EFBIG};
+        case ErrorKind::kInUse:
+            return {kind, ETXTBSY};
+        case ErrorKind::kReadOnlyDisk:
+            return {kind, EROFS};
         default:
             return {kind, 0};
     }

@@ -1,6 +1,9 @@
 #include "platform/file.h"
 
 #include <fcntl.h>
+#ifdef __APPLE__
+#include <sys/random.h>  // getentropy
+#endif
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/posix/range_lock.h"
 #include "platform/posix/write_all.h"
 
 namespace platform {
@@ -41,6 +45,8 @@ FileStatus StatusFrom(const struct stat& info) {
     status.writeBits = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
     status.links = info.st_nlink;
     status.ownership = {info.st_uid, info.st_gid, info.st_mode & 07777U};
+    constexpr std::int64_t kBlockSize = 512;  // st_blocks counts these, whatever the disk's
+    status.allocated = static_cast<std::int64_t>(info.st_blocks) * kBlockSize;
     return status;
 }
 
@@ -79,9 +85,9 @@ Error Flushed(int (*flush)(int), int fd) {
 }
 
 // The lock belongs to this open file, not to the process: a second open
-// file of the same program waits for it too, and closing another descriptor
-// of the file does not drop it. Asked without waiting and asked again, so a
-// program that never lets go cannot hold the editor for good.
+// file of the same program waits for it too (range_lock.h). Asked without
+// waiting and asked again, so a program that never lets go cannot hold the
+// editor for good.
 Error SetLock(int fd, short type, std::int64_t offset, std::int64_t count,
               std::chrono::milliseconds patience) {
     constexpr auto kRetry = std::chrono::milliseconds(5);
@@ -91,7 +97,7 @@ Error SetLock(int fd, short type, std::int64_t offset, std::int64_t count,
     range.l_start = static_cast<off_t>(offset);
     range.l_len = static_cast<off_t>(count);
     const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (::fcntl(fd, F_OFD_SETLK, &range) != 0) {
+    while (TryRangeLock(fd, range) != 0) {
         if (errno == EINTR) continue;
         if (errno != EAGAIN && errno != EACCES) return LastError();
         if (std::chrono::steady_clock::now() >= deadline) return Error::Of(ErrorKind::kLocked);
@@ -131,6 +137,7 @@ Result<File> OpenRegularFile(const std::filesystem::path& path, Access access, L
     int fd = -1;
     bool writable = false;
     // The superuser may open a file of mode 0444 for writing; its owner meant it read-only.
+    if (access == Access::kReadWrite && !named->writeBits) return Error::Of(ErrorKind::kReadOnly);
     if (access == Access::kReadWrite ||
         (access == Access::kReadWriteElseRead && named->writeBits)) {
         fd = OpenRetrying(path.c_str(), O_RDWR | flags);
@@ -191,7 +198,7 @@ Error CheckSizeLimit(std::int64_t offset, std::int64_t count) {
 }
 
 File::~File() {
-    if (IsOpen()) (void)::close(Descriptor(handle_));
+    if (IsOpen()) (void)CloseLockable(Descriptor(handle_));
 }
 
 Transfer File::ReadAt(std::int64_t offset, void* bytes, std::size_t count) const {
@@ -213,6 +220,25 @@ Result<FileStatus> File::Status() const {
     struct stat info {};
     if (::fstat(Descriptor(handle_), &info) != 0) return LastError();
     return StatusFrom(info);
+}
+
+Result<Extent> File::DataFrom(std::int64_t offset, std::int64_t size) const {
+    if (offset >= size) return Extent{size, size};
+#if defined(SEEK_DATA) && defined(SEEK_HOLE)
+    const int fd = Descriptor(handle_);
+    const off_t data = ::lseek(fd, static_cast<off_t>(offset), SEEK_DATA);
+    if (data < 0) {
+        if (errno == ENXIO) return Extent{size, size};  // holes to the end
+        if (errno != EINVAL && errno != ENOTSUP) return LastError();
+        return Extent{offset, size};  // this file system keeps no holes
+    }
+    if (data >= size) return Extent{size, size};
+    const off_t hole = ::lseek(fd, data, SEEK_HOLE);
+    if (hole < 0) return LastError();
+    return Extent{data, std::min<std::int64_t>(hole, size)};
+#else
+    return Extent{offset, size};
+#endif
 }
 
 Error File::FlushData() {
@@ -253,7 +279,7 @@ void File::Unlock(std::int64_t offset, std::int64_t count) {
 Error File::Close() {
     if (!IsOpen()) return {};
     const int fd = Descriptor(std::exchange(handle_, kNoHandle));
-    if (::close(fd) != 0) return LastError();
+    if (CloseLockable(fd) != 0) return LastError();
     return {};
 }
 

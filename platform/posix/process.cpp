@@ -4,6 +4,10 @@
 
 namespace platform {
 
+HostSystem ThisSystem() {
+    return HostSystem::kUnix;
+}
+
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
     if (argc <= 1) return {};
     return {argv + 1, argv + argc};

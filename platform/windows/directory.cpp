@@ -22,6 +22,17 @@ Error EnterDirectory(const std::filesystem::path& path) {
     return {};
 }
 
+std::vector<std::filesystem::path> DriveRoots() {
+    std::vector<std::filesystem::path> roots;
+    const DWORD drives = GetLogicalDrives();
+    for (int letter = 0; letter < 26; ++letter) {
+        if ((drives & (DWORD{1} << letter)) == 0) continue;
+        const wchar_t root[] = {static_cast<wchar_t>(L'A' + letter), L':', L'\\', L'\0'};
+        roots.emplace_back(root);
+    }
+    return roots;
+}
+
 Error MakeDirectory(const std::filesystem::path& path) {
     if (!CreateDirectoryW(path.c_str(), nullptr)) return LastError();
     return {};

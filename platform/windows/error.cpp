@@ -17,11 +17,13 @@ Error Error::FromSystem(int code) {
         case ERROR_BAD_NET_NAME:
             return {ErrorKind::kNotFound, code};
         case ERROR_ACCESS_DENIED:
-        case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION:
-        case ERROR_WRITE_PROTECT:
         case ERROR_PRIVILEGE_NOT_HELD:
             return {ErrorKind::kNoAccess, code};
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return {ErrorKind::kInUse, code};
+        case ERROR_WRITE_PROTECT:
+            return {ErrorKind::kReadOnlyDisk, code};
         case ERROR_FILE_EXISTS:
         case ERROR_ALREADY_EXISTS:
             return {ErrorKind::kExists, code};
@@ -46,6 +48,10 @@ Error Error::Of(ErrorKind kind) {
             return {kind, ERROR_DIRECTORY};
         case ErrorKind::kTooLarge:
             return {kind, ERROR_FILE_TOO_LARGE};
+        case ErrorKind::kInUse:
+            return {kind, ERROR_SHARING_VIOLATION};
+        case ErrorKind::kReadOnlyDisk:
+            return {kind, ERROR_WRITE_PROTECT};
         default:
             // Windows has no number for a directory where a file was wanted.
             return {kind, 0};

@@ -6,8 +6,9 @@
 #include <thread>
 
 #include "platform/windows/win32.h"
-// After <windows.h>, whose types it uses.
+// After <windows.h>, whose types they use.
 #include <bcrypt.h>
+#include <winioctl.h>
 
 namespace platform {
 namespace {
@@ -67,6 +68,10 @@ Result<FileStatus> StatusOfHandle(HANDLE handle) {
     status.writeBits = (attributes & FILE_ATTRIBUTE_READONLY) == 0;
     // Windows keeps no owner or mode bits a program can hand on: the attributes.
     status.ownership = {0, 0, attributes & kKeptAttributes};
+    status.allocated = status.size;
+    FILE_STANDARD_INFO standard{};
+    if (GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard))
+        status.allocated = standard.AllocationSize.QuadPart;
     return status;
 }
 
@@ -108,7 +113,7 @@ Result<File> OpenRegularFile(const std::filesystem::path& path, Access access, L
     bool writable = false;
     // The read-only attribute says what a Unix file without write bits says,
     // and it is kept whoever runs us (Wine run as root would not).
-    if (access == Access::kReadWrite && !named->writeBits) return Error::Of(ErrorKind::kNoAccess);
+    if (access == Access::kReadWrite && !named->writeBits) return Error::Of(ErrorKind::kReadOnly);
     if (access == Access::kReadWrite ||
         (access == Access::kReadWriteElseRead && named->writeBits)) {
         handle = Open(path, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, NoFollowFlag(links));
@@ -148,7 +153,7 @@ Error Remove(const std::filesystem::path& path) {
 Error CheckMayWrite(const std::filesystem::path& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
-    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return Error::Of(ErrorKind::kNoAccess);
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return Error::Of(ErrorKind::kReadOnly);
     // Whether the system lets us is known by asking: open for writing, write nothing.
     HANDLE handle = Open(path, FILE_WRITE_DATA, OPEN_EXISTING,
                          FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
@@ -203,6 +208,25 @@ Transfer File::WriteAt(std::int64_t offset, const void* bytes, std::size_t count
 
 Result<FileStatus> File::Status() const {
     return StatusOfHandle(Handle(handle_));
+}
+
+Result<Extent> File::DataFrom(std::int64_t offset, std::int64_t size) const {
+    if (offset >= size) return Extent{size, size};
+    FILE_ALLOCATED_RANGE_BUFFER asked{};
+    asked.FileOffset.QuadPart = offset;
+    asked.Length.QuadPart = size - offset;
+    FILE_ALLOCATED_RANGE_BUFFER first{};
+    DWORD returned = 0;
+    // The first allocated range is enough: ERROR_MORE_DATA says more follow.
+    if (!DeviceIoControl(Handle(handle_), FSCTL_QUERY_ALLOCATED_RANGES, &asked, sizeof asked,
+                         &first, sizeof first, &returned, nullptr) &&
+        GetLastError() != ERROR_MORE_DATA)
+        return Extent{offset, size};                         // this file system keeps no holes
+    if (returned < sizeof first) return Extent{size, size};  // holes to the end
+    const std::int64_t start = std::max(offset, first.FileOffset.QuadPart);
+    const std::int64_t end = std::min(size, first.FileOffset.QuadPart + first.Length.QuadPart);
+    if (start >= end) return Extent{size, size};
+    return Extent{start, end};
 }
 
 Error File::FlushData() {

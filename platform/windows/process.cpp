@@ -6,6 +6,10 @@
 
 namespace platform {
 
+HostSystem ThisSystem() {
+    return HostSystem::kWindows;
+}
+
 std::vector<std::string> ProgramArguments(int /*argc*/, char** /*argv*/) {
     int count = 0;
     wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);

@@ -82,6 +82,51 @@ TEST(CommandLine, ArgumentsTable) {
     EXPECT_EQ(ParseCommandLine(empty).command, Command::kBadUsage);
 }
 
+// What a Windows player types: /? for help, and cmd's quoting that leaves
+// a folder's trailing backslash as a quote. Elsewhere both are names.
+TEST(CommandLine, TheWindowsWaysOnWindowsOnly) {
+    using platform::HostSystem;
+    struct Case {
+        std::vector<std::string_view> arguments;
+        HostSystem system;
+        Command command;
+        const char* directory;
+    };
+    const Case cases[] = {
+        {{"/?"}, HostSystem::kWindows, Command::kHelp, ""},
+        {{"/?"}, HostSystem::kUnix, Command::kEdit, "/?"},
+        {{"C:\\Games\\x y\""}, HostSystem::kWindows, Command::kEdit, "C:\\Games\\x y\\"},
+        {{"--list", "D:\\game\""}, HostSystem::kWindows, Command::kList, "D:\\game\\"},
+        {{"C:\\Games\\x y"}, HostSystem::kWindows, Command::kEdit, "C:\\Games\\x y"},
+        {{"odd\""}, HostSystem::kUnix, Command::kEdit, "odd\""},
+        {{"/?", "game"}, HostSystem::kWindows, Command::kBadUsage, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.arguments.front()));
+        const CommandLine line = ParseCommandLine(c.arguments, c.system);
+        EXPECT_EQ(line.command, c.command);
+        if (c.command != Command::kBadUsage) {
+            EXPECT_EQ(line.directory, c.directory);
+        }
+    }
+}
+
+// --help in each system's words: its separator, its console, its manual.
+TEST(CommandLine, TheHelpSpeaksEachSystemsWords) {
+    const std::string windows = UsageText(platform::HostSystem::kWindows);
+    const std::string unix = UsageText(platform::HostSystem::kUnix);
+    EXPECT_NE(windows.find("VXLNBAK\\SAVEn.NNN"), std::string::npos);
+    EXPECT_NE(windows.find("no console"), std::string::npos);
+    EXPECT_NE(windows.find("/?"), std::string::npos);
+    EXPECT_NE(windows.find("chcp 65001"), std::string::npos);
+    EXPECT_EQ(windows.find("vexlan-editor(1)"), std::string::npos);
+    EXPECT_EQ(windows.find("terminal"), std::string::npos);
+    EXPECT_NE(unix.find("VXLNBAK/SAVEn.NNN"), std::string::npos);
+    EXPECT_NE(unix.find("no usable terminal"), std::string::npos);
+    EXPECT_NE(unix.find("See vexlan-editor(1)."), std::string::npos);
+    EXPECT_EQ(unix.find("/?"), std::string::npos);
+}
+
 TEST(CommandLine, AHostileOptionIsNamedWithoutItsControlBytes) {
     std::vector<std::string_view> arguments = {"--\x1b]0;pwned\x07\x9b"};
     CommandLine line = ParseCommandLine(arguments);

@@ -4,7 +4,9 @@
 #include "app/save_listing.h"
 
 #include <gtest/gtest.h>
-#include <sys/inotify.h>
+#ifdef __linux__
+#include <sys/inotify.h>  // Linux alone tells every open and close of a file
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -254,6 +256,7 @@ TEST(SaveListing, ADirectoryWithoutSavedGamesIsReadCompletely) {
     for (const ListedSlot& slot : slots) EXPECT_EQ(slot.content, SlotContent::kMissing);
 }
 
+#ifdef __linux__
 TEST(SaveListing, TheFilesAreNeverOpenedForWriting) {
     TempDir dir;
     Game().Leader(0, "Ardan").Planet(3, PlanetFixture{"Terra", 0, {}}).WriteTo(dir / "SAVE1.GAM");
@@ -274,6 +277,7 @@ TEST(SaveListing, TheFilesAreNeverOpenedForWriting) {
     ::close(watch);
     EXPECT_TRUE(closedAfterReading);
 }
+#endif
 
 TEST(SaveListing, AFailedReadListsTheSlotAsUnreadableNotAsZeros) {
     TempDir dir;

@@ -113,7 +113,10 @@ TEST_F(WindowsProgram, UsageVersionAndErrorsAsOnLinux) {
         std::string err;  // the start of standard error
     };
     const Case cases[] = {
-        {{L"--help"}, 0, kUsageText, ""},
+        {{L"--help"}, 0, UsageText(platform::HostSystem::kWindows), ""},
+        {{L"/?"}, 0, UsageText(platform::HostSystem::kWindows), ""},
+        // cmd's "C:\...\game\" arrives with the quote for the backslash: still the folder.
+        {{samples_.wstring() + L"\""}, 1, "", "vexlan-editor: there is no console"},
         {{L"--version"}, 0, std::string("vexlan-editor ") + kVersion + "\n", ""},
         {{L"--colour"}, 2, "", "vexlan-editor: unknown option --colour\nUsage: vexlan-editor"},
         {{L"a", L"b"}, 2, "", "vexlan-editor: only one directory may be given\n"},
@@ -142,6 +145,53 @@ TEST_F(WindowsProgram, TheSampleSetListsAsKept) {
     EXPECT_EQ(json.status, 0u) << json.err;
     EXPECT_EQ(nlohmann::json::parse(json.out),
               nlohmann::json::parse(support::ReadFile(kept / "sample_saves_listing.json")));
+}
+
+// What Explorer shows of the exe: its icon, its version information (the
+// project's version) and the manifest it runs with.
+TEST_F(WindowsProgram, TheExeCarriesItsIconVersionAndManifest) {
+    const std::wstring exe = Built("vexlan-editor.exe").wstring();
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(exe.c_str(), &ignored);
+    ASSERT_GT(size, 0u);
+    std::vector<char> info(size);
+    ASSERT_TRUE(GetFileVersionInfoW(exe.c_str(), 0, size, info.data()));
+    auto text = [&](const wchar_t* name) {
+        wchar_t* value = nullptr;
+        UINT length = 0;
+        const std::wstring query = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+        if (!VerQueryValueW(info.data(), query.c_str(), reinterpret_cast<void**>(&value),
+                            &length) ||
+            value == nullptr)
+            return std::string();
+        return platform::Utf8FromWide(value);
+    };
+    EXPECT_EQ(text(L"ProductName"), "Vexlan Editor");
+    EXPECT_EQ(text(L"FileVersion"), kVersion);
+    EXPECT_EQ(text(L"ProductVersion"), kVersion);
+    EXPECT_FALSE(text(L"FileDescription").empty());
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT fixedLength = 0;
+    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &fixedLength));
+    const std::string version = kVersion;  // "1.02": file version 1.2
+    EXPECT_EQ(HIWORD(fixed->dwFileVersionMS), std::stoul(version.substr(0, version.find('.'))));
+    EXPECT_EQ(LOWORD(fixed->dwFileVersionMS), std::stoul(version.substr(version.find('.') + 1)));
+
+    HMODULE module = LoadLibraryExW(exe.c_str(), nullptr,
+                                    LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(module, nullptr);
+    EXPECT_NE(FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14)),
+              nullptr)  // RT_GROUP_ICON
+        << "no icon";
+    HRSRC manifest =
+        FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
+    ASSERT_NE(manifest, nullptr);
+    const char* bytes = static_cast<const char*>(LockResource(LoadResource(module, manifest)));
+    const std::string xml(bytes, SizeofResource(module, manifest));
+    for (const char* part :
+         {"level=\"asInvoker\"", ">true</longPathAware>", ">UTF-8</activeCodePage>"})
+        EXPECT_NE(xml.find(part), std::string::npos) << part;
+    FreeLibrary(module);
 }
 
 }  // namespace

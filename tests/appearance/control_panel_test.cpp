@@ -92,6 +92,9 @@ TEST_F(ControlPanelTest, AnyReadFailureRestoresTheSchemeInForceAndSelectsDefault
     };
     const std::pair<const char*, std::string> cases[] = {
         {"18 lines", good.substr(0, good.rfind(" 2 \r\n"))},
+        // Line 18 (the title's foreground) could pass for a wallpaper number.
+        {"18 lines, the last a wallpaper number",
+         withLine(18, " 3 ").substr(0, withLine(18, " 3 ").rfind(" 2 \r\n"))},
         {"16 on line 5", withLine(5, " 16 ")},
         {"256 as the fill character", withLine(8, " 256 ")},
         {"a word", withLine(10, "blue")},

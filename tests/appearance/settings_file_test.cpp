@@ -6,7 +6,9 @@
 // on Windows the tests of them are left out (platform/windows_file_test.cpp
 // has the read-only attribute and the attributes a replacement keeps).
 #ifndef _WIN32
-#include <sys/inotify.h>
+#ifdef __linux__
+#include <sys/inotify.h>  // Linux alone tells every open of a file
+#endif
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -120,7 +122,7 @@ TEST(SettingsFile, MissingUnreadableOrOddFilesGiveNoValues) {
     }
 }
 
-#ifndef _WIN32
+#ifdef __linux__
 // A VXLN2.INI that is, or links to, a device or a FIFO is never opened, for
 // reading or for saving: a device may act on being opened (a pseudo-terminal
 // multiplexer allocates one) and a hostile directory could point at any.

@@ -378,6 +378,45 @@ TEST_P(RealConsoleMouse, ClicksDragsAndTheWheelReachTheProgramThroughGpm) {
         << "no prompt after the program";
 }
 
+// A stop sent from outside (as a job-control shell or a supervisor sends it,
+// not the Ctrl+Z key), fg, then a resize, all while gpm serves the program:
+// the stop gives the console back, fg brings the editor back, and the resize
+// is the editor's own to handle: it repaints the whole screen and lives on.
+TEST_P(RealConsoleMouse, AStopFromOutsideFgAndAResizeWithGpmLeaveTheEditorRunning) {
+    const Scenario& s = GetParam();
+    Layout main("main", s.rows);
+    Layout menu("main-file-menu", s.rows);
+    auto [fileCol, fileRow] = main.Find(U"File");
+    auto [save1Col, save1Row] = menu.Find(U"Save 1");
+    ClearWithMarker();
+    machine_->Type("(sleep 6; kill -TSTP $(pidof vexlan-editor)) & vexlan-editor\n");
+    ASSERT_TRUE(WaitForBack(fileCol, fileRow, kWhite, 30s)) << "the main window";
+    ASSERT_TRUE(machine_->WaitFor(
+        s.rows, [](const ScreenImage& screen) { return Prompts(screen) >= 2; }, 30s, &screen_))
+        << "no prompt after the stop";
+    EXPECT_EQ(screen_.Back(0, 0), kMagenta) << "what the console showed before, while stopped";
+    SaveScreen("stopped");
+
+    // Paint over the menu bar from outside, then resize: only a full repaint
+    // takes the paint away.
+    const std::string paintAt =
+        std::to_string(fileRow + 1) + ";" + std::to_string(fileCol + 1) + "H";
+    machine_->Type("(sleep 5; printf '\\033[" + paintAt +
+                   "\\033[46m  ' >/dev/tty1; sleep 2; kill -WINCH $(pidof vexlan-editor)) & "
+                   "fg %vexlan\n");
+    ASSERT_TRUE(WaitForBack(fileCol, fileRow, kWhite, 30s)) << "the main window after fg";
+    ASSERT_TRUE(WaitForBack(fileCol, fileRow, kCyan, 30s)) << "the paint from outside";
+    EXPECT_TRUE(WaitForBack(fileCol, fileRow, kWhite, 30s)) << "the repaint after the resize";
+    SaveScreen("resized");
+
+    machine_->Key("alt-f");
+    ASSERT_TRUE(WaitForBack(save1Col, save1Row, kBlack)) << "the File menu after the resize";
+    machine_->Key("x");
+    EXPECT_TRUE(machine_->WaitFor(
+        s.rows, [](const ScreenImage& screen) { return Prompts(screen) >= 3; }, 20s))
+        << "no prompt after the program";
+}
+
 INSTANTIATE_TEST_SUITE_P(BuiltInFont, RealConsoleMouse, testing::Values(kScenarios[0]),
                          [](const testing::TestParamInfo<Scenario>& info) {
                              return std::string(info.param.name);

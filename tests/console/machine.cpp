@@ -53,6 +53,8 @@ std::string KeyFor(char ch) {
         {'$', "shift-4"},
         {'>', "shift-dot"},
         {'&', "shift-7"},
+        {'(', "shift-9"},
+        {')', "shift-0"},
         {'[', "bracket_left"},
         {']', "bracket_right"},
     };

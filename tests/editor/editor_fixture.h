@@ -30,6 +30,7 @@ class EditorTest : public ::testing::Test {
         app = std::make_unique<tk::App>(backend);
         app->Register("frmMain", [this] { return DescribeMainWindow(state); });
         app->Register("frmAbout", [] { return DescribeAboutBox(); });
+        app->Register(kFolderWindowName, [this] { return DescribeFolderWindow(state.folder); });
         app->Load("frmMain");
         app->Show("frmMain");
         main = app->Find("frmMain");

@@ -34,8 +34,8 @@ TEST_F(Files, AReadOnlySaveIsShownButAFailedWriteIsReported) {
         ASSERT_NE(box, nullptr);
         EXPECT_NE(box, main);
         EXPECT_EQ(box->Caption(), "Vexlan Editor");
-        EXPECT_TRUE(OnScreen(backend, "SAVE3.GAM")) << backend.Dump();
-        EXPECT_TRUE(OnScreen(backend, "read-only. Nothing was")) << backend.Dump();
+        EXPECT_EQ(support::MessageBoxText(*box),
+                  "Cannot write SAVE3.GAM: " + locked.Reason() + ". Nothing was written.");
         reported = true;
     });
     backend.Key(tk::kKeyEnter);

@@ -6,12 +6,29 @@
 #include <vector>
 
 #include "editor/editor_fixture.h"
+#include "editor/main_window_handlers.h"
+#include "platform/process.h"
 #include "support/message_boxes.h"
 
 namespace vexlan::test {
 namespace {
 
 using Notices = EditorTest;
+
+// What the notice of no saved game says after the directory, on this system.
+std::string ShownAdvice() {
+    switch (platform::ThisSystem()) {
+        case platform::HostSystem::kWindows:
+            return ". Choose Folder finds the game's folder; or drag that folder onto "
+                   "vexlan-editor.exe.";
+        case platform::HostSystem::kPage:
+            return ". Choose the folder that holds the game's saved games on the page.";
+        case platform::HostSystem::kUnix:
+            break;
+    }
+    return ". Choose Folder finds the game's folder; or start the editor there, or name it: "
+           "vexlan-editor DIR.";
+}
 using support::WriteFile;
 
 TEST_F(Notices, NoSavedGameNamesTheDirectoryThenTheWindowWorks) {
@@ -27,10 +44,8 @@ TEST_F(Notices, NoSavedGameNamesTheDirectoryThenTheWindowWorks) {
     backend.Key(tk::kKeyEnter);
     Start();
     EXPECT_EQ(seen,
-              std::vector<std::string>{
-                  "No saved game (SAVE1.GAM ... SAVE7.GAM) was found in " + dir.Path().string() +
-                  ". Start the editor in the game's directory, or name it: vexlan-editor "
-                  "DIR."});
+              std::vector<std::string>{"No saved game (SAVE1.GAM ... SAVE7.GAM) was found in " +
+                                       dir.Path().string() + ShownAdvice()});
     EXPECT_TRUE(windowBehind);
     EXPECT_EQ(app->ActiveForm(), main);
     EXPECT_EQ(Ctl("List1", 2).ListCount(), 14);
@@ -92,7 +107,7 @@ TEST_F(Notices, F1ShowsTheKeysAndWhereTheCopiesGo) {
             ASSERT_EQ(said.size(), 1u);
             for (const char* part : {"F10, Alt+F, Alt+A: the menus.", "Tab, Shift+Tab:",
                                      "Write Changes", "Alt+Backspace: undo the last write.",
-                                     "File, Exit: leave the editor.", "Ctrl+Z:", "Ctrl+L:"})
+                                     "File, Exit: leave the editor.", "Ctrl+L:"})
                 EXPECT_NE(said[0].text.find(part), std::string::npos) << part << said[0].text;
             EXPECT_NE(said[0].text.find(backups ? "a copy of it goes into VXLNBAK in the game's "
                                                   "directory"
@@ -103,6 +118,20 @@ TEST_F(Notices, F1ShowsTheKeysAndWhereTheCopiesGo) {
             EXPECT_EQ(Ctl("Text1", 3).Text(), text);  // the key went to no box
             EXPECT_EQ(main->ActiveControl(), &Ctl(name, index));
         }
+    }
+}
+
+// Windows' console has no job control: no Ctrl+Z there, the rest the same.
+TEST_F(Notices, TheKeysAreThoseOfTheSystem) {
+    const std::string onUnix = KeysText(state, platform::HostSystem::kUnix);
+    const std::string windows = KeysText(state, platform::HostSystem::kWindows);
+    EXPECT_NE(onUnix.find("Ctrl+Z: stop the editor"), std::string::npos);
+    EXPECT_EQ(windows.find("Ctrl+Z"), std::string::npos);
+    EXPECT_EQ(windows.find("fg"), std::string::npos);
+    EXPECT_EQ(windows.find("Ctrl+Break"), std::string::npos);
+    for (const char* both : {"Ctrl+L: draw the screen again.", "File, Exit: leave the editor."}) {
+        EXPECT_NE(onUnix.find(both), std::string::npos) << both;
+        EXPECT_NE(windows.find(both), std::string::npos) << both;
     }
 }
 

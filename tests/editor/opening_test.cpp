@@ -186,6 +186,7 @@ struct ShownCodes {
 TEST_F(Opening, CodesOutsideTheListsShowTheirReplacement) {
     const ShownCodes cases[] = {
         {{0, 0, 20, 7, 9, 0, 0, 0}, 13, 1, 2},          // above the range
+        {{0, 0, 14, 4, 7, 0, 0, 0}, 13, 1, 2},          // the first codes past it
         {{0, 0, -1, -1, -1, 0, 0, 0}, -1, -1, -1},      // no selection
         {{0, 0, -5, -2, -32768, 0, 0, 0}, -1, -1, -1},  // below -1: no selection either
         {{0, 0, 13, 3, 6, 0, 0, 0}, 13, 3, 6},          // the last codes
@@ -197,8 +198,8 @@ TEST_F(Opening, CodesOutsideTheListsShowTheirReplacement) {
     save.WriteTo(dir / "SAVE2.GAM");
     Start();
     OpenSlot(2);
-    ASSERT_EQ(Ctl("List1", 1).ListCount(), 4);
-    for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(Ctl("List1", 1).ListCount(), static_cast<int>(std::size(cases)));
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
         // Start each colony from a selection it must replace.
         for (int list : {2, 3, 4}) Ctl("List1", list).SetListIndex(0);
         Ctl("List1", 1).SetListIndex(-1);

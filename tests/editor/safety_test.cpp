@@ -4,10 +4,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "editor/editor_fixture.h"
+#include "support/failing_flushes.h"
+#include "support/file_bytes.h"
 #include "support/message_boxes.h"
 #include "support/unwritable_file.h"
 
@@ -20,6 +23,7 @@ using support::WriteFile;
 
 constexpr std::int64_t kAlpha = 3 * kPlanetRecordSize;    // Ardan's first colony
 constexpr std::int64_t kCastor = 17 * kPlanetRecordSize;  // and his second
+const std::string kWithoutACopy = "To write without a copy, start the editor with --no-backup.";
 
 std::vector<std::string> Texts(const std::vector<ShownMessage>& messages) {
     std::vector<std::string> texts;
@@ -56,6 +60,36 @@ class Safety : public EditorTest {
         return Messages([&] { backend.Key(tk::kKeyBackspace, tk::kAlt); }, std::move(answers));
     }
     fs::path Backup(const char* name) const { return dir / "VXLNBAK" / name; }
+    // A new run over a directory that holds SAVE3.GAM alone, slot 3 open.
+    void StartAfresh() {
+        app.reset();
+        state = MainWindowState{};
+        for (const auto& entry : fs::directory_iterator(dir.Path())) fs::remove_all(entry.path());
+        SampleGame().WriteTo(dir / "SAVE3.GAM");
+        SampleGame().WriteTo(dir / "SAVE1.GAM");
+        StartWithSlot(3);
+    }
+    // Every file of the directory and of VXLNBAK, by name ("VXLNBAK/SAVE3.001").
+    std::map<std::string, std::string> Files() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(dir.Path())) {
+            if (entry.is_regular_file())
+                files[entry.path().lexically_relative(dir.Path()).generic_string()] =
+                    ReadFile(entry.path());
+        }
+        return files;
+    }
+    // The directory holds exactly these files, byte for byte (named, not printed, when not).
+    void ExpectFiles(const std::map<std::string, std::string>& expected) const {
+        const std::map<std::string, std::string> files = Files();
+        std::vector<std::string> names;
+        std::vector<std::string> expectedNames;
+        for (const auto& [name, bytes] : files) names.push_back(name);
+        for (const auto& [name, bytes] : expected) expectedNames.push_back(name);
+        ASSERT_EQ(names, expectedNames);
+        for (const auto& [name, bytes] : expected)
+            EXPECT_TRUE(files.at(name) == bytes) << name << " differs";
+    }
 };
 
 TEST_F(Safety, TheFirstWriteOfARunCopiesTheSaveAsItWasLaterOnesDoNot) {
@@ -95,7 +129,8 @@ TEST_F(Safety, WithoutItsCopyNothingIsWrittenAndTheMessageSaysWhy) {
     StartWithSlot(3);
     EXPECT_EQ(WriteColonists("46"),
               std::vector<std::string>{"No copy of SAVE3.GAM could be made before writing "
-                                       "(VXLNBAK is not a folder). Nothing was written."});
+                                       "(VXLNBAK is not a folder). Nothing was written. " +
+                                       kWithoutACopy});
     EXPECT_EQ(Save(3), original);
     EXPECT_EQ(main->ActiveControl(), &Ctl("List1", 1));
     // Nothing written, nothing to undo.
@@ -111,7 +146,7 @@ TEST_F(Safety, WithoutItsCopyNothingIsWrittenAndTheMessageSaysWhy) {
                                0),
               0u)
         << refused[0];
-    EXPECT_TRUE(refused[0].ends_with("). Nothing was written.")) << refused[0];
+    EXPECT_TRUE(refused[0].ends_with("). Nothing was written. " + kWithoutACopy)) << refused[0];
     EXPECT_EQ(Save(3), original);
 }
 
@@ -154,7 +189,7 @@ TEST_F(Safety, NoKeepsTheWriteAndUndoStillWaits) {
     EXPECT_EQ(WordAt(Save(3), kAlpha + PlanetRecord::colonists), 45);
 }
 
-TEST_F(Safety, UndoLeavesWordsAnotherProgramChangedAndSaysSo) {
+TEST_F(Safety, UndoLeavesAFileAnotherProgramChangedAndSaysSo) {
     StartWithSlot(3);
     ASSERT_TRUE(WriteColonists("46").empty());
     // The game saves over the colony meanwhile, in place.
@@ -162,14 +197,15 @@ TEST_F(Safety, UndoLeavesWordsAnotherProgramChangedAndSaysSo) {
     support::PutWord(theirs, kAlpha + PlanetRecord::factories, 500);
     support::OverwriteInPlace(dir / "SAVE3.GAM", 0, theirs);
 
-    const std::vector<std::string> said = Undo({tk::kKeyEnter, tk::kKeyEnter});
-    EXPECT_EQ(said, (std::vector<std::string>{
-                        "Undo the last write to SAVE3.GAM (colony Alpha)?",
-                        "SAVE3.GAM was changed by another program since that write. Nothing was "
-                        "written; the colony is shown again as the file holds it now."}));
+    const std::string refusal =
+        "SAVE3.GAM was changed by another program since the last write to it. That write "
+        "cannot be undone over the changes. Nothing was written. VXLNBAK/SAVE3.001 holds the "
+        "saved game as it was before the writes undo would take back.";
+    EXPECT_EQ(Undo({tk::kKeyEnter, tk::kKeyEnter}), std::vector<std::string>{refusal});
     EXPECT_EQ(Save(3), theirs);
-    EXPECT_EQ(Ctl("Text1", 4).Text(), "500");
-    EXPECT_EQ(Undo(), std::vector<std::string>{"Nothing to undo in SAVE3.GAM."});
+    // Asked again, the answer stays true.
+    EXPECT_EQ(Undo(), std::vector<std::string>{refusal});
+    EXPECT_EQ(Save(3), theirs);
 }
 
 TEST_F(Safety, UndoShowsTheColonyUnderItsLeaderAgain) {
@@ -194,6 +230,117 @@ TEST_F(Safety, WritesToAnotherSavedGameWaitUntilItIsOpenAgain) {
     EXPECT_EQ(Undo(), std::vector<std::string>{"Undo the last write to SAVE3.GAM (colony Alpha)?"});
     EXPECT_EQ(Save(3), original);
     EXPECT_EQ(WordAt(Save(3), kCastor + PlanetRecord::colonists), 20);
+}
+
+// The game saves its next turn while the editor runs, after a write of the
+// editor: by a new file renamed over the name (while another slot was open),
+// in place outside the written record, or cut short. The next write copies
+// that state first, or is refused; an undo is refused, naming the copy from
+// before the run's writes. Nothing else is written.
+TEST_F(Safety, AStateTheEditorDidNotLeaveIsCopiedBeforeAWriteAndNeverUndoneInto) {
+    enum Change { kReplaced, kRewrittenInPlace, kCutShort };
+    enum Action { kWrite, kUndo };
+    constexpr std::int64_t kCut = 30000;
+    const std::string cutText = "Cannot write SAVE3.GAM: the file is shorter now (" +
+                                std::to_string(kCut) + " bytes) than when it was last written (" +
+                                std::to_string(Save(3).size()) +
+                                " bytes): another program cut it short. Nothing was written.";
+    const std::string copyText =
+        " Nothing was written. VXLNBAK/SAVE3.001 holds the saved game as it was before the "
+        "writes undo would take back.";
+    struct Case {
+        Change change;
+        Action action;
+        std::string message;  // empty: written, a copy of their state made first
+    };
+    const Case cases[] = {
+        {kReplaced, kWrite, ""},
+        {kReplaced, kUndo,
+         "SAVE3.GAM is no longer the file the last write went into: another program put "
+         "another file under its name. That write cannot be undone in it." +
+             copyText},
+        {kRewrittenInPlace, kWrite, ""},
+        {kRewrittenInPlace, kUndo,
+         "SAVE3.GAM was changed by another program since the last write to it. That write "
+         "cannot be undone over the changes." +
+             copyText},
+        {kCutShort, kWrite, cutText},
+        {kCutShort, kUndo,
+         "SAVE3.GAM is shorter now than the last write left it: another program cut it short. "
+         "That write cannot be undone in it." +
+             copyText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.change) + (c.action == kWrite ? ", a write" : ", an undo"));
+        StartAfresh();
+        const std::string original = Save(3);
+        ASSERT_TRUE(WriteColonists("46").empty());
+        // Their next turn: another colony's factories, outside the record written.
+        std::string theirs = Save(3);
+        support::PutWord(theirs, kCastor + PlanetRecord::factories, 321);
+        const fs::path save = dir / "SAVE3.GAM";
+        if (c.change == kReplaced) {
+            // While another slot is open, as the game saves when the player looks elsewhere.
+            OpenSlot(1);
+            WriteFile(dir / "SAVE3.NEW", theirs);
+            fs::rename(dir / "SAVE3.NEW", save);
+            OpenSlot(3);
+        } else if (c.change == kRewrittenInPlace) {
+            support::OverwriteInPlace(save, 0, theirs);
+        } else {
+            support::OverwriteInPlace(save, 0, theirs);
+            fs::resize_file(save, kCut);
+            theirs.resize(kCut);
+        }
+
+        std::map<std::string, std::string> expected = {
+            {"SAVE1.GAM", Save(1)}, {"SAVE3.GAM", theirs}, {"VXLNBAK/SAVE3.001", original}};
+        const std::vector<std::string> said =
+            c.action == kWrite ? WriteColonists("47") : Undo({tk::kKeyEnter});
+        if (c.message.empty()) {
+            EXPECT_TRUE(said.empty()) << said.front();
+            expected["VXLNBAK/SAVE3.002"] = theirs;
+            support::PutWord(expected["SAVE3.GAM"], kAlpha + PlanetRecord::colonists, 47);
+            support::PutWord(expected["SAVE3.GAM"], kAlpha + PlanetRecord::colonists + 2, 46);
+            // Only the write into their state is undone, back to their state.
+            EXPECT_EQ(Undo({tk::kKeyEnter}).size(), 1u);
+            EXPECT_EQ(Save(3), theirs);
+            EXPECT_EQ(Undo(), std::vector<std::string>{"Nothing to undo in SAVE3.GAM."});
+            expected["SAVE3.GAM"] = theirs;
+        } else {
+            EXPECT_EQ(said, std::vector<std::string>{c.message});
+        }
+        ExpectFiles(expected);
+    }
+}
+
+// A flush that fails: the colony's write is reported as not complete and
+// nothing is recorded to undo; a copy's is reported and the copy is nowhere.
+TEST_F(Safety, AFailedFlushIsReportedAndNothingCountsAsDone) {
+    const std::string ioError = platform::Error::FromSystem(support::kIoError).Reason();
+    const std::string original = Save(3);
+    StartWithSlot(3);
+    {
+        support::FailingFlushes failing(file_access::Flushed::kCopy);
+        EXPECT_EQ(WriteColonists("46"),
+                  std::vector<std::string>{
+                      "No copy of SAVE3.GAM could be made before writing (copying into "
+                      "VXLNBAK/SAVE3.001 failed: " +
+                      ioError + "). Nothing was written. " + kWithoutACopy});
+    }
+    ExpectFiles({{"SAVE3.GAM", original}});
+
+    {
+        support::FailingFlushes failing(file_access::Flushed::kSave);
+        EXPECT_EQ(WriteColonists("46"),
+                  std::vector<std::string>{"Cannot write SAVE3.GAM: " + ioError +
+                                           ". The colony was not written completely."});
+    }
+    EXPECT_EQ(ReadFile(Backup("SAVE3.001")), original);
+    EXPECT_EQ(Undo(), std::vector<std::string>{"Nothing to undo in SAVE3.GAM."});
+    // What that write left is the editor's own: the next write makes no second copy.
+    EXPECT_TRUE(WriteColonists("47").empty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "VXLNBAK"), fs::directory_iterator()), 1);
 }
 
 }  // namespace

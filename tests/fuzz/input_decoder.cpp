@@ -2,12 +2,13 @@
 // arrives on the terminal. The first byte chooses how the rest is cut into
 // reads and whether the terminal sends UTF-8. The rest is decoded as one read
 // and as several reads at the same moment: both must give the same events.
-// After every read the decoder holds bytes back exactly while it has a
-// deadline, that deadline is the read's time plus the Esc delay, nothing
-// expires before it and everything does at it (else the input loop would
-// wait forever, or wake up in a loop).
+// After every read the decoder has a deadline exactly while it holds bytes
+// back or a paste is open: the read's time plus the Esc delay, or plus the
+// paste's silence when nothing is held. Nothing expires before it and
+// everything does at it, a paste without its end mark included (else the
+// input loop would wait forever, or wake up in a loop).
 
-#include "toolkit/terminal/input_decoder.h"
+#include "toolkit/vt/input_decoder.h"
 
 #include <chrono>
 #include <string>
@@ -72,20 +73,30 @@ Decoded Decode(const std::vector<std::string_view>& reads, const DecoderOptions&
         if (!fed.ends_with(held)) return {{}, "held bytes are not the last ones read"};
         if (held.size() > kHeldLimit)
             return {{}, "holds back " + std::to_string(held.size()) + " bytes"};
-        if (decoder.Deadline().has_value() != !held.empty())
-            return {{}, held.empty() ? "a deadline with nothing held" : "bytes held, no deadline"};
+        const bool waiting = !held.empty() || decoder.Pasting();
+        if (decoder.Deadline().has_value() != waiting)
+            return {{},
+                    waiting ? "bytes held or a paste open, no deadline"
+                            : "a deadline with nothing held and no paste"};
         const auto deadline = decoder.Deadline();
-        if (deadline && *deadline != now + options.escDelay)
-            return {{}, "deadline is not the read's time plus the Esc delay"};
+        const auto delay = held.empty() ? options.pasteSilence : options.escDelay;
+        if (deadline && *deadline != now + delay)
+            return {{}, "deadline is not the read's time plus the Esc delay or paste silence"};
     }
-    if (const auto deadline = decoder.Deadline()) {
+    // The held bytes' deadline, then an open paste's.
+    for (int round = 0; round < 2; ++round) {
+        const auto deadline = decoder.Deadline();
+        if (!deadline) break;
         const std::string before(decoder.Held());
-        if (!decoder.Expire(*deadline - Clock::duration(1)).empty() || decoder.Held() != before)
-            return {{}, "held bytes expired before their deadline"};
+        const bool pasting = decoder.Pasting();
+        if (!decoder.Expire(*deadline - Clock::duration(1)).empty() || decoder.Held() != before ||
+            decoder.Pasting() != pasting)
+            return {{}, "held bytes or a paste expired before their deadline"};
         take(decoder.Expire(*deadline));
-        if (!decoder.Held().empty() || decoder.Deadline())
-            return {{}, "bytes still held after their deadline"};
+        if (!decoder.Held().empty()) return {{}, "bytes still held after their deadline"};
     }
+    if (decoder.Deadline() || decoder.Pasting())
+        return {{}, "a paste still open after its silence"};
     return out;
 }
 

@@ -7,8 +7,12 @@
 // Two layouts: a file of exactly 59,036 bytes whose four header words at
 // 58,066 are in range is the game's 1.3 release (leaders at 57,786, as many
 // as the header counts; the stars' records only, no end at a slider of 100;
-// names end at their first zero byte). Any other file is the documented
-// layout (leaders at 57,764; up to 108 records, ending at 100 at +88).
+// names end at their first zero byte), unless its bytes at 57,764 read as a
+// documented leader table (two to six ASCII names, each padded with zeros
+// and blanks) while those at 57,786 do not read as the release's (as many
+// ASCII names as the header counts, each ended by a zero byte). Any other
+// file is the documented layout (leaders at 57,764; up to 108 records,
+// ending at 100 at +88).
 
 #include <cstdint>
 #include <string>
@@ -38,7 +42,37 @@ struct SaveGame {
             return Word(offset) >= low && Word(offset) <= high;
         };
         return size == 59036 && in(58066, 2, 6) && in(58068, 0, 4) && in(58070, 24, 108) &&
-               in(58072, 0, 3);
+               in(58072, 0, 3) && !(DocumentedLeaderTable() && !Release13LeaderTable());
+    }
+    bool Release13LeaderTable() const {
+        for (int i = 0; i < Word(58066); ++i) {
+            const std::int64_t entry = 57786 + 15 * i;
+            if (Byte(entry) == 0 && Byte(entry + 1) == 0) return false;
+            int length = 0;
+            while (length < 15 && Byte(entry + length) != 0) {
+                if (Byte(entry + length) < ' ' || Byte(entry + length) > '~') return false;
+                ++length;
+            }
+            if (length == 15) return false;
+        }
+        return true;
+    }
+    bool DocumentedLeaderTable() const {
+        int names = 0;
+        for (; names < 6; ++names) {
+            const std::int64_t entry = 57764 + 15 * names;
+            if (Byte(entry) == 0 && Byte(entry + 1) == 0) break;
+            bool padding = false;
+            for (int i = 0; i < 15; ++i) {
+                const std::uint8_t byte = Byte(entry + i);
+                if (byte == 0) {
+                    padding = true;
+                } else if (byte < ' ' || byte > '~' || (padding && byte != ' ')) {
+                    return false;
+                }
+            }
+        }
+        return names >= 2;
     }
     // `count` bytes from `offset` (in the release only those before the first
     // zero byte), blanks at the end removed.

@@ -16,7 +16,7 @@
 
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/scratch.h"
-#include "toolkit/terminal/terminfo.h"
+#include "toolkit/terminal/terminfo_file.h"
 
 namespace vexlan::fuzz {
 namespace {

@@ -1,8 +1,10 @@
 // The file services: which names are opened at all, what a positioned read
 // gives at the end, the identity of an open file against its name, the lock
-// two open files of one program queue behind, and the file-size limit.
+// two open files of one program queue behind and that outlives another's
+// close, and the file-size limit.
 #include "platform/file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -10,6 +12,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -153,6 +156,45 @@ TEST(File, TwoOpenFilesOfOneProgramQueueBehindEachOthersLock) {
     first->Unlock(10, 20);
     waiter.join();
     EXPECT_TRUE(locked.load());
+}
+
+// Another program finds the range locked for as long as the open file holds
+// it, though another open file of the same file was closed meanwhile (POSIX's
+// own locks belong to the process and would be dropped by that close).
+TEST(File, ALockOutlivesTheCloseOfAnotherOpenFileOfTheSameFile) {
+    using std::chrono::milliseconds;
+    TempDir dir;
+    WriteFile(dir / "file", std::string(100, 'a'));
+    Result<File> holder = OpenRegularFile(dir / "file", Access::kReadWrite);
+    ASSERT_TRUE(holder);
+    ASSERT_FALSE(holder->LockForWriting(10, 20, milliseconds(0)));
+    {
+        Result<File> other = OpenRegularFile(dir / "file", Access::kRead);
+        ASSERT_TRUE(other);
+        EXPECT_FALSE(other->Close());
+    }
+    auto lockedInAChild = [&dir] {
+        pid_t child = ::fork();
+        if (child == 0) {
+            // The system's own answer, as another program gets it: the child's
+            // copy of this program's state is no other program's.
+            const int fd = ::open((dir / "file").c_str(), O_RDWR);
+            struct flock range {};
+            range.l_type = F_WRLCK;
+            range.l_whence = SEEK_SET;
+            range.l_start = 15;
+            range.l_len = 1;
+            const bool locked = fd >= 0 && ::fcntl(fd, F_SETLK, &range) != 0 &&
+                                (errno == EAGAIN || errno == EACCES);
+            ::_exit(locked ? 0 : 1);
+        }
+        int status = 0;
+        return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+               WEXITSTATUS(status) == 0;
+    };
+    EXPECT_TRUE(lockedInAChild()) << "the close of the other open file dropped the lock";
+    holder->Unlock(10, 20);
+    EXPECT_FALSE(lockedInAChild()) << "the lock outlived its Unlock";
 }
 
 // In a child, so the lowered limit stays there: the limit is known before a

@@ -40,11 +40,33 @@ TEST(WindowsFile, TheReadOnlyAttributeIsAFileWithoutWriteBits) {
     ASSERT_TRUE(either);
     EXPECT_FALSE(either->Writable());
     EXPECT_EQ(OpenRegularFile(dir / "file", Access::kReadWrite).GetError().Kind(),
-              ErrorKind::kNoAccess);
-    EXPECT_EQ(CheckMayWrite(dir / "file").Kind(), ErrorKind::kNoAccess);
+              ErrorKind::kReadOnly);
+    EXPECT_EQ(CheckMayWrite(dir / "file").Kind(), ErrorKind::kReadOnly);
     SetAttributes(dir / "file", FILE_ATTRIBUTE_NORMAL);
     EXPECT_FALSE(CheckMayWrite(dir / "file"));
     Result<File> writing = OpenRegularFile(dir / "file", Access::kReadWriteElseRead);
+    ASSERT_TRUE(writing);
+    EXPECT_TRUE(writing->Writable());
+}
+
+// The game (or DOSBox, OneDrive, a virus scanner) holding the file open and
+// sharing only reading: the refusal says so, not that the file is read-only,
+// and once it lets go writing works again.
+TEST(WindowsFile, AFileHeldWithoutSharedWritingIsInUse) {
+    TempDir dir;
+    WriteFile(dir / "file", "abc");
+    HANDLE holder =
+        CreateFileW((dir / "file").c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const Error refused = OpenRegularFile(dir / "file", Access::kReadWrite).GetError();
+    EXPECT_EQ(refused.Kind(), ErrorKind::kInUse);
+    EXPECT_EQ(refused.SystemCode(), static_cast<int>(ERROR_SHARING_VIOLATION));
+    Result<File> either = OpenRegularFile(dir / "file", Access::kReadWriteElseRead);
+    ASSERT_TRUE(either);
+    EXPECT_FALSE(either->Writable());
+    CloseHandle(holder);
+    Result<File> writing = OpenRegularFile(dir / "file", Access::kReadWrite);
     ASSERT_TRUE(writing);
     EXPECT_TRUE(writing->Writable());
 }

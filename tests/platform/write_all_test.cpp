@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/posix/pipe.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
@@ -25,7 +26,7 @@ std::string Pattern(std::size_t size) {
 
 TEST(WriteAll, ANonBlockingPipeThatTakesALittleAtATimeGetsEveryByte) {
     int ends[2];
-    ASSERT_EQ(::pipe2(ends, O_NONBLOCK | O_CLOEXEC), 0);
+    ASSERT_EQ(platform::MakePipe(ends, true), 0);
     const std::string sent = Pattern(1 << 20);
     std::string got;
     std::thread reader([&] {
@@ -49,7 +50,7 @@ TEST(WriteAll, AFailureIsReportedWithItsReason) {
         ::close(full);
     }
     int ends[2];
-    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    ASSERT_EQ(platform::MakePipe(ends, false), 0);
     EXPECT_EQ(WriteAll(ends[0], "abc", 3), EBADF) << "the read end takes no writing";
     ::close(ends[0]);
     ::close(ends[1]);

@@ -151,6 +151,10 @@ TEST(HostileSaves, ASparseSaveOfGigabytesIsEditedInPlace) {
     const Stamp after = StampOf(save);
     EXPECT_EQ(after.size, kSixGigabytes);
     EXPECT_EQ(after.blocks, before.blocks);  // nothing was filled in
+    // Its copy keeps the holes: as long, and no more on the disk than the save.
+    const Stamp copy = StampOf(dir / "VXLNBAK" / "SAVE1.001");
+    EXPECT_EQ(copy.size, kSixGigabytes);
+    EXPECT_LE(copy.blocks, before.blocks);
     std::string expected = game;
     const std::int64_t colonists = 2 * kPlanetRecordSize + PlanetRecord::colonists;
     expected[colonists] = 77;

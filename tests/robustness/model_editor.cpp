@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "appearance/settings_file.h"
+#include "editor/savegame/backups.h"
 #include "fuzz/plain_savegame.h"
 #include "support/byte_image.h"
 #include "toolkit/input.h"
@@ -313,9 +314,20 @@ void Editor::PressWrite() {
         FocusTo(kColonies);
         return;
     }
-    // The first write to a saved game in the run copies it first, as it was.
-    if (backedUp.insert(openSlot).second)
-        files["VXLNBAK/SAVE" + std::to_string(openSlot) + ".001"] = files.at(file);
+    // A state of the file the editor did not leave there is copied first.
+    const std::string& now = files.at(file);
+    const auto leftThere = left.find(file);
+    if (!copied[file].contains(now) && (leftThere == left.end() || leftThere->second != now)) {
+        const auto copyName = [this](int number) {
+            const std::string digits = std::to_string(number);
+            return "VXLNBAK/SAVE" + std::to_string(openSlot) + "." +
+                   std::string(3 - digits.size(), '0') + digits;
+        };
+        const int number = ++copies[openSlot];
+        files[copyName(number)] = now;
+        copied[file].insert(now);
+        if (number > kBackupsKept) files.erase(copyName(number - kBackupsKept));
+    }
     ColonyValues v;
     v.maxPopulation = Clamp16(LeadingNumber(boxes[kMaxPopulation].text));
     v.pollution = Clamp16(LeadingNumber(boxes[kPollution].text));
@@ -338,6 +350,7 @@ void Editor::PressWrite() {
     PutWord(bytes, r + 62, v.factories);
     PutWord(bytes, r + 94, v.bases);
     shownWords = WrittenWords(bytes, r);
+    left[file] = bytes;
     FocusTo(kColonies);
 }
 

@@ -61,7 +61,11 @@ class Editor {
     int focus = kLeaders;
     int beeps = 0;
     std::map<std::string, std::string> files;  // VXLNBAK's as "VXLNBAK/name"
-    std::set<int> backedUp;                    // the slots copied into VXLNBAK
+    // By saved game: what the run's copies into VXLNBAK hold, and what the
+    // editor's last write left; a write into any other state copies it first.
+    std::map<std::string, std::set<std::string>> copied;
+    std::map<std::string, std::string> left;
+    std::map<int, int> copies;  // by slot: the last copy's number
     // The written words of the shown colony as they were read for showing;
     // empty while no colony is shown.
     std::vector<std::int16_t> shownWords;

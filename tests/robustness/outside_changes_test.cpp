@@ -192,7 +192,9 @@ TEST(OutsideChanges, AChangeAtTheMomentOfTheWriteIsNeverPassedOverInSilence) {
         {"cut short before the colony",
          Moment::kWhileReadingAgain,
          [](const fs::path& dir) { fs::resize_file(dir / "SAVE1.GAM", kCut); },
-         nothing + "the file has become too short to hold this colony. Nothing was written.",
+         nothing + "the file is shorter now (" + std::to_string(kCut) +
+             " bytes) than when it was opened (" + std::to_string(original.size()) +
+             " bytes): another program cut it short. Nothing was written.",
          {{"SAVE1.GAM", original.substr(0, kCut)}}},
         // What lies between the cut and the record reads as zeros either way.
         {"cut short before the colony",

@@ -54,7 +54,7 @@ TEST(WriteFaults, AnUnwritableSaveIsListedAndTheFailedWriteReported) {
     const auto messages = EditAndWrite(program, 1);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, "Vexlan Editor");
-    EXPECT_EQ(messages[0].text, WriteFailure("the file is read-only"));
+    EXPECT_EQ(messages[0].text, WriteFailure(locked.Reason()));
     EXPECT_EQ(program.Ctl("List1", 1).ListCount(), 2);  // still listed and shown
     EXPECT_EQ(Snapshot(dir.Path()), before);
     EXPECT_EQ(ReadFile(save), SmallGame().Bytes());
@@ -121,21 +121,37 @@ TEST(WriteFaults, AFullDiskFailsTheWriteAndSaysWhetherAnyOfTheRecordLanded) {
     }
 }
 
-TEST(WriteFaults, AFullDiskStopsTheFirstWriteAtItsCopyAndNothingIsWritten) {
-    TinyDisk disk(32 * kPage);
-    if (!disk.Active()) GTEST_SKIP() << kNoMountSkip;
-    const fs::path save = disk.Path() / "SAVE1.GAM";
-    SmallGame().WriteTo(save);
-    fs::create_directory(disk.Path() / "VXLNBAK");
-    disk.FillUp();
-    Program program(disk.Path());
-    const auto messages = EditAndWrite(program, 0);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text,
-              "No copy of SAVE1.GAM could be made before writing (copying into "
-              "VXLNBAK/SAVE1.001 failed: No space left on device). Nothing was written.");
-    EXPECT_EQ(ReadFile(save), SmallGame().Bytes());
-    EXPECT_TRUE(fs::is_empty(disk.Path() / "VXLNBAK"));
+// The copy is refused before it begins when the disk has no room for it,
+// and leaves nothing: the folder goes too when it was made for it.
+TEST(WriteFaults, ADiskWithoutRoomForTheCopyStopsTheFirstWriteAndNothingIsWritten) {
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "a full disk, VXLNBAK there" : "room for the folder only");
+        TinyDisk disk(32 * kPage);
+        if (!disk.Active()) GTEST_SKIP() << kNoMountSkip;
+        const fs::path save = disk.Path() / "SAVE1.GAM";
+        SmallGame().WriteTo(save);
+        if (full) {
+            fs::create_directory(disk.Path() / "VXLNBAK");
+            disk.FillUp();
+        }
+        Program program(disk.Path());
+        const auto messages = EditAndWrite(program, 0);
+        ASSERT_EQ(messages.size(), 1u);
+        const std::string& text = messages[0].text;
+        const std::string start =
+            "No copy of SAVE1.GAM could be made before writing (the disk has too little free "
+            "space for a copy of SAVE1.GAM (61440 bytes needed, ";
+        EXPECT_EQ(text.substr(0, start.size()), start);
+        const std::string end =
+            " free)). Nothing was written. To write without a copy, start the editor with "
+            "--no-backup.";
+        EXPECT_EQ(text.substr(text.size() - std::min(text.size(), end.size())), end);
+        EXPECT_EQ(ReadFile(save), SmallGame().Bytes());
+        EXPECT_EQ(fs::exists(disk.Path() / "VXLNBAK"), full);
+        if (full) {
+            EXPECT_TRUE(fs::is_empty(disk.Path() / "VXLNBAK"));
+        }
+    }
 }
 
 // The settings file rewritten in place on a full disk: the new text covers

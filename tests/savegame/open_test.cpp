@@ -105,7 +105,7 @@ TEST(OpenSlot, ReadOnlyFileListsButRefusesToWriteAndStaysIdentical) {
     const WriteResult result = testing::ShowAndWrite(*opened.game, colonies[0].offset, values);
     EXPECT_EQ(result.outcome, WriteOutcome::kNothingWritten);
     EXPECT_EQ(result.error.file, "SAVE1.GAM");
-    EXPECT_EQ(result.error.reason, "the file is read-only");
+    EXPECT_EQ(result.error.reason, readOnly.Reason());
     opened.game.reset();
     EXPECT_EQ(testing::ReadFile(path), image);
 }

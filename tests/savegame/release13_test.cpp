@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "editor/savegame/savegame.h"
 #include "savegame/fixture.h"
 #include "support/portable.h"
 #include "support/release13_save_builder.h"
+#include "support/save_file_builder.h"
 #include "support/save_queries.h"
 
 namespace vexlan {
@@ -91,7 +96,7 @@ TEST(SaveLayout, OnlyTheReleaseSizeWithEveryHeaderWordInRangeIsTheRelease) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(LayoutOf(c.size, c.header), c.expected);
+        EXPECT_EQ(HeaderAdmitsRelease13(c.size, c.header), c.expected == SaveLayout::kRelease13);
 
         TempDir dir;
         Release13SaveBuilder save = ResearchGame();
@@ -105,7 +110,115 @@ TEST(SaveLayout, OnlyTheReleaseSizeWithEveryHeaderWordInRangeIsTheRelease) {
         EXPECT_EQ(Offsets(game->ScanColonies(0)), expectedOffsets);
     }
     // All 108 records in use (read in Release13Colonies below).
-    EXPECT_EQ(LayoutOf(kRelease13FileSize, {6, 4, 108, 3}), SaveLayout::kRelease13);
+    EXPECT_TRUE(HeaderAdmitsRelease13(kRelease13FileSize, {6, 4, 108, 3}));
+}
+
+// A documented file of the release's size whose words at the release's header
+// happen to be in range: its own leader table tells it apart, so its leaders
+// come from 57,764 and the slider of 100 on record 10 ends the scan.
+TEST(SaveLayout, ADocumentedLeaderTableKeepsTheDocumentedLayoutWhateverTheHeader) {
+    using support::SaveFileBuilder;
+    struct Case {
+        const char* what;
+        std::function<void(SaveFileBuilder&)> leaders;
+        SaveLayout expected;
+        std::vector<std::string> listed;  // when documented
+    };
+    // The documented layout keeps a name's zero bytes.
+    auto withZeros = [](std::string name) {
+        name.resize(static_cast<std::size_t>(kLeaderNameSize), '\0');
+        return name;
+    };
+    auto zeroPadded = [&](SaveFileBuilder& save, int index, const std::string& name) {
+        save.Text(kLeaderTableOffset + kLeaderNameSize * index, withZeros(name));
+    };
+    const Case cases[] = {
+        {"four names padded with zeros",
+         [&](SaveFileBuilder& save) {
+             zeroPadded(save, 0, "Ardent");
+             zeroPadded(save, 1, "Brisa");
+             zeroPadded(save, 2, "Corvan");
+             zeroPadded(save, 3, "Dray");
+             save.EndLeaders(4);
+         },
+         SaveLayout::kDocumented,
+         {withZeros("Ardent"), withZeros("Brisa"), withZeros("Corvan"), withZeros("Dray")}},
+        {"four names padded with blanks",
+         [](SaveFileBuilder& save) {
+             save.Leader(0, "Ardent").Leader(1, "Brisa").Leader(2, "Corvan").Leader(3, "Dray");
+             save.EndLeaders(4);
+         },
+         SaveLayout::kDocumented,
+         {"Ardent", "Brisa", "Corvan", "Dray"}},
+        {"six names, no end mark",
+         [&](SaveFileBuilder& save) {
+             save.Leader(0, "Ardent").Leader(1, "Brisa").Leader(2, "Corvan Hale Jr.");
+             zeroPadded(save, 3, "Dray  ");  // blanks, then zeros
+             save.Leader(4, "Elthe").Leader(5, "Fenwick");
+         },
+         SaveLayout::kDocumented,
+         {"Ardent", "Brisa", "Corvan Hale Jr.", withZeros("Dray  "), "Elthe", "Fenwick"}},
+        // Too little to tell a table from other data: the header decides.
+        {"one name",
+         [](SaveFileBuilder& save) { save.Leader(0, "Ardent").EndLeaders(1); },
+         SaveLayout::kRelease13,
+         {}},
+        {"a control byte in a name",
+         [](SaveFileBuilder& save) {
+             save.Leader(0, "Ardent").Leader(1, "Bri\x01sa").EndLeaders(2);
+         },
+         SaveLayout::kRelease13,
+         {}},
+        {"a letter after the padding",
+         [&](SaveFileBuilder& save) {
+             save.Leader(0, "Ardent");
+             zeroPadded(save, 1, "Brisa");
+             save.Text(kLeaderTableOffset + kLeaderNameSize + 9, "x");
+             save.EndLeaders(2);
+         },
+         SaveLayout::kRelease13,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes(static_cast<std::size_t>(kRelease13FileSize), '\0');
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>(1 + (i * 37 + 11) % 253);
+        SaveFileBuilder save(std::move(bytes));
+        save.NoListedOwners();
+        save.Planet(3, {"Vega", 0, {}}).Planet(30, {"Rigel", 0, {}});
+        save.Word(Record(10) + PlanetRecord::scanStop, kScanStopValue);
+        save.Word(kRelease13HeaderOffset, 4).Word(kRelease13HeaderOffset + 2, 2);
+        save.Word(kRelease13HeaderOffset + 4, 48).Word(kRelease13HeaderOffset + 6, 1);
+        c.leaders(save);
+
+        TempDir dir;
+        auto game = Open(dir, save.Bytes());
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(game->Layout(), c.expected);
+        EXPECT_EQ(SlotLayout(2, dir.Path()), c.expected);
+        if (c.expected != SaveLayout::kDocumented) continue;
+        EXPECT_EQ(game->ReadLeaderNames(), c.listed);
+        EXPECT_EQ(Offsets(game->ScanColonies(0)), std::vector<std::int64_t>{Record(3)});
+    }
+}
+
+// Text in the 22 bytes before the release's table makes the documented
+// reading a table of two names ("...Ardent" and the start of the release's
+// first entry); the release's own reading is a table too, so it stays the release.
+TEST(SaveLayout, TextBeforeTheReleasesLeaderTableLeavesItTheRelease) {
+    TempDir dir;
+    Release13SaveBuilder save = ResearchGame();
+    save.Header({3, 2, 48, 1});
+    std::string bytes = save.Bytes();
+    const std::string text = "abcdefghijklmnopqrstuv";
+    ASSERT_EQ(kLeaderTableOffset + static_cast<std::int64_t>(text.size()),
+              kRelease13LeaderTableOffset);
+    bytes.replace(static_cast<std::size_t>(kLeaderTableOffset), text.size(), text);
+    auto game = Open(dir, bytes);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->Layout(), SaveLayout::kRelease13);
+    EXPECT_EQ(game->ReadLeaderNames(), (std::vector<std::string>{"Ardent", "Brisa", "Corvan"}));
 }
 
 TEST(SaveLayout, TheFilesOfTheDocumentedTestsStayDocumented) {

@@ -343,5 +343,30 @@ TEST(WriteColonyValues, AFileWithoutWriteBitsIsReadOnlyForEveryoneTheSuperuserTo
     }
 }
 
+// What kept the file from being opened for writing may let go while it is
+// open: each write asks again, and a refusal then says its own kind.
+TEST(WriteColonyValues, AFileOpenedReadOnlyIsOpenedForWritingAgainAtEachWrite) {
+    const std::int64_t r = kPlanetRecordSize * 3;
+    const fs::perms readOnly =
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    TempDir dir;
+    const fs::path save = dir / "SAVE1.GAM";
+    testing::WriteFile(save, testing::FullSizeImage());
+    fs::permissions(save, readOnly);
+    OpenResult opened = OpenSlot(1, dir.Path());
+    ASSERT_NE(opened.game, nullptr) << Message(opened.error);
+    ASSERT_TRUE(opened.game->ReadOnly());
+
+    WriteResult refused = testing::ShowAndWrite(*opened.game, r, {1, 2, 3, 1, 2, 5, 6, 7});
+    EXPECT_EQ(refused.outcome, WriteOutcome::kNothingWritten);
+    EXPECT_EQ(refused.error.kind, platform::ErrorKind::kReadOnly);
+
+    fs::permissions(save, readOnly | fs::perms::owner_write);
+    const WriteResult written = testing::ShowAndWrite(*opened.game, r, {1, 2, 3, 1, 2, 5, 6, 7});
+    EXPECT_EQ(written.outcome, WriteOutcome::kWritten) << Message(written.error);
+    EXPECT_FALSE(opened.game->ReadOnly());
+    EXPECT_EQ(opened.game->ReadColonyValues(r).colonists, 5);
+}
+
 }  // namespace
 }  // namespace vexlan

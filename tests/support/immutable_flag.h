@@ -3,7 +3,7 @@
 // The file system's immutable flag (what chattr +i sets): not even the
 // superuser may write, rename or remove an entry that carries it.
 
-#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+#ifdef __linux__
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -14,8 +14,8 @@
 
 namespace vexlan::support {
 
-#if defined(_WIN32) || defined(__EMSCRIPTEN__)
-// Windows has no such flag, nor a browser's file system.
+#ifndef __linux__
+// Windows has no such flag, and the other systems' (chflags) is not tried.
 inline bool SetImmutableFlag(const std::filesystem::path& /*path*/, bool /*on*/) {
     return false;
 }

@@ -47,6 +47,19 @@ inline bool IsSuperuser() {
 #endif
 }
 
+// Gives `path` to a user that is neither this one nor the superuser; false
+// where that cannot be done (not the superuser, Windows, or a page, whose
+// folders know no other users), and the test that needs it skips that case.
+inline bool GiveToAnotherUser(const std::filesystem::path& path) {
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
+    (void)path;
+    return false;
+#else
+    constexpr uid_t kSomeoneElse = 4242;
+    return ::geteuid() == 0 && ::chown(path.c_str(), kSomeoneElse, kSomeoneElse) == 0;
+#endif
+}
+
 // Makes `link` a symbolic link to `target`; false where that cannot be
 // done (Wine has no symbolic links), and the test that needs one is skipped.
 inline bool MakeSymlink(const std::filesystem::path& target, const std::filesystem::path& link) {

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <utility>
+
+#include "platform/error.h"
 
 #ifdef _WIN32
 namespace vexlan::support {
@@ -34,6 +37,8 @@ class UnwritableFile {
     UnwritableFile(const UnwritableFile&) = delete;
     UnwritableFile& operator=(const UnwritableFile&) = delete;
     bool Active() const { return active_; }
+    // The reason a write to it is refused with.
+    std::string Reason() const { return "the file is read-only"; }
 
   private:
     void Undo() {
@@ -54,6 +59,8 @@ class UnwritableFile {
 #else
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "support/immutable_flag.h"
 
@@ -80,6 +87,11 @@ class UnwritableFile {
     // False, with nothing left changed, where this file system cannot make
     // the entry unwritable: the test should skip.
     bool Active() const { return active_; }
+    // The reason a write to it is refused with: the system's for an
+    // immutable file, the program's own for one without write bits.
+    std::string Reason() const {
+        return immutable_ ? platform::Error::FromSystem(EPERM).Reason() : "the file is read-only";
+    }
 
   private:
     void Undo() {

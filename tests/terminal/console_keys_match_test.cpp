@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "terminal/describe.h"
-#include "toolkit/terminal/input_decoder.h"
+#include "toolkit/vt/input_decoder.h"
 #include "toolkit/windows/console_keys.h"
 #include "windows/console_key_cases.h"
 

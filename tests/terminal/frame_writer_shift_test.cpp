@@ -7,7 +7,7 @@
 
 #include "terminal/emulator.h"
 #include "terminal/writer_checks.h"
-#include "toolkit/terminal/frame_writer.h"
+#include "toolkit/vt/frame_writer.h"
 
 namespace tk::terminal {
 namespace {
@@ -76,10 +76,10 @@ TEST(FrameWriterShift, ADraggedWindowShiftsTheRowsWhereTheTerminalCan) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WriterOptions options;
+        TerminalTraits options;
         options.eraseChars = true;
         options.shiftRows = c.shiftRows;
-        WriterOptions plainOptions = options;
+        TerminalTraits plainOptions = options;
         plainOptions.shiftRows = false;
         // Where the terminal is narrower, the view holds the window where it ends up.
         const Rect window{c.to, 2, 42, 13};
@@ -135,7 +135,7 @@ TEST(FrameWriterShift, AShiftIsSentOnlyWhereItIsShorter) {
         // The cursor goes on along the row from where the kept way left it.
         after.cursorCol = 30;
         after.cursorRow = 5;
-        WriterOptions options;
+        TerminalTraits options;
         options.shiftRows = true;
         FrameWriter writer(options);
         FrameWriter plainWriter;
@@ -161,19 +161,28 @@ TEST(FrameWriterShift, AShiftIsSentOnlyWhereItIsShorter) {
 // mode and way of sending runs: the emulator always shows the latest frame
 // and the cursor stands where the frame puts it.
 TEST(FrameWriterShift, RowsShiftedAtRandomStayExact) {
-    constexpr TerminalQuirks kConsole{true, true};
-    const WriterOptions cases[] = {
-        {true, ColorMode::kSixteen, {}, true, RepeatGlyphs::kAll, true, true},
-        {true, ColorMode::kIndexed256, {}, false, RepeatGlyphs::kNone, false, true},
-        {true, ColorMode::kTrueColor, {}, true, RepeatGlyphs::kSingleByte, false, true},
-        {true, ColorMode::kMonochrome, {}, true, RepeatGlyphs::kNone, false, true},
-        {false, ColorMode::kSixteen, kConsole, true, RepeatGlyphs::kNone, false, true},
+    const TerminalTraits cases[] = {
+        {.eraseChars = true,
+         .repeat = RepeatGlyphs::kAll,
+         .underlineAccessKeys = true,
+         .shiftRows = true},
+        {.colors = ColorMode::kIndexed256, .shiftRows = true},
+        {.colors = ColorMode::kTrueColor,
+         .eraseChars = true,
+         .repeat = RepeatGlyphs::kSingleByte,
+         .shiftRows = true},
+        {.colors = ColorMode::kMonochrome, .eraseChars = true, .shiftRows = true},
+        {.utf8 = false,
+         .boldForBright = true,
+         .blinkForBrightBackground = true,
+         .eraseChars = true,
+         .shiftRows = true},
     };
     std::mt19937 random(2024);
     auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    for (const WriterOptions& options : cases) {
+    for (const TerminalTraits& options : cases) {
         SCOPED_TRACE("mode " + std::to_string(static_cast<int>(options.colors)) +
-                     (options.quirks.Any() ? " with the quirks" : ""));
+                     (options.boldForBright ? " with the quirks" : ""));
         Placement where = PlaceGrid(80, 25, 25);
         ScreenBuffer frame = testing::Sampler(25);
         FrameWriter writer(options);

@@ -1,4 +1,4 @@
-#include "toolkit/terminal/frame_writer.h"
+#include "toolkit/vt/frame_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -166,12 +166,12 @@ TEST(FrameWriter, BlanksAreSentByWhatShowsOfThem) {
             for (int col = 1; col < 80; col += 2) frame.At(col, row) = Cell{' ', c.blanks};
         }
         Placement where = PlaceGrid(80, 25, 25);
-        FrameWriter writer(WriterOptions{true, c.mode, {}});
+        FrameWriter writer(TerminalTraits{.colors = c.mode});
         Emulator terminal(25, 80);
         std::string bytes = writer.Render(frame, where);
         terminal.Feed(bytes);
         EXPECT_EQ(SgrCount(bytes), c.sgr);
-        ExpectShows(terminal, frame, where, "", WriterOptions{true, c.mode, {}});
+        ExpectShows(terminal, frame, where, "", TerminalTraits{.colors = c.mode});
         for (int row = 0; row < 25; ++row)
             for (int col = 1; col < 80; col += 2) frame.At(col, row).attr = c.changed;
         EXPECT_EQ(writer.Render(frame, where), "");
@@ -231,26 +231,33 @@ TEST(FrameWriter, ManyIncrementalFramesStayExact) {
     std::mt19937 random(1234);
     struct Case {
         int columns;
-        WriterOptions options;
+        TerminalTraits options;
     };
-    constexpr TerminalQuirks kConsole{true, true};
     for (auto [columns, options] :
-         {Case{80, {true, ColorMode::kSixteen, {}, false, RepeatGlyphs::kNone}},
-          {83, {true, ColorMode::kSixteen, {}, false, RepeatGlyphs::kNone}},
-          {80, {true, ColorMode::kIndexed256, {}, false, RepeatGlyphs::kNone}},
-          {81, {true, ColorMode::kTrueColor, {}, false, RepeatGlyphs::kNone}},
-          {80, {true, ColorMode::kMonochrome, {}, false, RepeatGlyphs::kNone}},
-          {80, {false, ColorMode::kSixteen, kConsole, false, RepeatGlyphs::kNone}},
-          {80, {true, ColorMode::kSixteen, {}, true, RepeatGlyphs::kAll}},
-          {80, {true, ColorMode::kIndexed256, {}, true, RepeatGlyphs::kSingleByte}},
-          {81, {true, ColorMode::kTrueColor, {}, false, RepeatGlyphs::kAll}},
-          {80, {true, ColorMode::kMonochrome, {}, true, RepeatGlyphs::kAll}},
-          {80, {false, ColorMode::kSixteen, kConsole, true, RepeatGlyphs::kNone}},
-          {80, {true, ColorMode::kSixteen, {}, true, RepeatGlyphs::kAll, true}},
-          {80, {true, ColorMode::kIndexed256, {}, false, RepeatGlyphs::kNone, true}}}) {
+         {Case{80, {}},
+          {83, {}},
+          {80, {.colors = ColorMode::kIndexed256}},
+          {81, {.colors = ColorMode::kTrueColor}},
+          {80, {.colors = ColorMode::kMonochrome}},
+          {80, {.utf8 = false, .boldForBright = true, .blinkForBrightBackground = true}},
+          {80, {.eraseChars = true, .repeat = RepeatGlyphs::kAll}},
+          {80,
+           {.colors = ColorMode::kIndexed256,
+           .eraseChars = true,
+           .repeat = RepeatGlyphs::kSingleByte}},
+          {81, {.colors = ColorMode::kTrueColor, .repeat = RepeatGlyphs::kAll}},
+          {80,
+           {.colors = ColorMode::kMonochrome, .eraseChars = true, .repeat = RepeatGlyphs::kAll}},
+          {80,
+           {.utf8 = false,
+           .boldForBright = true,
+           .blinkForBrightBackground = true,
+           .eraseChars = true}},
+          {80, {.eraseChars = true, .repeat = RepeatGlyphs::kAll, .underlineAccessKeys = true}},
+          {80, {.colors = ColorMode::kIndexed256, .underlineAccessKeys = true}}}) {
         SCOPED_TRACE(std::to_string(columns) + " columns, mode " +
                      std::to_string(static_cast<int>(options.colors)) +
-                     (options.quirks.Any() ? " with the quirks" : "") +
+                     (options.boldForBright ? " with the quirks" : "") +
                      (options.eraseChars ? ", ECH" : "") + ", REP " +
                      std::to_string(static_cast<int>(options.repeat)) +
                      (options.underlineAccessKeys ? ", keys underlined" : ""));
@@ -299,7 +306,7 @@ TEST(FrameWriter, RunsOfOneGlyphAreSentShort) {
         frame.Fill(Cell{c.glyph, MakeAttr(kLightCyan, kBlue)});
         // A different glyph on the last column, after a run that ends just before it.
         frame.At(79, 3) = Cell{'|', MakeAttr(kLightCyan, kBlue)};
-        WriterOptions options{true, ColorMode::kSixteen, {}, c.eraseChars, c.repeat};
+        TerminalTraits options{.eraseChars = c.eraseChars, .repeat = c.repeat};
         FrameWriter writer(options);
         Placement where = PlaceGrid(80, 25, 25);
         Emulator terminal(25, 80);
@@ -323,7 +330,7 @@ TEST(FrameWriter, RunsOfOneGlyphAreSentShort) {
 TEST(FrameWriter, TmuxShowsWhatTheRunsAndShiftsMean) {
     if (system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
     vexlan::support::TempDir scratch;
-    WriterOptions options{true, ColorMode::kSixteen, {}, true, RepeatGlyphs::kSingleByte};
+    TerminalTraits options{.eraseChars = true, .repeat = RepeatGlyphs::kSingleByte};
     options.shiftRows = true;
     FrameWriter writer(options);
     Placement where = PlaceGrid(80, 25, 25);
@@ -381,15 +388,17 @@ TEST(FrameWriter, CaretShowsTheTerminalCursorThere) {
 // its sixteen colours. Random frames after the first prove the changes between
 // pens too.
 TEST(FrameWriter, QuirksShowBrightColoursByBoldAndBlink) {
-    for (TerminalQuirks quirks :
-         {TerminalQuirks{true, true}, TerminalQuirks{true, false}, TerminalQuirks{false, true}}) {
+    for (const TerminalTraits& quirks :
+         {TerminalTraits{.boldForBright = true, .blinkForBrightBackground = true},
+          TerminalTraits{.boldForBright = true},
+          TerminalTraits{.blinkForBrightBackground = true}}) {
         SCOPED_TRACE(std::string("bold ") + (quirks.boldForBright ? "on" : "off") + ", blink " +
                      (quirks.blinkForBrightBackground ? "on" : "off"));
         ScreenBuffer frame(25);
         for (int fore = 0; fore < 16; ++fore)
             for (int back = 0; back < 16; ++back)
                 frame.At(fore * 5 + back % 5, back) = Cell{'#', MakeAttr(fore, back)};
-        FrameWriter writer(WriterOptions{true, ColorMode::kSixteen, quirks});
+        FrameWriter writer(quirks);
         Emulator terminal(25, 80);
         std::mt19937 random(7);
         for (int step = 0; step < 20; ++step) {
@@ -449,7 +458,7 @@ TEST(FrameWriter, AsciiTableKeepsTheScreenReadable) {
 
     ScreenBuffer frame(25);
     frame.Fill(Cell{0xCD, 0x1F});
-    FrameWriter writer(WriterOptions{false, ColorMode::kSixteen, {}});
+    FrameWriter writer(TerminalTraits{.utf8 = false});
     std::string bytes = writer.Render(frame, PlaceGrid(80, 25, 25));
     for (char byte : bytes) ASSERT_LT(static_cast<unsigned char>(byte), 0x80);
 }
@@ -525,12 +534,12 @@ TEST(FrameWriter, VgaColoursWhereTheTerminalShowsThem) {
     ScreenBuffer frame = Sampler(25);
     Placement where = PlaceGrid(80, 25, 25);
     for (ColorMode mode : {ColorMode::kIndexed256, ColorMode::kTrueColor}) {
-        FrameWriter writer(WriterOptions{true, mode, {}});
+        FrameWriter writer(TerminalTraits{.colors = mode});
         Emulator terminal(25, 80);
         std::string bytes = writer.Render(frame, where);
         terminal.Feed(bytes);
         ExpectShows(terminal, frame, where, "mode " + std::to_string(static_cast<int>(mode)),
-                    WriterOptions{true, mode, {}});
+                    TerminalTraits{.colors = mode});
         // None of the terminal's own sixteen colours: their values differ from terminal to
         // terminal.
         for (int code : {30, 37, 40, 47, 90, 97, 100, 107}) {
@@ -573,7 +582,7 @@ TEST(FrameWriter, MonochromeShowsTheDistinctionsByReverseBoldAndUnderline) {
     for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
         frame.Fill(Rect{0, i, 10, 1},
                    Cell{'x', MakeAttr(cases[i].fore, cases[i].back), cases[i].role});
-    WriterOptions mono{true, ColorMode::kMonochrome, {}};
+    TerminalTraits mono{.colors = ColorMode::kMonochrome};
     mono.underlineAccessKeys = true;  // asked for, and still not done in monochrome
     FrameWriter writer(mono);
     Emulator terminal(25, 80);
@@ -614,7 +623,7 @@ TEST(FrameWriter, AccessKeysAreUnderlinedWhereTheirColourMayNotShow) {
                     Cell{static_cast<std::uint8_t>(caption[i]),
                          MakeAttr(i == 0 || i == 5 ? kBrightWhite : kBlack, kWhite),
                          i == 0 || i == 5 ? CellRole::kAccessKey : CellRole::kPlain};
-            WriterOptions options{true, mode, {}};
+            TerminalTraits options{.colors = mode};
             options.underlineAccessKeys = underline;
             FrameWriter writer(options);
             Placement where = PlaceGrid(80, 25, 25);

@@ -2,6 +2,7 @@
 
 #include <gpm.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include "terminal/describe.h"
 
@@ -53,6 +54,57 @@ TEST(GpmMouse, EventsBecomeTheToolkitsMouseInCellsFromZero) {
             EXPECT_EQ(testing::Describe(*got), testing::Describe(*c.expected)) << context;
         }
     }
+}
+
+volatile sig_atomic_t g_programResizes = 0;
+volatile sig_atomic_t g_hookResizes = 0;
+
+void ProgramHandler(int) {
+    g_programResizes = g_programResizes + 1;
+}
+
+void LibraryHook(int) {
+    g_hookResizes = g_hookResizes + 1;
+}
+
+struct sigaction Action(void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    return action;
+}
+
+// libgpm's open puts its own hooks over the program's stop and resize
+// handlers; they are the program's again after it, and a resize that came
+// meanwhile reaches the program's handler, not the hook.
+TEST(GpmMouse, OpeningAndClosingLeaveTheProgramsStopAndResizeHandlers) {
+    const int signals[] = {SIGTSTP, SIGWINCH};
+    const struct sigaction program = Action(ProgramHandler);
+    struct sigaction before[2];
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(sigaction(signals[i], &program, &before[i]), 0);
+    g_programResizes = 0;
+    g_hookResizes = 0;
+
+    const int result = KeepingStopAndResizeActions([&] {
+        const struct sigaction hook = Action(LibraryHook);
+        for (int sig : signals) sigaction(sig, &hook, nullptr);
+        (void)raise(SIGWINCH);
+        return 7;
+    });
+
+    EXPECT_EQ(result, 7);
+    for (int sig : signals) {
+        struct sigaction now {};
+        ASSERT_EQ(sigaction(sig, nullptr, &now), 0);
+        EXPECT_EQ(now.sa_handler, &ProgramHandler) << "signal " << sig;
+    }
+    EXPECT_EQ(g_hookResizes, 0);
+    EXPECT_EQ(g_programResizes, 1);
+    sigset_t mask;
+    sigprocmask(SIG_BLOCK, nullptr, &mask);
+    EXPECT_FALSE(sigismember(&mask, SIGWINCH));
+    EXPECT_FALSE(sigismember(&mask, SIGTSTP));
+    for (int i = 0; i < 2; ++i) sigaction(signals[i], &before[i], nullptr);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
-#include "toolkit/terminal/input_decoder.h"
+#include "toolkit/vt/input_decoder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "terminal/describe.h"
-#include "toolkit/terminal/key_tables.h"
+#include "toolkit/vt/key_tables.h"
 
 namespace tk::terminal {
 namespace {
@@ -247,7 +247,7 @@ TEST(InputDecoder, TimeoutResolvesWhatWasHeldBack) {
         Lines late = testing::Describe(decoder.Expire(kStart + kDelay));
         got.insert(got.end(), late.begin(), late.end());
         EXPECT_EQ(got, c.expected) << c.name;
-        EXPECT_FALSE(decoder.Deadline().has_value()) << c.name;
+        EXPECT_THAT(decoder.Held(), IsEmpty()) << c.name;
     }
 }
 
@@ -269,6 +269,39 @@ TEST(InputDecoder, PasteSpansReads) {
     EXPECT_FALSE(decoder.Pasting());
     EXPECT_EQ(got,
               (Lines{KeyLine('A', 'a'), KeyLine('B', 'b'), KeyLine('C', 'c'), KeyLine('D', 'd')}));
+}
+
+TEST(InputDecoder, PasteWithoutAnEndMarkEndsAfterASecondOfSilence) {
+    InputDecoder decoder(DecoderOptions{kDelay, true});
+    EXPECT_THAT(testing::Describe(decoder.Feed("\x1b[200~ab", kStart)),
+                ElementsAre(KeyLine('A', 'a'), KeyLine('B', 'b')));
+    // Bytes within the second keep the paste open and move its end.
+    EXPECT_THAT(testing::Describe(decoder.Feed("c", kStart + 900ms)),
+                ElementsAre(KeyLine('C', 'c')));
+    ASSERT_TRUE(decoder.Deadline().has_value());
+    EXPECT_EQ(*decoder.Deadline(), kStart + 1900ms);
+    EXPECT_THAT(decoder.Expire(kStart + 1899ms), IsEmpty());
+    EXPECT_TRUE(decoder.Pasting());
+    EXPECT_THAT(decoder.Expire(kStart + 1900ms), IsEmpty());
+    EXPECT_FALSE(decoder.Pasting());
+    EXPECT_FALSE(decoder.Deadline().has_value());
+    // Keys are keys again: Enter and Esc are no longer dropped, and are no paste's.
+    std::vector<InputEvent> keys = decoder.Feed("\r\x1b[A", kStart + 2s);
+    EXPECT_THAT(testing::Describe(keys), ElementsAre(KeyLine(kKeyEnter), KeyLine(kKeyUp)));
+    for (const InputEvent& key : keys) EXPECT_EQ(key.key.paste, 0);
+}
+
+TEST(InputDecoder, BytesAfterTheSilenceAreKeysEvenUnexpired) {
+    // The backend may read before it wakes for the deadline: the late read
+    // still ends the paste first. A half end mark held is pasted text.
+    InputDecoder decoder(DecoderOptions{kDelay, true});
+    EXPECT_THAT(testing::Describe(decoder.Feed("\x1b[200~a\x1b[20", kStart)),
+                ElementsAre(KeyLine('A', 'a')));
+    EXPECT_THAT(testing::Describe(decoder.Feed("\x1b", kStart + 5s)),
+                ElementsAre(KeyLine(219, '['), KeyLine('2', '2'), KeyLine('0', '0')));
+    EXPECT_FALSE(decoder.Pasting());
+    EXPECT_THAT(testing::Describe(decoder.Expire(kStart + 5s + kDelay)),
+                ElementsAre(KeyLine(kKeyEscape)));
 }
 
 TEST(InputDecoder, LongPasteDecodesEveryCharacter) {

@@ -1,7 +1,7 @@
 // The whole program under pressure from outside, on a pseudo-terminal: a
 // file-size limit on Write Changes, the signal keys while the terminal is
-// lent out, a large paste into a number box. It goes on, says what happened
-// and loses nothing.
+// lent out, a large paste into a number box, a paste that never ends. It
+// goes on, says what happened and loses nothing.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -179,6 +179,17 @@ TEST_F(ProgramUnderPressure, ALargePasteIntoANumberBoxBeepsOnce) {
     ASSERT_TRUE(child->WaitUntil([&] { return child->Screen().Find("[5 ").first >= 0; }, 60s))
         << "the digit typed after the paste arrives: " << child->Screen().Text();
     EXPECT_EQ(child->Screen().Bells(), 1);
+    ExitsCleanly(*child);
+}
+
+// A paste whose end mark never comes (a terminal cut off mid-paste) ends
+// after a second of silence: Alt+F opens the menu again, Exit ends.
+TEST_F(ProgramUnderPressure, APasteWithoutItsEndMarkLetsTheKeysWorkAgain) {
+    vexlan::support::WriteFile(scratch_ / "SAVE1.GAM", OneColonyGame());
+    auto child = Start();
+    child->Send("\x1b[200~ab");
+    // Well past the second, however late the editor reads the paste.
+    child->Drain(3s);
     ExitsCleanly(*child);
 }
 

@@ -85,8 +85,10 @@ TEST_F(ProgramView, SmallTerminalsOpenOnTheWholeMainWindow) {
         int top;
     };
     // The 25-row screen's window stands at column 8, row 1; its shadow ends at row 23.
+    // On 70 columns the view stays where the start's notice, 66 columns wide,
+    // moved it to show that box whole.
     for (auto [columns, rows, left, top] :
-         {Case{80, 24, 8, 1}, {80, 23, 8, 0}, {70, 24, 5, 1}, {66, 22, 1, 0}}) {
+         {Case{80, 24, 8, 1}, {80, 23, 8, 0}, {70, 24, 3, 1}, {66, 22, 1, 0}}) {
         SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
         auto child = Start(rows, columns);
         auto at = WholeWindowAt(child->Screen());

@@ -1,5 +1,3 @@
-#include "toolkit/terminal/terminfo.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -11,6 +9,7 @@
 #include <string>
 
 #include "support/temp_dir.h"
+#include "toolkit/terminal/terminfo_file.h"
 
 // After our own headers: it defines capability names as macros.
 #include <curses.h>

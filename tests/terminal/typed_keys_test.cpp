@@ -12,8 +12,8 @@
 #include "toolkit/cp437.h"
 #include "toolkit/error.h"
 #include "toolkit/headless/headless.h"
-#include "toolkit/terminal/input_decoder.h"
 #include "toolkit/utf8.h"
+#include "toolkit/vt/input_decoder.h"
 
 namespace tk::terminal {
 namespace {

@@ -56,7 +56,7 @@ ScreenBuffer Sampler(int rows) {
     return frame;
 }
 
-bool ShowsCell(const WriterOptions& options, const Cell& cell, const Emulator::Shown& shown) {
+bool ShowsCell(const TerminalTraits& options, const Cell& cell, const Emulator::Shown& shown) {
     const GlyphTable& glyphs = options.utf8 ? GlyphTable::Utf8() : GlyphTable::Ascii();
     char32_t glyph = options.utf8 ? Cp437ToUnicode(cell.ch) : char32_t(glyphs[cell.ch][0]);
     if (shown.glyph != glyph) return false;
@@ -72,18 +72,17 @@ bool ShowsCell(const WriterOptions& options, const Cell& cell, const Emulator::S
     if (shown.underline != underlined) return false;
     int fore = cell.Fore();
     int back = cell.Back();
-    const TerminalQuirks& quirks = options.quirks;
-    if (quirks.boldForBright) fore &= 7;
-    if (quirks.blinkForBrightBackground) back &= 7;
-    bool bold = quirks.boldForBright && (cell.Fore() & 8) != 0;
-    bool blink = quirks.blinkForBrightBackground && (cell.Back() & 8) != 0;
+    if (options.boldForBright) fore &= 7;
+    if (options.blinkForBrightBackground) back &= 7;
+    bool bold = options.boldForBright && (cell.Fore() & 8) != 0;
+    bool blink = options.blinkForBrightBackground && (cell.Back() & 8) != 0;
     return ShowsColor(options.colors, back, shown.back, shown.backRgb) && shown.blink == blink &&
            (blank || (ShowsColor(options.colors, fore, shown.fore, shown.foreRgb) &&
-                      (!quirks.boldForBright || shown.bold == bold)));
+                      (!options.boldForBright || shown.bold == bold)));
 }
 
 void ExpectShows(const Emulator& terminal, const ScreenBuffer& frame, const Placement& where,
-                 const std::string& context, const WriterOptions& options) {
+                 const std::string& context, const TerminalTraits& options) {
     int mismatches = 0;
     Rect view = where.View();
     for (int row = view.row; row < view.row + view.height; ++row)

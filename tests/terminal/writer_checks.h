@@ -6,7 +6,7 @@
 #include "terminal/emulator.h"
 #include "toolkit/placement.h"
 #include "toolkit/screen.h"
-#include "toolkit/terminal/frame_writer.h"
+#include "toolkit/vt/frame_writer.h"
 
 // What the frame writer's tests share: frames to send, and the checks of what
 // a terminal emulator shows of them.
@@ -22,11 +22,11 @@ ScreenBuffer Sampler(int rows);
 // the colours as the mode sends them, the quirks' bold and blink for the
 // bright halves, or the monochrome look. A blank's foreground and boldness
 // cannot be seen.
-bool ShowsCell(const WriterOptions& options, const Cell& cell, const Emulator::Shown& shown);
+bool ShowsCell(const TerminalTraits& options, const Cell& cell, const Emulator::Shown& shown);
 
 // Compares every grid cell of the view with what the emulator shows at the placement.
 void ExpectShows(const Emulator& terminal, const ScreenBuffer& frame, const Placement& where,
-                 const std::string& context, const WriterOptions& options = {});
+                 const std::string& context, const TerminalTraits& options = {});
 
 // Whether the bytes hold a CSI sequence with this final byte (and digits only before it).
 bool HasCsi(const std::string& bytes, char final);

@@ -115,6 +115,26 @@ TEST_F(ConsoleBackendTest, TakesTheConsoleAndGivesItBackAsItWas) {
     EXPECT_EQ(Title(), L"the user's title");
 }
 
+// Wine's console window keeps drawing the caret of the buffer it showed
+// first: the user's caret is hidden while the editor runs, and shown again
+// after it.
+TEST_F(ConsoleBackendTest, TheUsersCaretIsHiddenWhileTheEditorRunsAndComesBack) {
+    backend.reset();
+    testing::ActiveScreen user;  // the user's buffer, active again
+    CONSOLE_CURSOR_INFO caret{};
+    ASSERT_TRUE(GetConsoleCursorInfo(user.Get(), &caret));
+    caret.bVisible = TRUE;
+    ASSERT_TRUE(SetConsoleCursorInfo(user.Get(), &caret));
+    std::string whyNot;
+    backend = Open(whyNot);
+    ASSERT_TRUE(backend) << whyNot;
+    ASSERT_TRUE(GetConsoleCursorInfo(user.Get(), &caret));
+    EXPECT_FALSE(caret.bVisible);
+    backend.reset();
+    ASSERT_TRUE(GetConsoleCursorInfo(user.Get(), &caret));
+    EXPECT_TRUE(caret.bVisible);
+}
+
 TEST_F(ConsoleBackendTest, AFrameIsWrittenAsCellsCentredInTheWindow) {
     backend->Present(Frame());
     EXPECT_EQ(ReadCell(where.originCol, where.originRow), (ConsoleCell{u'\u2554', 0x1F}));
@@ -157,6 +177,25 @@ TEST_F(ConsoleBackendTest, TheCursorStandsOnTheFocusAndShowsAsTheFrameSays) {
     EXPECT_TRUE(cursor.bVisible);
     frame.cursorVisible = false;
     backend->Present(frame);
+    ASSERT_TRUE(GetConsoleCursorInfo(screen.Get(), &cursor));
+    EXPECT_FALSE(cursor.bVisible);
+}
+
+// A caret shown by someone else (the interpreter, the console itself) goes
+// again with Ctrl+L, where no text box wants it.
+TEST_F(ConsoleBackendTest, CtrlLHidesACaretShownBehindItsBack) {
+    ScreenBuffer frame = Frame();
+    frame.cursorVisible = false;
+    backend->Present(frame);
+    testing::ActiveScreen screen;
+    CONSOLE_CURSOR_INFO cursor{};
+    ASSERT_TRUE(GetConsoleCursorInfo(screen.Get(), &cursor));
+    ASSERT_FALSE(cursor.bVisible);
+    cursor.bVisible = TRUE;
+    ASSERT_TRUE(SetConsoleCursorInfo(screen.Get(), &cursor));
+    backend->Present(frame);  // the same frame: nothing to change, as far as it knows
+    Inject({KeyRecord(true, 'L', L'\x0c', LEFT_CTRL_PRESSED)});
+    EXPECT_EQ(Next(), "timer");  // the redraw is the backend's own, no event
     ASSERT_TRUE(GetConsoleCursorInfo(screen.Get(), &cursor));
     EXPECT_FALSE(cursor.bVisible);
 }

@@ -1,11 +1,10 @@
 #include "toolkit/terminal/late_pointer.h"
 
-#include <time.h>
-
 #include <algorithm>
 #include <atomic>
 
 #include "platform/posix/write_all.h"
+#include "toolkit/terminal/alarm_timer.h"
 
 namespace tk::terminal::late_pointer {
 namespace {
@@ -18,7 +17,6 @@ int g_out = -1;
 char g_sequence[kMaxSequenceBytes];
 std::size_t g_sequenceLength = 0;
 bool g_timerUsable = false;
-timer_t g_timer{};
 // The handler reads these: one thread, so lock-free atomics are all it takes.
 std::atomic<bool> g_timerMade{false};
 std::atomic<int> g_state{kIdle};
@@ -32,18 +30,12 @@ void SendSequence() {
 
 void Disarm() {
     if (!g_timerMade.load()) return;
-    const itimerspec stopped{};
-    (void)timer_settime(g_timer, 0, &stopped, nullptr);
+    alarm_timer::Disarm();
 }
 
 bool MakeTimer() {
     if (g_timerMade.load()) return true;
-    sigevent event{};
-    event.sigev_notify = SIGEV_SIGNAL;
-    event.sigev_signo = SIGALRM;
-    // Tells the timer's signal from a SIGALRM someone sends.
-    event.sigev_value.sival_ptr = &g_timer;
-    if (timer_create(CLOCK_MONOTONIC, &event, &g_timer) != 0) return false;
+    if (!alarm_timer::Make()) return false;
     g_timerMade = true;
     return true;
 }
@@ -69,10 +61,7 @@ bool Write(std::string_view bytes) {
 void Start() {
     if (g_sequenceLength == 0 || !g_timerUsable || g_state.load() != kIdle || !MakeTimer()) return;
     g_state = kArmed;
-    itimerspec once{};
-    once.it_value.tv_nsec = std::chrono::nanoseconds(kDelay).count();
-    static_assert(kDelay < std::chrono::seconds(1));
-    if (timer_settime(g_timer, 0, &once, nullptr) != 0) g_state = kIdle;
+    if (!alarm_timer::Arm(kDelay)) g_state = kIdle;
 }
 
 bool Stop() {
@@ -84,8 +73,7 @@ bool Stop() {
 }
 
 bool TakeSignal(const siginfo_t* info) {
-    if (info == nullptr || info->si_code != SI_TIMER || info->si_value.sival_ptr != &g_timer)
-        return false;
+    if (!alarm_timer::SentIt(info)) return false;
     int armed = kArmed;
     // The handler interrupts the program between any two instructions, never
     // the other way round: the state it finds holds until it returns.
@@ -100,7 +88,7 @@ bool TakeSignal(const siginfo_t* info) {
 void Close() {
     (void)Stop();
     if (!g_timerMade.exchange(false)) return;
-    (void)timer_delete(g_timer);
+    alarm_timer::Delete();
 }
 
 }  // namespace tk::terminal::late_pointer

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "toolkit/terminal/console_font.h"
+#include "toolkit/vt/console_font.h"
 
 // What only a Linux virtual console answers: the kernel's own requests on it.
 namespace tk::terminal::linux_console {

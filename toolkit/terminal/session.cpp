@@ -13,6 +13,7 @@
 #include <exception>
 #include <vector>
 
+#include "platform/posix/pipe.h"
 #include "platform/posix/write_all.h"
 #include "toolkit/terminal/late_pointer.h"
 
@@ -312,7 +313,7 @@ bool Take(int inFd, int outFd, const Sequences& sequences, std::string& setup,
         whyNot = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
         return false;
     }
-    if (pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    if (platform::MakePipe(g_pipe, true) != 0) {
         whyNot = std::string("cannot create a pipe: ") + std::strerror(errno);
         return false;
     }

@@ -3,23 +3,16 @@
 #include <cstddef>
 #include <string>
 
+#include "toolkit/vt/sequences.h"
+
 // The process-wide hold on the terminal: its saved modes, raw mode, and the
 // signal and terminate handlers that give it back whatever way the program
 // ends. Handlers do only async-signal-safe work: they send a byte string
 // prepared in advance and call tcsetattr.
 namespace tk::terminal::session {
 
-struct Sequences {
-    // Sent before the setup when the terminal comes from the user's state (on
-    // taking it and on returning after a give-back): saves what the restore
-    // puts back, so it is never saved twice over a state of ours.
-    std::string save;
-    std::string setup;    // sent on taking the terminal and on every return to it
-    std::string restore;  // sent on giving it back, before the saved modes
-    // Sent late, by a timer, once work has been busy long enough to be seen
-    // (see late_pointer.h); empty where the terminal is sent no pointer shape.
-    std::string busyPointer;
-};
+// Prepared by the codec (vt/sequences.h) from what the terminal can do.
+using terminal::Sequences;
 
 // On a Linux virtual console with its screen device (/dev/vcsaN) open for
 // reading and writing: what the console shows is saved on taking the

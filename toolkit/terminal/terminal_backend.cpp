@@ -10,9 +10,10 @@
 #include "platform/interpreter.h"
 #include "toolkit/terminal/late_pointer.h"
 #include "toolkit/terminal/linux_console.h"
-#include "toolkit/terminal/sequences.h"
 #include "toolkit/terminal/session.h"
 #include "toolkit/terminal/terminal.h"
+#include "toolkit/terminal/terminfo_file.h"
+#include "toolkit/vt/sequences.h"
 #include "toolkit/window_description.h"
 
 namespace tk::terminal {
@@ -38,8 +39,8 @@ TerminalBackend::TerminalBackend(int inFd, int outFd, TerminalTraits traits)
     : in_(inFd),
       out_(outFd),
       traits_(std::move(traits)),
-      writer_(traits_.writer),
-      decoder_(DecoderOptions{traits_.escDelay, traits_.writer.utf8}) {}
+      writer_(traits_),
+      decoder_(DecoderOptions{traits_.escDelay, traits_.utf8}) {}
 
 TerminalBackend::~TerminalBackend() {
     if (started_) session::Release();
@@ -124,7 +125,7 @@ void TerminalBackend::ReadConsoleFont() {
     } else {
         console_.reset();
     }
-    writer_.SetGlyphs(console_ && traits_.writer.utf8 ? console_->Glyphs() : nullptr);
+    writer_.SetGlyphs(console_ && traits_.utf8 ? console_->Glyphs() : nullptr);
 }
 
 void TerminalBackend::Redraw() {
@@ -267,6 +268,7 @@ void TerminalBackend::ReadNotices() {
         // Stopped by someone else: whoever had the terminal meanwhile may have changed it.
         ReturnToTerminal();
     } else if (resized) {
+        gpm_.Reconnect();
         MeasureTerminal();
         Place();
         Redraw();
@@ -297,7 +299,7 @@ InputEvent TerminalBackend::WaitEvent(std::optional<Clock::time_point> deadline)
         if (closed_ || !started_) return InputEvent::Of(InputEvent::kClosed);
         if (deadline && Clock::now() >= *deadline) return InputEvent::Of(InputEvent::kTimer);
 
-        // The sooner of the caller's deadline and the decoder's (a lone Esc).
+        // The sooner of the caller's deadline and the decoder's (a lone Esc, a paste left open).
         std::optional<Clock::time_point> wake = decoder_.Deadline();
         if (deadline && (!wake || *deadline < *wake)) wake = deadline;
         // gpm's connection where there is one; poll passes a -1 by.

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "toolkit/backend.h"
-#include "toolkit/terminal/console_font.h"
-#include "toolkit/terminal/frame_writer.h"
 #include "toolkit/terminal/gpm_mouse.h"
-#include "toolkit/terminal/input_decoder.h"
-#include "toolkit/terminal/traits.h"
+#include "toolkit/vt/console_font.h"
+#include "toolkit/vt/frame_writer.h"
+#include "toolkit/vt/input_decoder.h"
+#include "toolkit/vt/traits.h"
 
 namespace tk::terminal {
 

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <utility>
 
-#include "toolkit/terminal/sequences.h"
-#include "toolkit/terminal/traits.h"
+#include "toolkit/vt/sequences.h"
+#include "toolkit/vt/traits.h"
 
 // The page's side (web/editor.js gives Module.screen): its terminal's
 // size, bytes to show, and the next input, waited for without blocking the
@@ -43,11 +43,11 @@ constexpr int kReadChunk = 4096;
 // What xterm.js takes: true colour, UTF-8, REP, ECH, ICH and DCH.
 terminal::TerminalTraits PageTerminal() {
     terminal::TerminalTraits traits;
-    traits.writer.utf8 = true;
-    traits.writer.colors = terminal::ColorMode::kTrueColor;
-    traits.writer.eraseChars = true;
-    traits.writer.repeat = terminal::RepeatGlyphs::kAll;
-    traits.writer.shiftRows = true;
+    traits.utf8 = true;
+    traits.colors = terminal::ColorMode::kTrueColor;
+    traits.eraseChars = true;
+    traits.repeat = terminal::RepeatGlyphs::kAll;
+    traits.shiftRows = true;
     traits.metaSendsEscape = false;  // xterm.js sends Alt as Esc already
     return traits;
 }
@@ -62,7 +62,7 @@ int MillisecondsUntil(Clock::time_point deadline) {
 
 }  // namespace
 
-WebBackend::WebBackend() : writer_(PageTerminal().writer), decoder_(terminal::DecoderOptions{}) {
+WebBackend::WebBackend() : writer_(PageTerminal()), decoder_(terminal::DecoderOptions{}) {
     MeasurePage();
     rows_ = ChooseGridRows(pageRows_);
     last_ = ScreenBuffer(rows_);
@@ -94,7 +94,7 @@ void WebBackend::Show() {
         return true;
     };
     if (!placement_.fits) {
-        std::vector<std::string> notice = TooSmallNotice(placement_);
+        std::vector<std::string> notice = TooSmallNotice(placement_, "browser window");
         if (notice != noticeShown_ && writer_.ShowNotice(notice, send)) noticeShown_ = notice;
     } else {
         noticeShown_.clear();
@@ -176,7 +176,7 @@ InputEvent WebBackend::WaitEvent(std::optional<Clock::time_point> deadline) {
             return event;
         }
         if (deadline && Clock::now() >= *deadline) return InputEvent::Of(InputEvent::kTimer);
-        // The sooner of the caller's deadline and the decoder's (a lone Esc).
+        // The sooner of the caller's deadline and the decoder's (a lone Esc, a paste left open).
         std::optional<Clock::time_point> wake = decoder_.Deadline();
         if (deadline && (!wake || *deadline < *wake)) wake = deadline;
         ReadInput(wake);

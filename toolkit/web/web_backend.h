@@ -9,8 +9,8 @@
 
 #include "toolkit/backend.h"
 #include "toolkit/placement.h"
-#include "toolkit/terminal/frame_writer.h"
-#include "toolkit/terminal/input_decoder.h"
+#include "toolkit/vt/frame_writer.h"
+#include "toolkit/vt/input_decoder.h"
 
 namespace tk::web {
 

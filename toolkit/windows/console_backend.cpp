@@ -39,6 +39,9 @@ DWORD MillisecondsUntil(Clock::time_point deadline) {
     return static_cast<DWORD>(std::min<long long>(ms, 60'000));
 }
 
+// The console's usual caret, a quarter of the cell.
+constexpr DWORD kCaretHeight = 25;
+
 bool IsRedrawKey(const KeyEvent& key) {
     return key.keyCode == 'L' && key.shift == kCtrl;
 }
@@ -131,6 +134,9 @@ void ConsoleBackend::Show() {
                                                static_cast<SHORT>(windowTop_ + cursor.row)});
     CONSOLE_CURSOR_INFO shape{};
     if (GetConsoleCursorInfo(screen, &shape)) {
+        // A buffer whose size was set may report a caret of no height, which
+        // SetConsoleCursorInfo refuses: the caret would stay as it was.
+        if (shape.dwSize < 1 || shape.dwSize > 100) shape.dwSize = kCaretHeight;
         shape.bVisible = cursor.visible ? TRUE : FALSE;
         SetConsoleCursorInfo(screen, &shape);
     }

@@ -33,6 +33,8 @@ struct State {
     UINT outputCodePage = 0;
     std::wstring userTitle;
     std::wstring ourTitle;  // empty: none set
+    bool haveUserCaret = false;
+    CONSOLE_CURSOR_INFO userCaret{};
 };
 
 State g_state;
@@ -81,6 +83,7 @@ void RestoreNow() {
     const State& s = g_state;
     SetConsoleMode(s.input, s.inputMode);
     SetConsoleActiveScreenBuffer(s.userScreen);
+    if (s.haveUserCaret) SetConsoleCursorInfo(s.userScreen, &s.userCaret);
     // The console may keep one palette for all its buffers: ours was set on it.
     if (s.havePalette) SetPalette(s.userScreen, s.userPalette);
     if (GetConsoleCP() != s.inputCodePage) SetConsoleCP(s.inputCodePage);
@@ -163,6 +166,7 @@ bool Take(std::string& whyNot) {
         return Fail(whyNot, "cannot read the console's size", s);
     s.havePalette = true;
     std::copy(std::begin(info.ColorTable), std::end(info.ColorTable), std::begin(s.userPalette));
+    s.haveUserCaret = GetConsoleCursorInfo(s.userScreen, &s.userCaret) != 0;
     s.inputCodePage = GetConsoleCP();
     s.outputCodePage = GetConsoleOutputCP();
     s.userTitle = ConsoleTitle();
@@ -210,6 +214,13 @@ void Reenter() {
     if (!g_taken.load() || g_active.load() || g_ending.load()) return;
     // Active first, so that a control event from here on restores.
     g_active = true;
+    // Hidden while still shown: a console that draws the caret of the buffer it
+    // showed first (Wine's window does) keeps none of the user's over ours.
+    if (g_state.haveUserCaret) {
+        CONSOLE_CURSOR_INFO hidden = g_state.userCaret;
+        hidden.bVisible = FALSE;
+        SetConsoleCursorInfo(g_state.userScreen, &hidden);
+    }
     SetConsoleActiveScreenBuffer(g_state.ours);
     SetConsoleMode(g_state.input, kOurInputMode);
     SetPalette(g_state.ours, kVgaPalette);
