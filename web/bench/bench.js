@@ -42,19 +42,6 @@ async function firstFrame(browser, url, steps) {
     await page.goto(origin + '?samples');
     await page.waitForFunction(() => window.vexlanTiming.firstFrame > 0, { timeout: 20000 });
     const frame = await page.evaluate(() => Array.from(window.vexlanTiming.firstBytes));
-    let raw = 0;
-    let gzipped = 0;
-    const files = [];
-    for (const name of loaded) {
-      const file = path.join(site, name.endsWith('/') ? name + 'index.html' : name);
-      if (!fs.existsSync(file)) continue;
-      const bytes = fs.readFileSync(file);
-      const packed = zlib.gzipSync(bytes, { level: 9 }).length;
-      raw += bytes.length;
-      gzipped += packed;
-      files.push(name + ' ' + bytes.length + ' -> ' + packed);
-    }
-
     // Key to frame: Alt+F opens the File menu, Esc closes it, each a frame.
     const keyTimes = { 'Alt+F': [], Esc: [] };
     for (let i = 0; i < 2 * runs; ++i) {
@@ -72,6 +59,20 @@ async function firstFrame(browser, url, steps) {
       keyTimes[i % 2 === 0 ? 'Alt+F' : 'Esc'].push(
           (await page.evaluate(() => window.vexlanTiming.lastWrite)) - pressed);
     }
+    // Counted once the requests made before the first frame have all finished.
+    let raw = 0;
+    let gzipped = 0;
+    const files = [];
+    for (const name of loaded) {
+      const file = path.join(site, name.endsWith('/') ? name + 'index.html' : name);
+      if (!fs.existsSync(file)) continue;
+      const bytes = fs.readFileSync(file);
+      const packed = zlib.gzipSync(bytes, { level: 9 }).length;
+      raw += bytes.length;
+      gzipped += packed;
+      files.push(name + ' ' + bytes.length + ' -> ' + packed);
+    }
+
     await page.close();
 
     // The same first frame, static.
