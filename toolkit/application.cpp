@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "toolkit/error.h"
+#include "toolkit/status_line.h"
 #include "toolkit/window_paint.h"
 
 namespace tk {
@@ -141,6 +142,8 @@ const ScreenBuffer& App::Compose() {
     frame_.activeArea = frame_.wantedArea = Rect{};
     frame_.cursorCol = frame_.cursorRow = 0;  // where nothing has the focus
     if (AllHidden()) return frame_;
+    // Over the desktop, under every window.
+    if (statusLine_) PaintStatusLine(frame_, attributes_, statusLine_());
     Form* active = ActiveForm();
     for (Form* form : ZOrder())
         if (form->Visible()) PaintWindow(*form, frame_, attributes_, form == active);

@@ -90,6 +90,11 @@ class App final : private WindowHost {
     void Beep() { backend_.Beep(); }
     // The terminal window's title, with bytes that are not printable as '?'.
     void SetTitle(std::string_view title) { backend_.SetTitle(PrintableTitle(title)); }
+    // Whether the user sees that title: where not, a window may say it elsewhere.
+    bool ShowsTitle() const { return backend_.ShowsTitle(); }
+    // The status line on the screen's last row: what `text` gives (code page
+    // 437) each time a frame is composed; nothing while it gives an empty text.
+    void SetStatusLine(std::function<std::string()> text) { statusLine_ = std::move(text); }
     // Runs COMSPEC (else SHELL, else /bin/sh) interactively and redraws.
     void Shell();
 
@@ -149,6 +154,7 @@ class App final : private WindowHost {
     BareScreen bareScreen_;
     ScreenBuffer frame_;
     std::vector<std::function<void()>> afterFrame_;
+    std::function<std::string()> statusLine_;
     bool dirty_ = true;
     bool ended_ = false;
     bool running_ = false;  // inside Run closed input ends the program; outside, the loop

@@ -54,6 +54,9 @@ class Backend {
     // printable ASCII only (PrintableTitle). Whatever the user had there
     // comes back when the terminal is given back.
     virtual void SetTitle(const std::string& title) { (void)title; }
+    // Whether the user sees that title somewhere: a terminal with no window
+    // title (the Linux console, a vt220) does not.
+    virtual bool ShowsTitle() const { return false; }
 };
 
 // A title as a backend may show it: every byte that is not printable ASCII

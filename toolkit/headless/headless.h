@@ -33,6 +33,9 @@ class HeadlessBackend : public Backend {
         pointerShapes_.push_back(shape);
     }
     void SetTitle(const std::string& title) override { title_ = title; }
+    // A terminal with a window title, unless a test says otherwise.
+    bool ShowsTitle() const override { return showsTitle_; }
+    void SetShowsTitle(bool shows) { showsTitle_ = shows; }
 
     // The script, consumed in order by the event loop.
     // A key as a terminal reports it, with the character it types: Key('F', kAlt), Key(kKeyF10).
@@ -84,6 +87,7 @@ class HeadlessBackend : public Backend {
     int pointerShape_ = 0;
     std::vector<int> pointerShapes_;
     std::string title_;
+    bool showsTitle_ = true;
 };
 
 }  // namespace tk

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/interpreter.h"
+#include "toolkit/terminal/console_shift.h"
 #include "toolkit/terminal/late_pointer.h"
 #include "toolkit/terminal/linux_console.h"
 #include "toolkit/terminal/session.h"
@@ -229,7 +230,15 @@ void TerminalBackend::StopAndContinue() {
 }
 
 void TerminalBackend::Accept(const std::vector<InputEvent>& events) {
-    for (const InputEvent& event : events) {
+    // On the console Shift+Tab and the shifted arrows come as the plain keys:
+    // the kernel says whether Shift is down, once for the bytes just read.
+    std::optional<int> consoleShift;
+    for (InputEvent event : events) {
+        if (traits_.virtualConsole && event.type == InputEvent::kKey &&
+            console_shift::AsksForShift(event.key)) {
+            if (!consoleShift) consoleShift = linux_console::ShiftState(in_);
+            event.key = console_shift::WithShift(event.key, *consoleShift);
+        }
         if (IsSuspendKey(event)) {
             StopAndContinue();
         } else if (event.type == InputEvent::kKey && !placement_.fits) {

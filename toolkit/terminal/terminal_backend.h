@@ -35,6 +35,7 @@ class TerminalBackend final : public Backend {
     platform::Error RunInteractive(const std::string& program) override;
     void SetPointerShape(int shape) override;
     void SetTitle(const std::string& title) override;
+    bool ShowsTitle() const override { return traits_.windowTitle; }
 
   private:
     // Gives the terminal back (around an interactive program) and takes it again.

@@ -35,6 +35,8 @@ struct TerminalTraits {
     // ICH and DCH (CSI n @, CSI n P) shift a row's cells from the cursor to the
     // right edge (terminfo's ich and dch).
     bool shiftRows = false;
+    // The colours the terminal tells apart of those sent (its entry's count).
+    Palette palette = {};
 
     // What the decoder waits for the rest of a sequence after an Esc.
     std::chrono::milliseconds escDelay{40};
@@ -55,7 +57,7 @@ std::optional<std::string> UnusableTerminal(const Environment& env);
 
 // `escDelayVariable` names the program's variable that sets the Esc delay in
 // milliseconds; without one the delay follows the connection alone.
-// `colorsVariable` names its variable that chooses the colours (16, 256,
+// `colorsVariable` names its variable that chooses the colours (16, 8, 256,
 // truecolor or mono); `terminfo` is TERM's entry, when there is one.
 // `virtualConsole` is what the terminal itself answered; TERM=linux alone
 // (tmux, ssh) does not make the console.

@@ -29,6 +29,8 @@ class WebBackend final : public Backend {
     // A page runs no program; the toolkit asks the platform before it gets here.
     platform::Error RunInteractive(const std::string& program) override;
     void SetTitle(const std::string& title) override;
+    // The page's title, which the browser shows on its tab.
+    bool ShowsTitle() const override { return true; }
 
   private:
     bool Write(std::string_view bytes);

@@ -30,6 +30,8 @@ class ConsoleBackend final : public Backend {
     void Beep() override;
     platform::Error RunInteractive(const std::string& program) override;
     void SetTitle(const std::string& title) override;
+    // The console window's title bar shows it.
+    bool ShowsTitle() const override { return true; }
 
   private:
     bool MeasureWindow();
