@@ -72,8 +72,8 @@
   const mark = (name) => performance.mark('vexlan:' + name);
   mark('page script');
 
-  // The program is compiled while the page and the folder load, from the
-  // start of the page (index.html) where it began there.
+  // The program is compiled while the page and the folder load: begun by
+  // the first script of index.html, or here by a page without it.
   const compiled = window.vexlanCompiling ||
       WebAssembly.compileStreaming(fetch('vexlan-editor.wasm'));
   compiled.then(() => mark('compiled'), () => {});
