@@ -128,9 +128,6 @@ TEST(SettingsFile, MissingUnreadableOrOddFilesGiveNoValues) {
 // multiplexer allocates one) and a hostile directory could point at any.
 // Each open of the node would show as an inotify event on it.
 TEST(SettingsFile, ADeviceOrFifoByThatNameIsNeverOpened) {
-#ifdef __EMSCRIPTEN__
-    GTEST_SKIP() << "a page's file system has no inotify to see the node opened";
-#else
     struct Case {
         const char* what;
         bool device;
@@ -169,7 +166,6 @@ TEST(SettingsFile, ADeviceOrFifoByThatNameIsNeverOpened) {
         ::close(watch);
         EXPECT_EQ(std::filesystem::is_symlink(file), c.throughALink);
     }
-#endif
 }
 
 #endif
