@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "editor/main_window.h"
 #include "platform/process.h"
@@ -28,13 +29,19 @@ int ShownCode(int code, const ValueControl& shown);
 // now, one entry a value control; the status line's text now (code page 437).
 std::vector<std::string> ShownEntries(tk::Form& form);
 std::string StatusLineText(const MainWindowState& state, tk::Form& form, bool titleShown);
-// The message after Write Changes: what was written, where its copy went,
-// how to take it back, and every value the write stored other than shown.
-// `shown` is ShownEntries before the write, `stored` the colony as it was
-// read, `written` what went into the file.
-std::string WrittenMessage(const MainWindowState& state, const std::string& colony,
-                           const std::vector<std::string>& shown, const ColonyValues& stored,
-                           const ColonyValues& written);
+// The status line's text after Write Changes: what was written to the open
+// saved game, where its copy went, how to take it back (code page 437).
+std::string WrittenMessage(const MainWindowState& state, const std::string& colony);
+// Every value a write stored other than the window showed, in the window's
+// order: `shown` is ShownEntries before the write, `stored` the colony as it
+// was read, `written` what went into the file. Empty when the rules changed
+// nothing.
+std::vector<std::string> RuleChanges(const std::vector<std::string>& shown,
+                                     const ColonyValues& stored, const ColonyValues& written);
+// The message box that names those values, one a line (UTF-8): the status
+// line has no room for them beside the write's own summary.
+std::string RuleChangesText(const std::string& colony, const std::string& file,
+                            const std::vector<std::string>& changes);
 
 // Reading: start-up, slots, leaders, colonies.
 void MainWindowLoaded(MainWindowState& state, tk::Form& form);

@@ -260,8 +260,14 @@ void WriteChangesClicked(MainWindowState& state, tk::Form& form) {
         const std::string& name = colonies.List(position).Bytes();
         history.writes.push_back(
             {offset, name, form("List1", 0).ListIndex(), before.span, state.shownColony->span});
-        state.statusMessage = WrittenMessage(state, name, shown, before.Values(), values);
+        state.statusMessage = WrittenMessage(state, name);
         state.shownEntries = shown;
+        // The line already says what was written; it stays in sight below the box.
+        if (const std::vector<std::string> changes = RuleChanges(shown, before.Values(), values);
+            !changes.empty())
+            form.Application().MsgBox(
+                RuleChangesText(tk::Utf8FromCp437(name), state.game->FileName(), changes),
+                tk::kMsgOkOnly, kMainWindowTitle);
     }
     // The other program's values replace the edits, so nothing newer is lost.
     if (result.outcome == WriteOutcome::kChangedSinceShown) ColonySelected(state, form);
