@@ -166,6 +166,11 @@ test('a folder of the page\'s storage: edit, backup, Control Panel, Exit', async
   assert.deepEqual(await readStored(page, 'e2e', 'VXLNBAK/SAVE3.001'), game,
                    'the game as it was, copied before the first write');
   if (kShot) await page.screenshot({ path: kShot });
+  // Belium is a special planet, which is neither Fertile nor Gaia: the
+  // write says what it stored other than shown.
+  await waitForText(page, 'Environment written as Friendly');
+  await page.keyboard.press('Enter');
+  await waitForQuiet(page);
 
   // The Control Panel: the Dots wallpaper, OK, and VXLN2.INI holds the settings.
   await alt(page, 'KeyA');
