@@ -14,6 +14,8 @@
   // its settings. Nothing else of a game folder (the game's own files,
   // possibly megabytes) is read, nor written back.
   const editorReads = (name) => /^(SAVE[1-7]\.GAM|VXLN2\.INI)$/i.test(name);
+  // And of VXLNBAK, its copies of the slots (SAVE3.001 ...).
+  const isCopy = (name) => /^SAVE[1-7]\.[0-9]{3}$/i.test(name);
 
   const $ = (id) => document.getElementById(id);
   const folderLine = $('folder-line');
@@ -195,7 +197,9 @@
             dirs.push(name);
             if (name.toUpperCase() !== kBackups) continue;
             for await (const [inner, file] of entry.entries()) {
-              if (file.kind === 'file') reads.push(readFile(name + '/' + inner, file));
+              if (file.kind === 'file' && isCopy(inner)) {
+                reads.push(readFile(name + '/' + inner, file));
+              }
             }
           }
         }
@@ -227,7 +231,7 @@
       const name = parts.slice(parts.length > 1 ? 1 : 0).join('/');
       const inner = name.split('/');
       const wanted = inner.length === 1 ? editorReads(name)
-          : inner.length === 2 && inner[0].toUpperCase() === kBackups;
+          : inner.length === 2 && inner[0].toUpperCase() === kBackups && isCopy(inner[1]);
       if (wanted) files.set(name, file);
     }
     const written = new Map();  // name -> bytes, waiting to be downloaded

@@ -150,15 +150,21 @@ test('a folder of the page\'s storage: edit, backup, Control Panel, Exit', async
       await writable.close();
     };
     await put('SAVE3.GAM', new Uint8Array(bytes));
-    // The game's own files beside its saves.
+    // The game's own files beside its saves, and a note among the copies.
     await put('GAME.EXE', new Uint8Array(8 << 20));
     await put('SAVE3.TXT', new Uint8Array(100));
+    const copies = await dir.getDirectoryHandle('VXLNBAK', { create: true });
+    const note = await (await copies.getFileHandle('NOTES.TXT', { create: true })).createWritable();
+    await note.write(new Uint8Array(100));
+    await note.close();
     await window.vexlan.openFolder(dir);
   }, Array.from(game));
   assert.match(await page.$eval('#folder-line', (e) => e.textContent),
                /Open: e2e\..*never leave your machine/);
-  const copied = await page.evaluate(() => window.vexlan.running().module.FS.readdir('/game'));
-  assert.deepEqual(copied.filter((name) => !name.startsWith('.')), ['SAVE3.GAM'],
+  const copied = await page.evaluate(() => ['/game', '/game/VXLNBAK'].map(
+      (dir) => window.vexlan.running().module.FS.readdir(dir).filter((name) => !name.startsWith('.'))
+          .sort()));
+  assert.deepEqual(copied, [['SAVE3.GAM', 'VXLNBAK'], []],
                    'only what the editor opens is read from the folder');
 
   await editBelium(page);
