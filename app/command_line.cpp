@@ -12,7 +12,7 @@ std::string UsageText(platform::HostSystem system) {
     const bool windows = system == platform::HostSystem::kWindows;
     std::string text =
         "Usage: vexlan-editor [--no-backup] [--] [DIR]\n"
-        "       vexlan-editor --list [--json] [--] [DIR]\n";
+        "       vexlan-editor --list [--json] [--] [DIR | FILE...]\n";
     text += windows ? "       vexlan-editor --help | /? | --version\n"
                     : "       vexlan-editor --help | --version\n";
     text += "Edits the colonies of the saved games SAVE1.GAM ... SAVE7.GAM in DIR (the\n";
@@ -28,7 +28,8 @@ std::string UsageText(platform::HostSystem system) {
     text +=
         "\n"
         "  --no-backup  make no copy into VXLNBAK before writing\n"
-        "  --list       print what each saved game holds, as a table; writes nothing\n"
+        "  --list       print what each saved game holds, as a table; writes nothing;\n"
+        "               given files (SAVE3.GAM VXLNBAK/SAVE3.002), what each of them holds\n"
         "  --json       with --list: the same as JSON, one object per slot\n";
     text += windows ? "  --help, /?   show this text\n" : "  --help       show this text\n";
     text +=
@@ -99,12 +100,19 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments,
             }
             continue;
         }
-        if (haveDirectory) return BadUsage("only one directory may be given");
-        line.directory = argument;
+        if (argument.empty()) return BadUsage("the directory name is empty");
+        std::string name(argument);
         // "C:\Games\x y\" reaches a program as C:\Games\x y": the backslash
         // escaped the closing quote. No Windows name holds a quote, so it was
         // the folder's own trailing backslash.
-        if (windows && line.directory.ends_with('"')) line.directory.back() = '\\';
+        if (windows && name.ends_with('"')) name.back() = '\\';
+        line.files.push_back(std::move(name));
+    }
+    // One name is the directory; with --list, several are saved games' files.
+    if (line.files.size() > 1 && !list) return BadUsage("only one directory may be given");
+    if (line.files.size() == 1) {
+        line.directory = line.files[0];
+        line.files.clear();
         haveDirectory = true;
     }
     if (line.json && !list) return BadUsage("--json goes with --list");

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/process.h"
 
@@ -19,9 +20,11 @@ enum class Command { kEdit, kList, kHelp, kVersion, kBadUsage };
 
 struct CommandLine {
     Command command = Command::kEdit;
-    bool json = false;       // --list --json
-    bool backups = true;     // off with --no-backup
-    std::string directory;   // the game's directory; empty: the current one
+    bool json = false;      // --list --json
+    bool backups = true;    // off with --no-backup
+    std::string directory;  // the game's directory; empty: the current one
+    // --list with several names: the saved games' files to list, in order.
+    std::vector<std::string> files;
     std::string usageError;  // what was wrong, for kBadUsage
 };
 

@@ -1,15 +1,19 @@
 #include "app/program.h"
 
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/forms.h"
 #include "app/save_listing.h"
 #include "app/screen.h"
-#include "app/windows.h"
+#include "platform/directory.h"
+#include "platform/file.h"
 #include "platform/output.h"
 #include "platform/process.h"
 #include "toolkit/glyphs.h"
@@ -53,9 +57,9 @@ int RunEditor(bool backups) {
     return 0;
 }
 
-// Prints the slots' contents; needs no terminal and writes no file.
-int ListSaves(bool json) {
-    std::vector<vexlan::ListedSlot> slots = vexlan::ListSlots(".");
+// Prints the slots' contents, or the named files'; needs no terminal and
+// writes no file.
+int ListSaves(const std::vector<vexlan::ListedSlot>& slots, bool json) {
     std::string text;
     if (json) {
         text = vexlan::ListingJson(slots);
@@ -68,6 +72,21 @@ int ListSaves(bool json) {
         return 1;
     }
     return vexlan::EverySlotRead(slots) ? 0 : 1;
+}
+
+// The saved games' files --list was given: several names, or one that is no
+// directory (--list SAVE3.GAM). None when it lists a directory's slots.
+std::vector<std::filesystem::path> NamedFiles(const vexlan::CommandLine& line) {
+    std::vector<std::filesystem::path> files;
+    files.reserve(line.files.size());
+    for (const std::string& file : line.files) files.push_back(platform::PathFromUtf8(file));
+    if (!line.directory.empty()) {
+        std::filesystem::path named = platform::PathFromUtf8(line.directory);
+        const platform::Result<platform::FileStatus> status = platform::StatusOf(named);
+        if (status && status->kind != platform::FileKind::kDirectory)
+            files.push_back(std::move(named));
+    }
+    return files;
 }
 
 }  // namespace
@@ -95,11 +114,21 @@ int vexlan::RunProgram(int argc, char** argv) {
         case vexlan::Command::kList:
             break;
     }
+    if (line.command == vexlan::Command::kList) {
+        try {
+            const std::vector<std::filesystem::path> files = NamedFiles(line);
+            if (!files.empty()) return ListSaves(vexlan::ListFiles(files), line.json);
+        } catch (const std::exception& error) {
+            Say(error.what());
+            return 1;
+        }
+    }
     if (!line.directory.empty()) {
         if (std::optional<std::string> whyNot = vexlan::EnterDirectory(line.directory)) {
             Say(*whyNot);
             return 2;
         }
     }
-    return line.command == vexlan::Command::kList ? ListSaves(line.json) : RunEditor(line.backups);
+    return line.command == vexlan::Command::kList ? ListSaves(vexlan::ListSlots("."), line.json)
+                                                  : RunEditor(line.backups);
 }

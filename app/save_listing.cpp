@@ -5,8 +5,10 @@
 #include <string_view>
 
 #include "app/colony_table.h"
+#include "app/command_line.h"
 #include "app/listed_fields.h"
 #include "editor/value_text.h"
+#include "platform/directory.h"
 
 namespace vexlan {
 namespace {
@@ -97,9 +99,19 @@ void AppendJsonColony(std::string& out, const ListedColony& colony) {
 void AppendJsonSlot(std::string& out, const ListedSlot& slot) {
     const tk::GlyphTable& glyphs = tk::GlyphTable::Utf8();
     out += '{';
-    AppendJsonNumber(out, "slot", slot.slot);
-    out += ',';
+    if (slot.slot != kNoSlot) {
+        AppendJsonNumber(out, "slot", slot.slot);
+        out += ',';
+    }
     AppendJsonName(out, "file", slot.fileName);
+    if (!slot.spellings.empty()) {
+        out += ",\"spellings\":[";
+        for (std::size_t i = 0; i < slot.spellings.size(); ++i) {
+            if (i > 0) out += ',';
+            AppendJsonString(out, slot.spellings[i]);
+        }
+        out += ']';
+    }
     out += ',';
     AppendJsonName(out, "content", ContentName(slot.content));
     if (slot.content == SlotContent::kUnreadable) {
@@ -135,6 +147,30 @@ void AppendJsonSlot(std::string& out, const ListedSlot& slot) {
     out += '}';
 }
 
+// The rest of a slot's first line: what its file holds.
+std::string ContentLine(const ListedSlot& slot) {
+    switch (slot.content) {
+        case SlotContent::kMissing:
+            return "missing\n";
+        case SlotContent::kEmpty:
+            return "empty (holds no saved game)\n";
+        case SlotContent::kUnreadable:
+            return "unreadable: " + slot.reason + "\n";
+        case SlotContent::kGame:
+            break;
+    }
+    return std::string("saved game, ") + LayoutText(slot.layout) + "\n";
+}
+
+// "  2 files for slot 1: SAVE1.GAM, save1.gam; SAVE1.GAM is read"
+std::string SpellingsText(const ListedSlot& slot) {
+    std::string text = "  " + std::to_string(slot.spellings.size()) + " files for slot " +
+                       std::to_string(slot.slot) + ":";
+    for (std::size_t i = 0; i < slot.spellings.size(); ++i)
+        text += (i == 0 ? " " : ", ") + PrintableName(slot.spellings[i]);
+    return text + "; " + PrintableName(slot.fileName) + " is read\n";
+}
+
 // The game's leaders with their colonies and values, read until the first
 // read that fails, which is returned (the caller then drops what was read).
 ReadError ReadLeaders(const SavedGame& game, std::vector<ListedLeader>& leaders) {
@@ -153,10 +189,31 @@ ReadError ReadLeaders(const SavedGame& game, std::vector<ListedLeader>& leaders)
     return error;
 }
 
+// What the opened file holds, into `listed`; `holdsGame` as SlotHoldsGame says.
+void ReadInto(ListedSlot& listed, OpenResult opened, bool holdsGame) {
+    if (!opened.game) {
+        listed.content = SlotContent::kUnreadable;
+        listed.reason = opened.error.reason;
+    } else if (!holdsGame) {
+        listed.content = SlotContent::kEmpty;
+    } else {
+        listed.content = SlotContent::kGame;
+        listed.layout = opened.game->Layout();
+        listed.size = opened.game->FileSize();
+        // A read that fails lists the slot as unreadable: zeros are never shown as values.
+        if (ReadError error = ReadLeaders(*opened.game, listed.leaders)) {
+            listed.content = SlotContent::kUnreadable;
+            listed.reason = error->reason;
+            listed.leaders.clear();
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<ListedSlot> ListSlots(const std::filesystem::path& dir) {
     std::vector<ListedSlot> slots;
+    const platform::Result<std::vector<std::string>> names = platform::ListNames(dir);
     for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) {
         ListedSlot listed;
         listed.slot = slot;
@@ -166,26 +223,27 @@ std::vector<ListedSlot> ListSlots(const std::filesystem::path& dir) {
             slots.push_back(std::move(listed));
             continue;
         }
-        OpenResult opened = OpenSlot(slot, dir, OpenFor::kReading);
-        if (!opened.game) {
-            listed.content = SlotContent::kUnreadable;
-            listed.reason = opened.error.reason;
-        } else if (!SlotHoldsGame(slot, dir)) {
-            listed.content = SlotContent::kEmpty;
-        } else {
-            listed.content = SlotContent::kGame;
-            listed.layout = opened.game->Layout();
-            listed.size = opened.game->FileSize();
-            // A read that fails lists the slot as unreadable: zeros are never shown as values.
-            if (ReadError error = ReadLeaders(*opened.game, listed.leaders)) {
-                listed.content = SlotContent::kUnreadable;
-                listed.reason = error->reason;
-                listed.leaders.clear();
-            }
+        // SAVE1.GAM beside save1.gam: the player learns which one is read.
+        if (names) {
+            for (const std::string& name : *names)
+                if (platform::SameNameIgnoringCase(name, SlotFileName(slot)))
+                    listed.spellings.push_back(name);
+            if (listed.spellings.size() < 2) listed.spellings.clear();
         }
+        ReadInto(listed, OpenSlot(slot, dir, OpenFor::kReading), SlotHoldsGame(slot, dir));
         slots.push_back(std::move(listed));
     }
     return slots;
+}
+
+std::vector<ListedSlot> ListFiles(const std::vector<std::filesystem::path>& files) {
+    std::vector<ListedSlot> listed;
+    for (const std::filesystem::path& file : files) {
+        ListedSlot& item = listed.emplace_back();
+        item.fileName = file.string();
+        ReadInto(item, OpenSavedGame(file, OpenFor::kReading), FileHoldsGame(file));
+    }
+    return listed;
 }
 
 bool EverySlotRead(const std::vector<ListedSlot>& slots) {
@@ -199,21 +257,12 @@ std::string ListingText(const std::vector<ListedSlot>& slots, const tk::GlyphTab
     std::string out;
     for (const ListedSlot& slot : slots) {
         if (!out.empty()) out += "\n";
-        out += "Slot " + std::to_string(slot.slot) + "  " + slot.fileName + "  ";
-        switch (slot.content) {
-            case SlotContent::kMissing:
-                out += "missing\n";
-                continue;
-            case SlotContent::kEmpty:
-                out += "empty (holds no saved game)\n";
-                continue;
-            case SlotContent::kUnreadable:
-                out += "unreadable: " + slot.reason + "\n";
-                continue;
-            case SlotContent::kGame:
-                out += std::string("saved game, ") + LayoutText(slot.layout) + "\n";
-                break;
-        }
+        out += slot.slot == kNoSlot
+                   ? "File  " + PrintableName(slot.fileName) + "  "
+                   : "Slot " + std::to_string(slot.slot) + "  " + slot.fileName + "  ";
+        out += ContentLine(slot);
+        if (!slot.spellings.empty()) out += SpellingsText(slot);
+        if (slot.content != SlotContent::kGame) continue;
         // Every saved game the game writes has the same size; another is cut short or damaged.
         if (slot.size && *slot.size != kSavedGameSize) {
             out += std::string(*slot.size < kSavedGameSize ? "  short: " : "  long: ") +

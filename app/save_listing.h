@@ -28,9 +28,15 @@ struct ListedLeader {
     std::vector<ListedColony> colonies;
 };
 
+// The slot of a file listed by its name.
+constexpr int kNoSlot = 0;
+
 struct ListedSlot {
-    int slot = 0;
-    std::string fileName;  // the slot's file as found in the directory
+    int slot = kNoSlot;
+    std::string fileName;  // the slot's file as found in the directory, or as named
+    // Every name of the slot's file in the directory when there are several
+    // (SAVE1.GAM and save1.gam); empty otherwise.
+    std::vector<std::string> spellings;
     SlotContent content = SlotContent::kMissing;
     std::string reason;                           // why it could not be read (kUnreadable)
     SaveLayout layout = SaveLayout::kDocumented;  // kGame
@@ -41,6 +47,8 @@ struct ListedSlot {
 // Reads every slot of `dir` the way the editor does. Nothing is written,
 // created or deleted.
 std::vector<ListedSlot> ListSlots(const std::filesystem::path& dir);
+// Reads each file as a slot is read, whatever its name (a copy in VXLNBAK).
+std::vector<ListedSlot> ListFiles(const std::vector<std::filesystem::path>& files);
 
 // Every slot file that is there could be read (missing and empty slots count).
 bool EverySlotRead(const std::vector<ListedSlot>& slots);

@@ -64,14 +64,14 @@ constexpr int kPlanetTerran = 13;
 
 // The boxes and lists above, by the field each shows.
 constexpr ValueControl kValueControls[] = {
-    {&FieldOf(&ColonyValues::maxPopulation), 0},
-    {&FieldOf(&ColonyValues::pollution), 1},
-    {&FieldOf(&ColonyValues::planetType), 2, kPlanetTerran},
-    {&FieldOf(&ColonyValues::environment), 3, kEnvironmentFriendly},
-    {&FieldOf(&ColonyValues::special), 4, kSpecialNormal},
-    {&FieldOf(&ColonyValues::colonists), 3},
-    {&FieldOf(&ColonyValues::factories), 4},
-    {&FieldOf(&ColonyValues::bases), 5},
+    {&FieldOf(&ColonyValues::maxPopulation), 0, "Maximum population"},
+    {&FieldOf(&ColonyValues::pollution), 1, "Pollution"},
+    {&FieldOf(&ColonyValues::planetType), 2, "Type", kPlanetTerran},
+    {&FieldOf(&ColonyValues::environment), 3, "Environment", kEnvironmentFriendly},
+    {&FieldOf(&ColonyValues::special), 4, "Special", kSpecialNormal},
+    {&FieldOf(&ColonyValues::colonists), 3, "Colonists"},
+    {&FieldOf(&ColonyValues::factories), 4, "Factories"},
+    {&FieldOf(&ColonyValues::bases), 5, "Bases"},
 };
 
 std::vector<tk::MenuDescription> Menus() {

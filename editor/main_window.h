@@ -11,6 +11,7 @@
 
 #include "editor/folder_window.h"
 #include "editor/savegame/backups.h"
+#include "editor/savegame/restore_copy.h"
 #include "editor/savegame/savegame.h"
 #include "toolkit/window_description.h"
 
@@ -49,6 +50,18 @@ struct MainWindowState {
     std::map<std::filesystem::path, FileHistory> files;
     // The folder window, offered where no saved game was found.
     FolderWindowState folder;
+
+    // What the status line says of the last write, undo or restore (code page
+    // 437); cleared when another colony, leader or slot is chosen.
+    std::string statusMessage;
+    // What the boxes and lists showed once the colony was last read or
+    // written, one entry a value control: edits since differ from it.
+    std::vector<std::string> shownEntries;
+
+    // frmRestore, while it is open: the open saved game's copies as listed,
+    // and the file's state when they were (a restore writes only over that).
+    std::vector<SlotCopy> listedCopies;
+    std::optional<FileState> stateWhenListed;
 };
 
 // Where frmMain shows a colony field: a number in the box Text1(index), a code
@@ -56,6 +69,7 @@ struct MainWindowState {
 struct ValueControl {
     const ColonyField* field;
     int index;
+    const char* spokenName;  // as a message names the field: "Factories"
     // The item a code list shows for a stored code above its texts.
     int shownAbove = -1;
 };

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/busy_pointer.h"
 #include "editor/main_window_handlers.h"
@@ -30,6 +31,7 @@ void ClearColonyView(MainWindowState& state, tk::Form& form) {
     form("List1", 1).Clear();
     state.colonyOffsets.clear();
     state.shownColony.reset();
+    state.shownEntries.clear();
     ClearValues(form);
     form("Command1").SetEnabled(false);
 }
@@ -50,13 +52,6 @@ void ReportNoLeaders(const SavedGame& game, tk::Form& form) {
     form.Application().MsgBox(game.FileName() + " lists no leader: " + holds +
                                   GroupedText(kSavedGameSize) + ". It may be cut short or damaged.",
                               tk::kMsgOkOnly, kMainWindowTitle);
-}
-
-// A code the list cannot show: above the range it stands for its replacement,
-// below -1 for no selection.
-int ShownCode(int code, const ValueControl& shown) {
-    if (code >= static_cast<int>(shown.field->codes.size())) return shown.shownAbove;
-    return std::max(code, -1);
 }
 
 void ShowValues(tk::Form& form, const ColonyValues& values) {
@@ -164,9 +159,18 @@ void TestSlotsOrOfferFolder(MainWindowState& state, tk::Form& form) {
 
 }  // namespace
 
+int ShownCode(int code, const ValueControl& shown) {
+    if (code >= static_cast<int>(shown.field->codes.size())) return shown.shownAbove;
+    return std::max(code, -1);
+}
+
 void MainWindowLoaded(MainWindowState& state, tk::Form& form) {
     tk::App& app = form.Application();
     ShowOpenGameInTitle(state, app);
+    app.SetStatusLine([&state, &app] {
+        tk::Form* shown = app.Find(kMainWindowName);
+        return shown ? StatusLineText(state, *shown, app.ShowsTitle()) : std::string();
+    });
     form.MoveToCentre();
     // The slots are tested once the window shows, before any key is read.
     app.AfterNextFrame([&state, &app] {
@@ -186,6 +190,8 @@ void OpenSlotChosen(MainWindowState& state, tk::Form& form, int slot) {
     state.game.reset();
     state.openSlot = 0;
     state.shownColony.reset();
+    state.shownEntries.clear();
+    state.statusMessage.clear();
     OpenResult opened = OpenSlot(slot, state.directory);
     tk::Control& leaders = form("List1", 0);
     ReadError failed;
@@ -220,6 +226,8 @@ void LeaderSelected(MainWindowState& state, tk::Form& form) {
         colonies.Clear();
         state.colonyOffsets.clear();
         state.shownColony.reset();
+        state.shownEntries.clear();
+        state.statusMessage.clear();
         int leader = form("List1", 0).ListIndex();
         if (state.game && leader >= 0) {
             for (const Colony& colony : state.game->ScanColonies(leader, &failed)) {
@@ -238,6 +246,7 @@ void ColonySelected(MainWindowState& state, tk::Form& form) {
     if (!state.game || position < 0 || position >= static_cast<int>(state.colonyOffsets.size()))
         return;
     ReadError failed;
+    state.statusMessage.clear();
     {
         BusyPointer busy(form);
         state.shownColony = state.game->ReadColony(
@@ -247,6 +256,7 @@ void ColonySelected(MainWindowState& state, tk::Form& form) {
             ShowValues(form, state.shownColony->Values());
         else
             ClearValues(form);
+        state.shownEntries = state.shownColony ? ShownEntries(form) : std::vector<std::string>();
         form("Command1").SetEnabled(state.shownColony.has_value());
     }
     if (failed) ReportReadFailure(form, *failed, "The colony's values are not shown.");

@@ -8,6 +8,7 @@
 
 #include "editor/busy_pointer.h"
 #include "editor/main_window_handlers.h"
+#include "editor/restore_window.h"
 #include "editor/savegame/backups.h"
 #include "editor/value_text.h"
 #include "platform/directory.h"
@@ -34,31 +35,6 @@ ColonyValues ValuesToWrite(tk::Form& form) {
 }
 
 constexpr const char* kWithoutACopy = "To write without a copy, start the editor with --no-backup.";
-
-// What the user is told when the colony was not written; empty when it was.
-// `since` is what the file should still hold: "the colony was shown".
-std::string WriteFailureText(const WriteResult& result, const char* since,
-                             const std::filesystem::path& folder) {
-    const platform::HostSystem system = platform::ThisSystem();
-    switch (result.outcome) {
-        case WriteOutcome::kWritten:
-            return "";
-        case WriteOutcome::kChangedSinceShown:
-            return result.error.file + " was changed by another program since " + since +
-                   ". Nothing was written; the colony is shown again as the file holds it now.";
-        case WriteOutcome::kNothingWritten:
-            return CannotWriteText(result.error, folder, system, "Nothing was written.");
-        case WriteOutcome::kPartlyWritten:
-            return CannotWriteText(result.error, folder, system,
-                                   "The colony was not written completely.");
-        case WriteOutcome::kMovedDuringWrite:
-            return result.error.file + " " + result.error.reason;
-        case WriteOutcome::kNotBackedUp:
-            return "No copy of " + result.error.file + " could be made before writing (" +
-                   result.error.reason + "). Nothing was written. " + kWithoutACopy;
-    }
-    return CannotWriteText(result.error, folder, system, "");
-}
 
 // Keeps the open saved game's state before a colony's words go into it:
 // a copy into VXLNBAK unless it is what the editor's own last write left.
@@ -127,7 +103,57 @@ void ShowWrittenColony(MainWindowState& state, tk::Form& form, const WrittenColo
         colonies.SetListIndex(position);
 }
 
+// Nothing of this run is left to undo: an earlier copy may be restored.
+void OfferCopies(MainWindowState& state, tk::Form& form) {
+    tk::App& app = form.Application();
+    const std::string& file = state.game->FileName();
+    if (CopiesOfSlot(state.openSlot, state.directory).empty()) {
+        app.MsgBox("Nothing to undo in " + file + ".", tk::kMsgOkOnly, kMainWindowTitle);
+        return;
+    }
+    if (app.MsgBox("Nothing to undo in " + file + " in this run. Restore an earlier copy from " +
+                       kBackupFolder + "?",
+                   tk::kMsgYesNo, kMainWindowTitle) != tk::kMsgYes)
+        return;
+    app.LoadDescribed(DescribeRestoreWindow(state, form)).ShowModal();
+    state.listedCopies.clear();
+    state.stateWhenListed.reset();
+}
+
 }  // namespace
+
+std::string WriteFailureText(const WriteResult& result, const char* since,
+                             const std::filesystem::path& folder) {
+    const platform::HostSystem system = platform::ThisSystem();
+    switch (result.outcome) {
+        case WriteOutcome::kWritten:
+            return "";
+        case WriteOutcome::kChangedSinceShown:
+            return result.error.file + " was changed by another program since " + since +
+                   ". Nothing was written; the colony is shown again as the file holds it now.";
+        case WriteOutcome::kNothingWritten:
+            return CannotWriteText(result.error, folder, system, "Nothing was written.");
+        case WriteOutcome::kPartlyWritten:
+            return CannotWriteText(result.error, folder, system,
+                                   "The colony was not written completely.");
+        case WriteOutcome::kMovedDuringWrite:
+            return result.error.file + " " + result.error.reason;
+        case WriteOutcome::kNotBackedUp:
+            return "No copy of " + result.error.file + " could be made before writing (" +
+                   result.error.reason + "). Nothing was written. " + kWithoutACopy;
+    }
+    return CannotWriteText(result.error, folder, system, "");
+}
+
+void ShowRestoredGame(MainWindowState& state, tk::Form& form) {
+    const int leader = form("List1", 0).ListIndex();
+    const int colony = form("List1", 1).ListIndex();
+    OpenSlotChosen(state, form, state.openSlot);
+    tk::Control& leaders = form("List1", 0);
+    if (leader > 0 && leader < leaders.ListCount()) leaders.SetListIndex(leader);
+    tk::Control& colonies = form("List1", 1);
+    if (colony > 0 && colony < colonies.ListCount()) colonies.SetListIndex(colony);
+}
 
 std::string CannotWriteText(const FileError& error, const std::filesystem::path& folder,
                             platform::HostSystem system, const std::string& consequence) {
@@ -168,7 +194,7 @@ void UndoLastWrite(MainWindowState& state, tk::Form& form) {
     FileHistory& history = state.files[state.game->Path()];
     std::vector<WrittenColony>& writes = history.writes;
     if (writes.empty()) {
-        app.MsgBox("Nothing to undo in " + file + ".", tk::kMsgOkOnly, kMainWindowTitle);
+        OfferCopies(state, form);
         return;
     }
     if (const std::string refusal = UndoRefusal(*state.game, history); !refusal.empty()) {
@@ -199,6 +225,10 @@ void UndoLastWrite(MainWindowState& state, tk::Form& form) {
         result.outcome == WriteOutcome::kChangedSinceShown)
         writes.pop_back();
     ShowWrittenColony(state, form, last);
+    if (result.outcome == WriteOutcome::kWritten) {
+        state.statusMessage = last.name + " put back in " + tk::Cp437FromUtf8(file) + ".";
+        if (!writes.empty()) state.statusMessage += " Alt+Backspace undoes the write before.";
+    }
     if (const std::string failure =
             WriteFailureText(result, "that write", platform::AbsolutePath(state.directory));
         !failure.empty())
@@ -214,20 +244,30 @@ void WriteChangesClicked(MainWindowState& state, tk::Form& form) {
     const std::int64_t offset = state.colonyOffsets[static_cast<std::size_t>(position)];
     if (!state.shownColony || state.shownColony->recordOffset != offset) return;
     const ShownColony before = *state.shownColony;
+    const std::vector<std::string> shown = ShownEntries(form);
+    const ColonyValues values = ValuesToWrite(form);
     WriteResult result;
     {
         BusyPointer busy(form);
         // The copy is made once the write is sure to be tried, so a write that
         // is refused leaves no copy behind either.
-        result = state.game->WriteColonyValues(*state.shownColony, ValuesToWrite(form),
+        result = state.game->WriteColonyValues(*state.shownColony, values,
                                                [&state] { return KeepBeforeWriting(state); });
     }
     FileHistory& history = state.files[state.game->Path()];
     if (LeftByTheEditor(result)) NoteWritten(*state.game, history.kept);
     if (result.outcome == WriteOutcome::kWritten) {
-        history.writes.push_back({offset, colonies.List(position).Bytes(),
-                                  form("List1", 0).ListIndex(), before.span,
-                                  state.shownColony->span});
+        const std::string& name = colonies.List(position).Bytes();
+        history.writes.push_back(
+            {offset, name, form("List1", 0).ListIndex(), before.span, state.shownColony->span});
+        state.statusMessage = WrittenMessage(state, name);
+        state.shownEntries = shown;
+        // The line already says what was written; it stays in sight below the box.
+        if (const std::vector<std::string> changes = RuleChanges(shown, before.Values(), values);
+            !changes.empty())
+            form.Application().MsgBox(
+                RuleChangesText(tk::Utf8FromCp437(name), state.game->FileName(), changes),
+                tk::kMsgOkOnly, kMainWindowTitle);
     }
     // The other program's values replace the edits, so nothing newer is lost.
     if (result.outcome == WriteOutcome::kChangedSinceShown) ColonySelected(state, form);

@@ -42,6 +42,7 @@ struct FileStatus {
     bool writeBits = false;
     std::uint64_t links = 0;  // names that lead to it: 0 once removed or renamed over
     Ownership ownership;
+    std::int64_t modified = 0;  // when its data was last written: seconds since 1970, UTC
     // What it takes on the disk: less than `size` where it has holes.
     std::int64_t allocated = 0;
 };

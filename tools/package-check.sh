@@ -43,12 +43,15 @@ dpkg-deb -x "$deb" "$root"
 changelog=$(gzip -dc "$root/usr/share/doc/vexlan-editor/changelog.Debian.gz")
 [[ $changelog == "vexlan-editor (${version}-1) "* ]] || fail "changelog names another version"
 
-# Exactly the programs, the manual pages, the README and the package's own files.
+# Exactly the programs, the manual pages, the README with its pages and the package's own files.
 expected="./usr/bin/vexlan-editor
 ./usr/bin/vexlan-sample-saves
 ./usr/share/doc/vexlan-editor/README.md
 ./usr/share/doc/vexlan-editor/changelog.Debian.gz
 ./usr/share/doc/vexlan-editor/copyright
+./usr/share/doc/vexlan-editor/doc/GUARANTEES.md
+./usr/share/doc/vexlan-editor/doc/TERMINALS.md
+./usr/share/doc/vexlan-editor/doc/USING.md
 ./usr/share/lintian/overrides/vexlan-editor
 ./usr/share/man/man1/vexlan-editor.1.gz
 ./usr/share/man/man1/vexlan-sample-saves.1.gz"

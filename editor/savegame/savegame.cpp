@@ -144,6 +144,22 @@ std::optional<std::int64_t> SavedGame::FileSize() const {
 
 std::optional<FileError> SavedGame::WriteRefusal(std::int64_t recordOffset,
                                                  std::int64_t& size) const {
+    platform::FileStatus opened;
+    if (std::optional<FileError> refusal = NotWritableHere(opened)) return refusal;
+    // Cut short from outside: whatever did it may still be writing the rest.
+    if (opened.size < knownSize_) {
+        return Failure("the file is shorter now (" + std::to_string(opened.size) +
+                       " bytes) than when " + knownSince_ + " (" + std::to_string(knownSize_) +
+                       " bytes): another program cut it short");
+    }
+    // Words past a shortened end would pad it out with zeros.
+    if (opened.size < recordOffset + kWrittenSpanStart + kWrittenSpanSize)
+        return Failure(kShortReason);
+    size = opened.size;
+    return std::nullopt;
+}
+
+std::optional<FileError> SavedGame::NotWritableHere(platform::FileStatus& status) const {
     const platform::Result<platform::FileStatus> opened = file_.Status();
     if (!opened) return Failure(opened.GetError());
     // No write bit means read-only for everyone, even if the bits went after opening.
@@ -158,16 +174,7 @@ std::optional<FileError> SavedGame::WriteRefusal(std::int64_t recordOffset,
         return Failure(named.GetError());
     }
     if (named->identity != opened->identity) return Failure(kGoneReason);
-    // Cut short from outside: whatever did it may still be writing the rest.
-    if (opened->size < knownSize_) {
-        return Failure("the file is shorter now (" + std::to_string(opened->size) +
-                       " bytes) than when " + knownSince_ + " (" + std::to_string(knownSize_) +
-                       " bytes): another program cut it short");
-    }
-    // Words past a shortened end would pad it out with zeros.
-    if (opened->size < recordOffset + kWrittenSpanStart + kWrittenSpanSize)
-        return Failure(kShortReason);
-    size = opened->size;
+    status = *opened;
     return std::nullopt;
 }
 
@@ -325,13 +332,18 @@ WriteResult SavedGame::WriteWords(ShownColony& shown, const WrittenSpan& words,
 }
 
 OpenResult OpenSlot(int slot, const std::filesystem::path& dir, OpenFor purpose) {
-    OpenResult result;
     const std::filesystem::path path = SlotPath(slot, dir);
     if (path.empty()) {
+        OpenResult result;
         result.error = FileError{SlotFileName(slot),
                                  platform::Error::Of(platform::ErrorKind::kNotFound).Reason()};
         return result;
     }
+    return OpenSavedGame(path, purpose);
+}
+
+OpenResult OpenSavedGame(const std::filesystem::path& path, OpenFor purpose) {
+    OpenResult result;
     const std::string fileName = path.filename().string();
     platform::Result<platform::File> file = platform::OpenRegularFile(
         path, purpose == OpenFor::kEditing ? platform::Access::kReadWriteElseRead

@@ -141,6 +141,8 @@ std::filesystem::path SlotPath(int slot, const std::filesystem::path& dir = ".")
 // choosing it reports why. Creates, changes and deletes nothing, leaves no
 // file open, and never blocks on a FIFO or device of that name.
 bool SlotHoldsGame(int slot, const std::filesystem::path& dir = ".");
+// The same test for the file `path`, whatever its name.
+bool FileHoldsGame(const std::filesystem::path& path);
 // SlotHoldsGame for every slot at once (index kFirstSlot ... kLastSlot), the
 // directory listed once for all of them: what the main window asks at start.
 std::array<bool, kLastSlot + 1> SlotsHoldingGames(const std::filesystem::path& dir = ".");
@@ -206,6 +208,19 @@ class SavedGame {
     // holds, so the same colony can be written again.
     WriteResult WriteColonyValues(ShownColony& shown, const ColonyValues& values,
                                   const BeforeWriting& beforeWriting = {});
+    // The whole file as it is now, byte for byte; why not, when it cannot be read.
+    platform::Error ReadWhole(std::string& bytes) const;
+    // Restoring a copy (restore_copy.cpp): the file's whole contents become
+    // `bytes`, written in place so its name, owner and mode stay, but only
+    // while the name still leads to the file opened and the file is still in
+    // the state `expected` (as it was when the copy was chosen; anything else
+    // is kChangedSinceShown). The whole file is locked from that reading to the
+    // flush; `beforeWriting` runs once every check has passed (the copy of
+    // the file as it is now); then one write of all the bytes, the end cut
+    // where the copy is shorter, and the flush. After it the name must still
+    // lead to the file and its size be the copy's, else kMovedDuringWrite.
+    WriteResult ReplaceContents(std::string_view bytes, const FileState& expected,
+                                const BeforeWriting& beforeWriting);
     // Undo: puts the written words of `before` back over the colony as
     // `written` holds it, with the same safety as WriteColonyValues: only while
     // the written words are still what `written` holds; one positioned write,
@@ -220,7 +235,7 @@ class SavedGame {
         int leaderCount = kLeaderCount;        // entries the leader table may hold
         int recordCount = kPlanetRecordCount;  // records the colony scan examines
     };
-    friend OpenResult OpenSlot(int slot, const std::filesystem::path& dir, OpenFor purpose);
+    friend OpenResult OpenSavedGame(const std::filesystem::path& path, OpenFor purpose);
     SavedGame(platform::File file, std::filesystem::path path, const TableShape& shape);
     // Reads the file, `size` bytes of it, where it holds data, a chunk at a
     // time, handing each to `take` with its offset; stops at the first failure.
@@ -235,9 +250,9 @@ class SavedGame {
     bool ReadWord(std::int64_t offset, std::int16_t& word, ReadError* error) const;
     bool ReadBytes(std::int64_t offset, std::int64_t count, std::string& bytes,
                    ReadError* error) const;
-    // Writes the written words of `words` over the colony `shown`, as
-    // WriteColonyValues says.
-    WriteResult WriteWords(ShownColony& shown, const WrittenSpan& words);
+    // Why the file may not be written now (read-only, its name leads
+    // elsewhere), if it may not; else the open file's status in `status`.
+    std::optional<FileError> NotWritableHere(platform::FileStatus& status) const;
     // Why the colony at `recordOffset` may not be written now, if it may not;
     // else the file's size in `size`.
     std::optional<FileError> WriteRefusal(std::int64_t recordOffset, std::int64_t& size) const;
@@ -245,10 +260,10 @@ class SavedGame {
     // kMovedDuringWrite; nothing when the name still leads to the file and
     // its size is still `sizeBefore`.
     std::optional<std::string> MovedDuringWrite(std::int64_t spanOffset, std::int64_t sizeBefore);
+    // Writes the written words of `words` over the colony `shown`, as
+    // WriteColonyValues says.
     WriteResult WriteWords(ShownColony& shown, const WrittenSpan& words,
                            const BeforeWriting& beforeWriting);
-    // Why the colony at `recordOffset` may not be written now, if it may not.
-    std::optional<FileError> WriteRefusal(std::int64_t recordOffset) const;
     FileError Failure(std::string reason,
                       platform::ErrorKind kind = platform::ErrorKind::kOther) const {
         return {fileName_, std::move(reason), kind};
@@ -283,5 +298,8 @@ struct OpenResult {
 // caller closes any open saved game first (by dropping it).
 OpenResult OpenSlot(int slot, const std::filesystem::path& dir = ".",
                     OpenFor purpose = OpenFor::kEditing);
+// The same for the saved game in the file `path`, whatever its name: a copy
+// in VXLNBAK, a file named on the command line.
+OpenResult OpenSavedGame(const std::filesystem::path& path, OpenFor purpose = OpenFor::kEditing);
 
 }  // namespace vexlan

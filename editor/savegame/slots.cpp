@@ -18,9 +18,7 @@ std::filesystem::path SlotPath(int slot, const std::filesystem::path& dir) {
     return platform::FindIgnoringCase(dir, SlotFileName(slot));
 }
 
-namespace {
-
-bool HoldsGame(const std::filesystem::path& path) {
+bool FileHoldsGame(const std::filesystem::path& path) {
     if (path.empty()) return false;
     const platform::Result<platform::File> file =
         platform::OpenRegularFile(path, platform::Access::kRead);
@@ -32,10 +30,8 @@ bool HoldsGame(const std::filesystem::path& path) {
     return failure || marker[0] != 0 || marker[1] != 0;
 }
 
-}  // namespace
-
 bool SlotHoldsGame(int slot, const std::filesystem::path& dir) {
-    return HoldsGame(SlotPath(slot, dir));
+    return FileHoldsGame(SlotPath(slot, dir));
 }
 
 std::array<bool, kLastSlot + 1> SlotsHoldingGames(const std::filesystem::path& dir) {
@@ -46,7 +42,7 @@ std::array<bool, kLastSlot + 1> SlotsHoldingGames(const std::filesystem::path& d
         const std::filesystem::path path =
             listed ? platform::FindIgnoringCase(dir, SlotFileName(slot), *listed)
                    : SlotPath(slot, dir);
-        held[static_cast<std::size_t>(slot)] = HoldsGame(path);
+        held[static_cast<std::size_t>(slot)] = FileHoldsGame(path);
     }
     return held;
 }

@@ -57,6 +57,18 @@ platform::Error SavedGame::CopyTo(platform::File& target) const {
     return target.Truncate(status->size);
 }
 
+platform::Error SavedGame::ReadWhole(std::string& bytes) const {
+    const platform::Result<platform::FileStatus> status = file_.Status();
+    if (!status) return status.GetError();
+    // A hole reads as the zeros it stands for.
+    bytes.assign(static_cast<std::size_t>(status->size), '\0');
+    return ReadDataChunks(
+        status->size, [&bytes](std::int64_t offset, const unsigned char* data, std::size_t count) {
+            std::copy_n(data, count, bytes.begin() + offset);
+            return platform::Error();
+        });
+}
+
 platform::Result<FileState> SavedGame::State() const {
     const platform::Result<platform::FileStatus> status = file_.Status();
     if (!status) return status.GetError();

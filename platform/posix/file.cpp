@@ -45,6 +45,7 @@ FileStatus StatusFrom(const struct stat& info) {
     status.writeBits = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
     status.links = info.st_nlink;
     status.ownership = {info.st_uid, info.st_gid, info.st_mode & 07777U};
+    status.modified = static_cast<std::int64_t>(info.st_mtime);
     constexpr std::int64_t kBlockSize = 512;  // st_blocks counts these, whatever the disk's
     status.allocated = static_cast<std::int64_t>(info.st_blocks) * kBlockSize;
     return status;

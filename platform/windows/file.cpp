@@ -68,6 +68,13 @@ Result<FileStatus> StatusOfHandle(HANDLE handle) {
     status.writeBits = (attributes & FILE_ATTRIBUTE_READONLY) == 0;
     // Windows keeps no owner or mode bits a program can hand on: the attributes.
     status.ownership = {0, 0, attributes & kKeptAttributes};
+    // FILETIME counts 100 ns from 1601.
+    constexpr std::int64_t kTicksPerSecond = 10000000;
+    constexpr std::int64_t kSecondsFrom1601To1970 = 11644473600;
+    const auto ticks =
+        static_cast<std::int64_t>((std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32U) |
+                                  info.ftLastWriteTime.dwLowDateTime);
+    status.modified = ticks / kTicksPerSecond - kSecondsFrom1601To1970;
     status.allocated = status.size;
     FILE_STANDARD_INFO standard{};
     if (GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard))

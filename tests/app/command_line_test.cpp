@@ -35,6 +35,7 @@ TEST(CommandLine, ArgumentsTable) {
         const char* directory;
         const char* error;  // part of the usage error
         bool backups = true;
+        std::vector<std::string> files = {};  // --list's files, beyond one directory
     };
     const Case cases[] = {
         {"", Command::kEdit, false, "", ""},
@@ -62,7 +63,8 @@ TEST(CommandLine, ArgumentsTable) {
         {"--list --help", Command::kBadUsage, false, "", "--help takes no other argument"},
         {"--help --version", Command::kBadUsage, false, "", "--help takes no other argument"},
         {"one two", Command::kBadUsage, false, "", "only one directory"},
-        {"--list one two", Command::kBadUsage, false, "", "only one directory"},
+        {"--list one two", Command::kList, false, "", "", true, {"one", "two"}},
+        {"--json --list -- a b c", Command::kList, true, "", "", true, {"a", "b", "c"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("arguments: ") + c.arguments);
@@ -76,6 +78,7 @@ TEST(CommandLine, ArgumentsTable) {
         EXPECT_EQ(line.json, c.json);
         EXPECT_EQ(line.directory, c.directory);
         EXPECT_EQ(line.backups, c.backups);
+        EXPECT_EQ(line.files, c.files);
     }
     // An empty argument names no directory.
     std::vector<std::string_view> empty = {""};

@@ -88,7 +88,8 @@ TEST_F(ProgramArguments, UsageAndDirectoriesTable) {
         {Quoted(file), 2, "", "vexlan-editor: " + file + ": Not a directory\n"},
         {"-- " + Quoted(missing), 2, "",
          "vexlan-editor: " + missing + ": No such file or directory\n"},
-        {"--list " + Quoted(file), 2, "", "vexlan-editor: " + file + ": Not a directory\n"},
+        // A file where the directory would stand is listed as a saved game's file.
+        {"--list " + Quoted(file), 0, "File  " + file + "  saved game, documented layout\n", ""},
         // A good DIR is taken; then the missing terminal ends the run.
         {Quoted(samples_.string()), 1, "", "vexlan-editor: ..."},
         {"--list " + Quoted(samples_.string()), 0,
@@ -113,6 +114,31 @@ TEST_F(ProgramArguments, UsageAndDirectoriesTable) {
             EXPECT_EQ(run.err, c.err);
         }
     }
+}
+
+// --list FILE...: each file listed as a slot is, in the order named.
+TEST_F(ProgramArguments, ListTakesFiles) {
+    std::filesystem::create_directory(samples_ / "VXLNBAK");
+    std::filesystem::copy_file(samples_ / "SAVE1.GAM", samples_ / "VXLNBAK" / "SAVE3.002");
+    ProgramRun both = RunIn(samples_, Quoted(kProgram) + " --list SAVE2.GAM VXLNBAK/SAVE3.002");
+    EXPECT_EQ(both.status, 0) << both.err;
+    const std::size_t second = both.out.find("\nFile  VXLNBAK/SAVE3.002  saved game");
+    ASSERT_TRUE(both.out.starts_with("File  SAVE2.GAM  saved game")) << both.out;
+    ASSERT_NE(second, std::string::npos) << both.out;
+    // The copy of slot 1 lists as slot 1 does, under its own name.
+    ProgramRun slots = RunIn(samples_, Quoted(kProgram) + " --list");
+    const std::string slotOne = slots.out.substr(0, slots.out.find("\nSlot 2"));
+    EXPECT_EQ(both.out.substr(second + 1),
+              "File  VXLNBAK/SAVE3.002" + slotOne.substr(std::string("Slot 1  SAVE1.GAM").size()));
+
+    ProgramRun json =
+        RunIn(samples_, Quoted(kProgram) + " --list --json VXLNBAK/SAVE3.002 SAVE5.GAM");
+    EXPECT_EQ(json.status, 1);  // SAVE5.GAM is not there
+    const nlohmann::json listed = nlohmann::json::parse(json.out);
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0]["file"], "VXLNBAK/SAVE3.002");
+    EXPECT_EQ(listed[0]["content"], "game");
+    EXPECT_EQ(listed[1]["content"], "unreadable");
 }
 
 TEST_F(ProgramArguments, ListWithoutDirectoryReadsTheWorkingDirectory) {

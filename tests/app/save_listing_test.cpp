@@ -304,5 +304,51 @@ TEST(SaveListing, AFailedReadListsTheSlotAsUnreadableNotAsZeros) {
     }
 }
 
+// Files named on the command line are read as slots are, whatever their
+// names; a slot in two spellings says which one the editor reads.
+TEST(SaveListing, NamedFilesAndTwoSpellingsOfASlot) {
+    TempDir dir;
+    Game()
+        .Leader(0, "Ardan")
+        .Planet(3, PlanetFixture{"Terra", 0, {300, 5, 13, 2, 6, 120, 40, 2}})
+        .WriteTo(dir / "save1.gam");
+    Game().Leader(0, "Bel").WriteTo(dir / "SAVE1.GAM");
+    std::filesystem::create_directory(dir / "VXLNBAK");
+    support::WriteFile(dir / "VXLNBAK" / "SAVE1.001", support::ReadFile(dir / "save1.gam"));
+
+    const std::vector<ListedSlot> slots = ListSlots(dir.Path());
+    EXPECT_EQ(slots[0].fileName, "SAVE1.GAM");
+    EXPECT_EQ(slots[0].spellings, (std::vector<std::string>{"SAVE1.GAM", "save1.gam"}));
+    EXPECT_TRUE(slots[1].spellings.empty());
+    const std::string text = ListingText(slots, GlyphTable::Utf8());
+    EXPECT_TRUE(
+        text.starts_with("Slot 1  SAVE1.GAM  saved game, documented layout\n"
+                         "  2 files for slot 1: SAVE1.GAM, save1.gam; SAVE1.GAM is read\n"
+                         "  short: "))
+        << text;
+    const nlohmann::json json = nlohmann::json::parse(ListingJson(slots));
+    EXPECT_EQ(json[0]["spellings"], nlohmann::json::parse(R"(["SAVE1.GAM","save1.gam"])"));
+    EXPECT_FALSE(json[1].contains("spellings"));
+
+    const std::filesystem::path copy = dir / "VXLNBAK" / "SAVE1.001";
+    const std::vector<ListedSlot> files = ListFiles({copy, dir / "SAVE9.GAM"});
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].content, SlotContent::kGame);
+    ASSERT_EQ(files[0].leaders.size(), 1u);
+    EXPECT_EQ(files[0].leaders[0].colonies[0].name, "Terra");
+    EXPECT_EQ(files[1].content, SlotContent::kUnreadable);
+    EXPECT_FALSE(EverySlotRead(files));
+    const std::string listed = ListingText(files, GlyphTable::Utf8());
+    EXPECT_TRUE(listed.starts_with("File  " + copy.string() + "  saved game, documented layout\n"))
+        << listed;
+    EXPECT_NE(listed.find("\nFile  " + (dir / "SAVE9.GAM").string() + "  unreadable: "),
+              std::string::npos)
+        << listed;
+    const nlohmann::json filesJson = nlohmann::json::parse(ListingJson(files));
+    EXPECT_FALSE(filesJson[0].contains("slot"));
+    EXPECT_EQ(filesJson[0]["file"], copy.string());
+    EXPECT_EQ(filesJson[0]["leaders"][0]["colonies"][0]["name"], "Terra");
+}
+
 }  // namespace
 }  // namespace vexlan

@@ -200,6 +200,29 @@ TEST_P(RealConsole, FocusHighlightsPaletteTheShellAndAWorkingPromptAfterExit) {
     EXPECT_EQ(shown.Back(alphaCol, alphaRow), s.eightBackgrounds ? kWhite : kGrey);
     EXPECT_EQ(shown.Colours(alphaCol + 20, alphaRow), std::vector<int>{kGrey});
 
+    // Shift+Tab goes back: the keymap sends it as Tab, the kernel's shift
+    // state tells. From the leaders it goes round to Write Changes, not on to
+    // the colonies; Tab comes back.
+    const std::string focusedLook = shown.Look(focusedCol, focusedRow);
+    const std::string plainLook = shown.Look(plainCol, plainRow);
+    machine_->Key("shift-tab");
+    ASSERT_TRUE(machine_->WaitFor(
+        s.rows,
+        [&](const ScreenImage& screen) {
+            return screen.Look(focusedCol, focusedRow) != focusedLook;
+        },
+        20s, &screen_))
+        << "Shift+Tab moved the focus";
+    EXPECT_EQ(screen_.Look(plainCol, plainRow), plainLook) << "not on to the colonies";
+    machine_->Key("tab");
+    ASSERT_TRUE(machine_->WaitFor(
+        s.rows,
+        [&](const ScreenImage& screen) {
+            return screen.Look(focusedCol, focusedRow) == focusedLook;
+        },
+        20s, &screen_))
+        << "Tab from Write Changes comes round to the leaders";
+
     // The menu: the selected item in the selected-item colours, the others in the menu's.
     machine_->Key("alt-f");
     auto [save1Col, save1Row] = menu.Find(U"Save 1");

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "editor/editor_fixture.h"
+#include "support/message_boxes.h"
 
 namespace vexlan::test {
 namespace {
@@ -16,7 +17,10 @@ class Editing : public EditorTest {
         Start();
         OpenSlot(3);
     }
-    void Write() { Click("Command1"); }
+    // Answers the box that names the values the rules changed, where one comes.
+    void Write() {
+        support::Messages(*app, backend, [&] { Click("Command1"); });
+    }
     int Stored(std::int64_t field, std::int64_t record = kAlpha) {
         return WordAt(Save(3), record + field);
     }

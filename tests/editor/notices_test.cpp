@@ -105,12 +105,15 @@ TEST_F(Notices, F1ShowsTheKeysAndWhereTheCopiesGo) {
             const tk::Cp437Text text = Ctl("Text1", 3).Text();
             const auto said = support::Messages(*app, backend, [&] { Key(tk::kKeyF1); });
             ASSERT_EQ(said.size(), 1u);
-            for (const char* part : {"F10, Alt+F, Alt+A: the menus.", "Tab, Shift+Tab:",
-                                     "Write Changes", "Alt+Backspace: undo the last write.",
-                                     "File, Exit: leave the editor.", "Ctrl+L:"})
+            for (const char* part :
+                 {"F10, Alt+F, Alt+A: the menus.", "Tab, Shift+Tab:", "Write Changes",
+                  "Alt+Backspace: undo the last write; with none left, restore a copy.",
+                  "File, Exit: leave the editor.", "Ctrl+L:", "(Linux console: F4)"})
                 EXPECT_NE(said[0].text.find(part), std::string::npos) << part << said[0].text;
             EXPECT_NE(said[0].text.find(backups ? "a copy of it goes into VXLNBAK in the game's "
-                                                  "directory"
+                                                  "directory: SAVE3.001, SAVE3.002 ... for "
+                                                  "SAVE3.GAM. To go back by hand, copy one over "
+                                                  "the saved game's own name."
                                                 : "No copies go into VXLNBAK in this run "
                                                   "(--no-backup)."),
                       std::string::npos)

@@ -24,6 +24,8 @@ using support::WriteFile;
 constexpr std::int64_t kAlpha = 3 * kPlanetRecordSize;    // Ardan's first colony
 constexpr std::int64_t kCastor = 17 * kPlanetRecordSize;  // and his second
 const std::string kWithoutACopy = "To write without a copy, start the editor with --no-backup.";
+constexpr const char* kOfferCopies =
+    "Nothing to undo in SAVE3.GAM in this run. Restore an earlier copy from VXLNBAK?";
 
 std::vector<std::string> Texts(const std::vector<ShownMessage>& messages) {
     std::vector<std::string> texts;
@@ -171,7 +173,8 @@ TEST_F(Safety, UndoTakesTheWritesBackOneByOne) {
     EXPECT_EQ(Ctl("List1", 1).ListIndex(), 0);
     EXPECT_EQ(Ctl("Text1", 3).Text(), "45");
 
-    EXPECT_EQ(Undo(), std::vector<std::string>{"Nothing to undo in SAVE3.GAM."});
+    // Past this run's writes the copies are offered; No leaves the file.
+    EXPECT_EQ(Undo({'N'}), std::vector<std::string>{kOfferCopies});
     EXPECT_EQ(Save(3), original);
     // Undo writes no copy of its own: the one from before the first write stays alone.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "VXLNBAK"), fs::directory_iterator()), 1);
@@ -305,7 +308,7 @@ TEST_F(Safety, AStateTheEditorDidNotLeaveIsCopiedBeforeAWriteAndNeverUndoneInto)
             // Only the write into their state is undone, back to their state.
             EXPECT_EQ(Undo({tk::kKeyEnter}).size(), 1u);
             EXPECT_EQ(Save(3), theirs);
-            EXPECT_EQ(Undo(), std::vector<std::string>{"Nothing to undo in SAVE3.GAM."});
+            EXPECT_EQ(Undo({'N'}), std::vector<std::string>{kOfferCopies});
             expected["SAVE3.GAM"] = theirs;
         } else {
             EXPECT_EQ(said, std::vector<std::string>{c.message});
@@ -337,7 +340,7 @@ TEST_F(Safety, AFailedFlushIsReportedAndNothingCountsAsDone) {
                                            ". The colony was not written completely."});
     }
     EXPECT_EQ(ReadFile(Backup("SAVE3.001")), original);
-    EXPECT_EQ(Undo(), std::vector<std::string>{"Nothing to undo in SAVE3.GAM."});
+    EXPECT_EQ(Undo({'N'}), std::vector<std::string>{kOfferCopies});
     // What that write left is the editor's own: the next write makes no second copy.
     EXPECT_TRUE(WriteColonists("47").empty());
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "VXLNBAK"), fs::directory_iterator()), 1);

@@ -1,11 +1,14 @@
 #include "robustness/model_editor.h"
 
 #include <algorithm>
+#include <span>
+#include <string>
 
 #include "appearance/settings_file.h"
 #include "editor/savegame/backups.h"
 #include "fuzz/plain_savegame.h"
 #include "support/byte_image.h"
+#include "toolkit/cp437.h"
 #include "toolkit/input.h"
 
 namespace vexlan::model {
@@ -50,6 +53,42 @@ std::string Grouped(std::size_t value) {
 int Shown(int code, int count, int replacement) {
     if (code >= count) return replacement;
     return std::max(code, -1);
+}
+
+// What a write stores for one field other than the window shows, as the
+// box after it names it; empty where it stores what is shown.
+std::string RuleText(int ctl, const std::string& name, const std::string& text, int shown,
+                     int stored, int written) {
+    if (IsBox(ctl)) {
+        const std::size_t start = text.find_first_not_of(' ');
+        const std::size_t digit =
+            start != std::string::npos && text[start] == '-' ? start + 1 : start;
+        if (digit >= text.size() || text[digit] < '0' || text[digit] > '9')
+            return name + " empty, written as 0.";
+        if (LeadingNumber(text) == written) return "";
+        const std::size_t end = text.find_first_not_of("0123456789", digit);
+        return name + " " + text.substr(start, end - start) + " written as " +
+               std::to_string(written) + ".";
+    }
+    const auto codeName = [ctl](int code) -> std::string {
+        const std::span<const char* const> names =
+            ctl == kType          ? std::span<const char* const>(kPlanetTypeNames)
+            : ctl == kEnvironment ? std::span<const char* const>(kEnvironmentNames)
+                                  : std::span<const char* const>(kSpecialNames);
+        return code >= 0 && code < static_cast<int>(names.size())
+                   ? names[static_cast<std::size_t>(code)]
+                   : "";
+    };
+    if (written != shown)
+        return name + " written as " + codeName(written) +
+               " (a special planet is not Fertile or Gaia).";
+    // Only a stored code the list could not show is written as another.
+    const int count = ctl == kType ? 14 : ctl == kEnvironment ? 4 : 7;
+    const int replacement = ctl == kType ? 13 : ctl == kEnvironment ? 1 : 2;
+    if (stored == shown || Shown(stored, count, replacement) != shown) return "";
+    const std::string named = codeName(written);
+    return name + " " + std::to_string(stored) + " written as " + std::to_string(written) +
+           (named.empty() ? "" : " (" + named + ")") + ".";
 }
 
 }  // namespace
@@ -328,6 +367,7 @@ void Editor::PressWrite() {
         copied[file].insert(now);
         if (number > kBackupsKept) files.erase(copyName(number - kBackupsKept));
     }
+    const ColonyValues stored = plain::SaveGame{now}.Values(r);
     ColonyValues v;
     v.maxPopulation = Clamp16(LeadingNumber(boxes[kMaxPopulation].text));
     v.pollution = Clamp16(LeadingNumber(boxes[kPollution].text));
@@ -338,6 +378,38 @@ void Editor::PressWrite() {
     v.factories = Clamp16(LeadingNumber(boxes[kFactories].text));
     v.bases = Clamp16(LeadingNumber(boxes[kBases].text));
     if (v.special != 2 && v.environment > 1) v.environment = 1;
+
+    // Every value stored other than shown is named in a box after the write.
+    const struct {
+        int ctl;
+        const char* name;
+        ColonyValue value;
+    } fields[] = {
+        {kMaxPopulation, "Maximum population", &ColonyValues::maxPopulation},
+        {kPollution, "Pollution", &ColonyValues::pollution},
+        {kType, "Type", &ColonyValues::planetType},
+        {kEnvironment, "Environment", &ColonyValues::environment},
+        {kSpecial, "Special", &ColonyValues::special},
+        {kColonists, "Colonists", &ColonyValues::colonists},
+        {kFactories, "Factories", &ColonyValues::factories},
+        {kBases, "Bases", &ColonyValues::bases},
+    };
+    std::string changes;
+    for (const auto& field : fields) {
+        const std::string change =
+            RuleText(field.ctl, field.name, boxes[field.ctl].text, selection[field.ctl],
+                     stored.*field.value, v.*field.value);
+        if (!change.empty()) changes += " " + change;
+    }
+    if (!changes.empty()) {
+        // A message takes the name through UTF-8 (a NUL byte comes back a
+        // blank), and the box's label doubles "&" so that it shows as itself.
+        std::string colonyName;
+        for (char ch : tk::Cp437FromUtf8(
+                 tk::Utf8FromCp437(colonies.at(static_cast<std::size_t>(colony)).name)))
+            colonyName += ch == '&' ? std::string("&&") : std::string(1, ch);
+        expectedMessage = colonyName + " written to " + file + ", but not all as shown: " + changes;
+    }
 
     std::string& bytes = files.at(file);
     PutWord(bytes, r + 52, v.pollution);

@@ -84,7 +84,8 @@ class ModelRun {
             } else if (panel_.ExpectsQuestion() && text == kSaveQuestion) {
                 Log(panel_.Answer(random_, program_->Backend()));
             } else {
-                return Fail("unexpected message box: " + box->Caption().Bytes() + ": " + text);
+                return Fail("unexpected message box: " + box->Caption().Bytes() + ": " + text +
+                            "\nthe model expects: " + model_.expectedMessage);
             }
         } else if (active != nullptr && active->Name() == "frmColors") {
             if (std::string wrong = panel_.Check(app, *active); !wrong.empty()) return Fail(wrong);

@@ -101,6 +101,8 @@ TEST_F(ProgramTitle, NamesTheOpenSavedGameAndPutsTheUsersBackHoweverTheRunEnds) 
 
         OpenSlotOne(*child);
         EXPECT_NE(out.find(Title("Vexlan Editor - SAVE1.GAM"), plain), std::string::npos);
+        EXPECT_EQ(child->Screen().Row(child->Screen().Rows() - 1).find("SAVE1.GAM"),
+                  std::string::npos);
         EXPECT_EQ(Count(out, kPutUsersTitleBack), 0u) << "not given back while running";
 
         if (c.signal == 0) {
@@ -183,11 +185,16 @@ TEST_F(ProgramTitle, ASuspendGivesTheUsersTitleBackAndTheReturnSetsOursAgain) {
     }
 }
 
+// There the status line names the open saved game instead; where the title
+// does, the line stays the desktop's.
 TEST_F(ProgramTitle, NoneOnTheConsoleOrOnTerminalsThatTakeNoTitle) {
     for (const char* term : {"linux", "vt220", "vt100", "xterm-mono"}) {
         SCOPED_TRACE(term);
         auto child = Start(On(term));
         OpenSlotOne(*child);
+        const int last = child->Screen().Rows() - 1;
+        EXPECT_EQ(child->Screen().Row(last).find(" SAVE1.GAM - Ardan - Alpha"), 0u)
+            << child->Screen().Text();
         child->Send("\033f");
         ASSERT_TRUE(child->WaitForText("Exit"));
         child->Send("x");

@@ -70,7 +70,7 @@ bool ShowsCell(const TerminalTraits& options, const Cell& cell, const Emulator::
     }
     bool underlined = options.underlineAccessKeys && cell.role == CellRole::kAccessKey;
     if (shown.underline != underlined) return false;
-    int fore = cell.Fore();
+    int fore = underlined ? ReadableFore(cell.Fore(), cell.Back(), options.palette) : cell.Fore();
     int back = cell.Back();
     if (options.boldForBright) fore &= 7;
     if (options.blinkForBrightBackground) back &= 7;

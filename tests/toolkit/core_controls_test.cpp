@@ -131,7 +131,52 @@ TEST_F(CoreControls, ASevenCellBoxShowsFiveCharactersBetweenItsBrackets) {
     Key(kKeyHome);
     EXPECT_EQ(Text(col, row, 7), "[32767]");
     (*form)("lstItems").SetFocus();
-    EXPECT_EQ(Text(col, row, 7), "[32767]");
+    EXPECT_EQ(Text(col, row, 7), "[3276\u00bb]") << "327671 is no 32767";
+}
+
+// Unfocused, a box shows its text from the start, and a text wider than the
+// box ends in the cut mark, so no value reads as another; focused, it scrolls.
+TEST_F(CoreControls, AnUnfocusedBoxMarksATextWiderThanItself) {
+    struct Case {
+        int width;
+        int height;
+        bool border;
+        const char* text;
+        const char* unfocused;  // the box's row holding the text
+        const char* focusedAtEnd;
+    };
+    const Case cases[] = {
+        {7, 1, true, "-32768", "[-327\u00bb]", "[32768]"},
+        {7, 1, true, "32767", "[32767]", "[32767]"},
+        {7, 1, true, "123", "[123  ]", "[123  ]"},
+        {7, 1, true, "", "[     ]", "[     ]"},
+        {3, 1, true, "12", "[\u00bb]", "[2]"},
+        {10, 1, true, "0123456789ABCDEF", "[0123456\u00bb]", "[89ABCDEF]"},
+        {4, 1, false, "12345", "123\u00bb", "345 "},
+        {4, 1, false, "1234", "1234", "234 "},
+        {6, 3, true, "1234567", "\u2502123\u00bb\u2502", "\u2502567 \u2502"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + std::string(" in ") + std::to_string(c.width));
+        WindowDescription description = TestWindow();
+        description.controls[1].left = 35;  // clear of the labels below it
+        description.controls[1].width = c.width;
+        description.controls[1].height = c.height;
+        description.controls[1].border = c.border;
+        Show(description);
+        Control& box = Box();
+        int col = box.ScreenCol();
+        int row = box.ScreenRow() + (c.height >= 3 ? 1 : 0);
+        box.SetText(tk::Cp437Text(c.text));
+        (*form)("lstItems").SetFocus();
+        EXPECT_EQ(Text(col, row, c.width), c.unfocused);
+        box.SetFocus();
+        Key(kKeyEnd);
+        EXPECT_EQ(Text(col, row, c.width), c.focusedAtEnd);
+        (*form)("lstItems").SetFocus();
+        EXPECT_EQ(Text(col, row, c.width), c.unfocused) << "from the start again";
+        app.Unload("frmTest");
+    }
 }
 
 // The box scrolls where its caret moves; painting only shows it.

@@ -230,5 +230,49 @@ TEST_F(TallScreenDrawingTest, TheBareScreenHasEveryRow) {
     EXPECT_EQ(At(0, 49).Back(), kBlue);
 }
 
+// The status line: the last row, menu colours, over the desktop and under
+// the windows, cut with a mark instead of wrapped; no text, no line.
+TEST_F(ScreenDrawingTest, TheStatusLineStandsOnTheLastRowUnderTheWindowsCutWithAMark) {
+    app.SetAttr(kAttrMenuBack, kCyan);
+    app.SetAttr(kAttrMenuFore, kRed);
+    const ScreenBuffer desktop = app.Compose();
+    const std::uint8_t menu = MakeAttr(kRed, kCyan);
+    struct Case {
+        std::string text;
+        std::string lastRow;  // the cells' characters, as code page 437
+    };
+    const std::string exact(79, 'x');
+    const Case cases[] = {
+        {"Saved.", " Saved." + std::string(73, ' ')},
+        {exact, " " + exact},
+        {exact + "y", " " + std::string(78, 'x') + "\xAF"},
+        {exact + "yz more", " " + std::string(78, 'x') + "\xAF"},
+    };
+    for (const Case& c : cases) {
+        app.SetStatusLine([&c] { return c.text; });
+        const ScreenBuffer& screen = app.Compose();
+        std::string row;
+        for (int col = 0; col < kScreenColumns; ++col) {
+            row += static_cast<char>(screen.At(col, 24).ch);
+            ASSERT_EQ(screen.At(col, 24).attr, menu) << c.text;
+        }
+        EXPECT_EQ(row, c.lastRow);
+        for (int col = 0; col < kScreenColumns; ++col)
+            ASSERT_EQ(screen.At(col, 23), desktop.At(col, 23)) << "nothing wraps";
+    }
+
+    WindowDescription low = FrontWindow();
+    low.top = 20;  // down to row 27: over the status line's row
+    app.LoadDescribed(low).Show();
+    const ScreenBuffer& covered = app.Compose();
+    EXPECT_NE(covered.At(30, 24).attr, menu);
+    EXPECT_NE(covered.At(49, 24).ch, 'x');
+    EXPECT_EQ(covered.At(29, 24).attr, menu);
+
+    app.SetStatusLine([] { return std::string(); });
+    const ScreenBuffer& none = app.Compose();
+    for (int col = 0; col < 30; ++col) EXPECT_EQ(none.At(col, 24), desktop.At(col, 24));
+}
+
 }  // namespace
 }  // namespace tk

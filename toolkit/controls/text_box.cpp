@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "toolkit/controls/kinds.h"
@@ -10,6 +11,9 @@
 
 namespace tk {
 namespace {
+
+// "»": more text than the box shows ('>' where only ASCII is drawn).
+constexpr std::uint8_t kCutMark = 0xAF;
 
 // Where the text line stands inside the box.
 struct Field {
@@ -63,13 +67,18 @@ class TextBox final : public Control {
         int selTo = selFrom + selLength_;
         int selFore = back;
         int selBack = fore == back ? (back == kBlack ? kWhite : kBlack) : fore;
+        // Unfocused, a box shows its text from the start, and a text wider
+        // than the box ends in the cut mark: "-3276" would read as a number.
+        int first = focused ? scrollOffset_ : 0;
+        bool cut = !focused && TextLength() > field.width;
         for (int i = 0; i < field.width; ++i) {
-            int at = scrollOffset_ + i;
+            int at = first + i;
             if (at >= TextLength()) break;
             bool selected = focused && at >= selFrom && at < selTo;
-            painter.Put(field.col + i, field.row,
-                        static_cast<std::uint8_t>(text_.Bytes()[static_cast<std::size_t>(at)]),
-                        selected ? selFore : fore, selected ? selBack : back);
+            auto ch = static_cast<std::uint8_t>(text_.Bytes()[static_cast<std::size_t>(at)]);
+            if (cut && i == field.width - 1) ch = kCutMark;
+            painter.Put(field.col + i, field.row, ch, selected ? selFore : fore,
+                        selected ? selBack : back);
         }
     }
 

@@ -11,6 +11,10 @@ namespace tk::terminal::linux_console {
 // there only, not on a pseudo-terminal (tmux, ssh), whatever TERM says.
 bool IsVirtualConsole(int fd);
 
+// The kernel's shift state now (TIOCLINUX 6: the bits of console_shift.h);
+// -1 where it cannot be asked.
+int ShiftState(int fd);
+
 // The console's font and its Unicode map; nothing when they cannot be read.
 std::optional<ConsoleFont> ReadFont(int fd);
 

@@ -156,6 +156,21 @@ std::uint32_t PcRgb(int pcColor) {
     return kPcRgb[pcColor & 0x0F];
 }
 
+int ReadableFore(int fore, int back, Palette palette) {
+    auto shown = [](int color, bool bright) { return bright ? color : color & 7; };
+    int shownBack = shown(back, palette.brightBack);
+    if (shown(fore, palette.brightFore) != shownBack) return fore;
+    int best = -1;
+    int colors = palette.brightFore ? 16 : 8;
+    for (int color = 0; color < colors; ++color) {
+        if (color == shownBack) continue;
+        if (best < 0 ||
+            Distance(kPcRgb[color], kPcRgb[fore]) < Distance(kPcRgb[best], kPcRgb[fore]))
+            best = color;
+    }
+    return best;
+}
+
 const ColorTable& ColorTableFor(ColorMode mode) {
     switch (mode) {
         case ColorMode::kIndexed256:

@@ -14,6 +14,19 @@ enum class ColorMode {
     kMonochrome,  // no colours: reverse video, bold and underline carry the distinctions
 };
 
+// Which of the sixteen colours a terminal shows as themselves where the
+// sixteen are sent: one whose entry has eight shows the bright half as the dark.
+struct Palette {
+    bool brightFore = true;
+    bool brightBack = true;
+    friend bool operator==(const Palette&, const Palette&) = default;
+};
+
+// The colour an access key of colour `fore` on `back` is drawn in: its own,
+// unless the palette shows it as the background; then the nearest one (by the
+// PC's values) that the palette shows apart from the background.
+int ReadableFore(int fore, int back, Palette palette);
+
 // The 256-colour palette entry nearest to a PC colour, and its RGB value (0xRRGGBB).
 int Nearest256(int pcColor);
 std::uint32_t PcRgb(int pcColor);

@@ -38,6 +38,7 @@ PenRules::PenRules(const TerminalTraits& traits)
     : mode_(traits.colors),
       boldForBright_(traits.boldForBright),
       blinkForBrightBackground_(traits.blinkForBrightBackground),
+      palette_(traits.palette),
       table_(ColorTableFor(traits.colors)) {}
 
 Pen PenRules::For(Look look) const {
@@ -53,6 +54,7 @@ Pen PenRules::For(Look look) const {
     pen.fore = attr & 0x0F;
     pen.back = attr >> 4;
     pen.underline = look.underlined;
+    if (look.underlined) pen.fore = ReadableFore(pen.fore, pen.back, palette_);
     if (boldForBright_) {
         pen.bold = (pen.fore & 8) != 0;
         pen.fore &= 7;

@@ -72,6 +72,7 @@ class PenRules {
     ColorMode mode_;
     bool boldForBright_;
     bool blinkForBrightBackground_;
+    Palette palette_;
     const ColorTable& table_;
 };
 

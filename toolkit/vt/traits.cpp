@@ -101,7 +101,7 @@ bool TakesWindowTitle(const Environment& env, std::string_view term, int terminf
 ColorMode DetectColors(const Environment& env, const char* colorsVariable, int terminfoColors,
                        bool virtualConsole, TerminalTraits& traits) {
     std::string_view chosen = colorsVariable != nullptr ? Get(env, colorsVariable) : "";
-    if (chosen == "16") return ColorMode::kSixteen;
+    if (chosen == "16" || chosen == "8") return ColorMode::kSixteen;
     if (chosen == "256") return ColorMode::kIndexed256;
     if (chosen == "truecolor" || chosen == "24bit") return ColorMode::kTrueColor;
     if (chosen == "mono") return ColorMode::kMonochrome;
@@ -124,6 +124,26 @@ ColorMode DetectColors(const Environment& env, const char* colorsVariable, int t
     if (!Get(env, "XTERM_VERSION").empty() && Get(env, "TMUX").empty() && Get(env, "STY").empty())
         return ColorMode::kIndexed256;
     return ColorMode::kSixteen;
+}
+
+// Eight colours where the entry names eight and a multiplexer or a console
+// stands behind it (GNU screen, tmux towards such a terminal, TERM=linux on a
+// pseudo-terminal), or where the variable asks for them: the bright ones may
+// show as the dark. A terminal emulator named "xterm" shows sixteen whatever
+// its entry says; the console shows them through its quirks; the variable's
+// "16" says the terminal does.
+Palette DetectPalette(const Environment& env, const char* colorsVariable, int terminfoColors,
+                      const TerminalTraits& traits) {
+    std::string_view chosen = colorsVariable != nullptr ? Get(env, colorsVariable) : "";
+    if (chosen == "8") return Palette{false, false};
+    if (traits.colors != ColorMode::kSixteen || traits.virtualConsole || chosen == "16")
+        return Palette{};
+    std::string_view term = Get(env, "TERM");
+    bool multiplexed = !Get(env, "STY").empty() || !Get(env, "TMUX").empty() ||
+                       term.starts_with("screen") || term.starts_with("tmux");
+    bool entrysEight = terminfoColors > 0 && terminfoColors < 16;
+    if (entrysEight && (multiplexed || LinuxConsole(term))) return Palette{false, false};
+    return Palette{};
 }
 
 // Whether a version such as "3.3a" is at least major.minor.
@@ -193,10 +213,13 @@ TerminalTraits DetectTraits(const Environment& env, const char* escDelayVariable
     // console's palette is the PC's own; monochrome has its own rules.
     bool ownPalette = traits.colors == ColorMode::kSixteen && !virtualConsole;
     bool screen = !Get(env, "STY").empty() && traits.colors != ColorMode::kMonochrome;
-    traits.underlineAccessKeys = ownPalette || screen;
+    traits.palette = DetectPalette(env, colorsVariable, terminfoColors, traits);
+    traits.underlineAccessKeys = ownPalette || screen || traits.palette != Palette{};
     traits.escDelay = EscDelay(env, escDelayVariable);
     DetectPointer(env, traits);
     traits.windowTitle = !virtualConsole && TakesWindowTitle(env, term, terminfoColors);
+    // The console prints the question's last letter.
+    traits.askSynchronizedOutput = !virtualConsole && !LinuxConsole(term);
     return traits;
 }
 

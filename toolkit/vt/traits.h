@@ -35,6 +35,8 @@ struct TerminalTraits {
     // ICH and DCH (CSI n @, CSI n P) shift a row's cells from the cursor to the
     // right edge (terminfo's ich and dch).
     bool shiftRows = false;
+    // The colours the terminal tells apart of those sent (its entry's count).
+    Palette palette = {};
 
     // What the decoder waits for the rest of a sequence after an Esc.
     std::chrono::milliseconds escDelay{40};
@@ -48,6 +50,9 @@ struct TerminalTraits {
     // The terminal shows a window title we may set (OSC 2) and keeps the
     // user's on a stack (CSI 22 t saves it, CSI 23 t puts it back).
     bool windowTitle = false;
+    // Asked at start whether it has synchronized output (DECRQM for mode
+    // 2026), for frames to show whole; not where the question would show.
+    bool askSynchronizedOutput = false;
 };
 
 // Why TERM rules the terminal out (unset, empty or "dumb"); nothing when it is usable.
@@ -55,7 +60,7 @@ std::optional<std::string> UnusableTerminal(const Environment& env);
 
 // `escDelayVariable` names the program's variable that sets the Esc delay in
 // milliseconds; without one the delay follows the connection alone.
-// `colorsVariable` names its variable that chooses the colours (16, 256,
+// `colorsVariable` names its variable that chooses the colours (16, 8, 256,
 // truecolor or mono); `terminfo` is TERM's entry, when there is one.
 // `virtualConsole` is what the terminal itself answered; TERM=linux alone
 // (tmux, ssh) does not make the console.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/kd.h>
+#include <linux/tiocl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -26,6 +27,13 @@ constexpr unsigned kLastConsole = 63;
 bool IsVirtualConsole(int fd) {
     char type = 0;
     return ioctl(fd, KDGKBTYPE, &type) == 0;
+}
+
+int ShiftState(int fd) {
+    // The request's subcode goes in, the state comes back in the same byte.
+    char state = TIOCL_GETSHIFTSTATE;
+    if (ioctl(fd, TIOCLINUX, &state) != 0) return -1;
+    return static_cast<unsigned char>(state);
 }
 
 std::optional<ConsoleFont> ReadFont(int fd) {

@@ -1,11 +1,16 @@
 // Where the kernel is not Linux's, no terminal is one of its virtual
-// consoles: none has a font to read or a screen device to keep.
+// consoles: none has a font to read, a screen device to keep or a shift
+// state to ask for.
 #include "toolkit/terminal/linux_console.h"
 
 namespace tk::terminal::linux_console {
 
 bool IsVirtualConsole(int /*fd*/) {
     return false;
+}
+
+int ShiftState(int /*fd*/) {
+    return -1;
 }
 
 std::optional<ConsoleFont> ReadFont(int /*fd*/) {
