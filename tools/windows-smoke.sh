@@ -61,7 +61,8 @@ run() {
 }
 # The terminal after the program: its modes as before, and a command runs.
 check_terminal() {
-  tmux_ send-keys "clear; stty -a >'$work/stty.after'; echo 'terminal takes commands'" Enter
+  # Quoted apart, so the typed line itself is never taken for the answer.
+  tmux_ send-keys "clear; stty -a >'$work/stty.after'; echo 'terminal'' takes commands'" Enter
   await "terminal takes commands"
   cmp -s "$work/stty.before" "$work/stty.after" ||
     fail "the terminal's modes changed: $(diff "$work/stty.before" "$work/stty.after")"
