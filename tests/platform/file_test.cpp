@@ -55,7 +55,7 @@ TEST(OpenRegularFile, OnlyARegularFileIsOpenedAndEveryRefusalSaysWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.links == Links::kNoFollow ? ", no links" : ""));
         Result<File> file = OpenRegularFile(dir / c.name, Access::kReadWrite, c.links);
-        EXPECT_EQ(static_cast<bool>(file), c.kind == ErrorKind::kNone);
+        EXPECT_EQ(file.Ok(), c.kind == ErrorKind::kNone);
         EXPECT_EQ(file.GetError().Kind(), c.kind);
         EXPECT_EQ(file.GetError().Reason(), c.reason);
     }
@@ -66,14 +66,14 @@ TEST(OpenRegularFile, AFileWithoutWriteBitsIsOpenedForReadingOnlyWhenThatIsAllow
     WriteFile(dir / "file", "abc");
     ASSERT_EQ(::chmod((dir / "file").c_str(), 0444), 0);
     Result<File> either = OpenRegularFile(dir / "file", Access::kReadWriteElseRead);
-    ASSERT_TRUE(either);
+    ASSERT_TRUE(either.Ok());
     EXPECT_FALSE(either->Writable()) << "read-only even for the superuser";
     Result<File> reading = OpenRegularFile(dir / "file", Access::kRead);
-    ASSERT_TRUE(reading);
+    ASSERT_TRUE(reading.Ok());
     EXPECT_FALSE(reading->Writable());
     ASSERT_EQ(::chmod((dir / "file").c_str(), 0644), 0);
     Result<File> writing = OpenRegularFile(dir / "file", Access::kReadWriteElseRead);
-    ASSERT_TRUE(writing);
+    ASSERT_TRUE(writing.Ok());
     EXPECT_TRUE(writing->Writable());
 }
 
@@ -81,18 +81,18 @@ TEST(File, AReadNearTheEndIsShortAndOnePastItReadsNothing) {
     TempDir dir;
     WriteFile(dir / "file", "0123456789");
     Result<File> file = OpenRegularFile(dir / "file", Access::kReadWrite);
-    ASSERT_TRUE(file);
+    ASSERT_TRUE(file.Ok());
     char bytes[8] = {};
     Transfer got = file->ReadAt(6, bytes, sizeof bytes);
-    EXPECT_FALSE(got.error);
+    EXPECT_TRUE(got.error.Ok());
     EXPECT_EQ(std::string(bytes, got.bytes), "6789");
     EXPECT_EQ(file->ReadAt(10, bytes, sizeof bytes).bytes, 0u);
     EXPECT_EQ(file->ReadAt(4000, bytes, sizeof bytes).bytes, 0u);
 
     Transfer put = file->WriteAt(12, "xy", 2);
-    EXPECT_FALSE(put.error);
+    EXPECT_TRUE(put.error.Ok());
     EXPECT_EQ(put.bytes, 2u);
-    EXPECT_FALSE(file->FlushData());
+    EXPECT_TRUE(file->FlushData().Ok());
     EXPECT_EQ(ReadFile(dir / "file"), std::string("0123456789\0\0xy", 14));
 }
 
@@ -100,17 +100,17 @@ TEST(File, TheIdentityOfAnOpenFileIsItsNamesUntilAnotherFileTakesTheName) {
     TempDir dir;
     WriteFile(dir / "file", "old");
     Result<File> file = OpenRegularFile(dir / "file", Access::kRead);
-    ASSERT_TRUE(file);
+    ASSERT_TRUE(file.Ok());
     Result<FileStatus> opened = file->Status();
     Result<FileStatus> named = StatusOf(dir / "file");
-    ASSERT_TRUE(opened && named);
+    ASSERT_TRUE(opened.Ok() && named.Ok());
     EXPECT_EQ(opened->identity, named->identity);
     EXPECT_EQ(opened->size, 3);
 
     WriteFile(dir / "new", "new");
-    ASSERT_FALSE(Rename(dir / "new", dir / "file"));
+    ASSERT_TRUE(Rename(dir / "new", dir / "file").Ok());
     named = StatusOf(dir / "file");
-    ASSERT_TRUE(named);
+    ASSERT_TRUE(named.Ok());
     EXPECT_NE(file->Status()->identity, named->identity);
 }
 
@@ -119,8 +119,8 @@ TEST(CreateFileBeside, EachNameIsNewAndUnguessable) {
     const fs::path beside = dir / "VXLN2.INI";
     fs::path first;
     fs::path second;
-    ASSERT_TRUE(CreateFileBeside(beside, first));
-    ASSERT_TRUE(CreateFileBeside(beside, second));
+    ASSERT_TRUE(CreateFileBeside(beside, first).Ok());
+    ASSERT_TRUE(CreateFileBeside(beside, second).Ok());
     EXPECT_NE(first, second);
     for (const fs::path& name : {first, second}) {
         const std::string text = name.filename().string();
@@ -136,10 +136,10 @@ TEST(File, TwoOpenFilesOfOneProgramQueueBehindEachOthersLock) {
     WriteFile(dir / "file", std::string(100, 'a'));
     Result<File> first = OpenRegularFile(dir / "file", Access::kReadWrite);
     Result<File> second = OpenRegularFile(dir / "file", Access::kReadWrite);
-    ASSERT_TRUE(first && second);
-    ASSERT_FALSE(first->LockForWriting(10, 20, milliseconds(0)));
+    ASSERT_TRUE(first.Ok() && second.Ok());
+    ASSERT_TRUE(first->LockForWriting(10, 20, milliseconds(0)).Ok());
     // A range beside the locked one is free at once; an overlapping one is not.
-    ASSERT_FALSE(second->LockForWriting(30, 5, milliseconds(0)));
+    ASSERT_TRUE(second->LockForWriting(30, 5, milliseconds(0)).Ok());
     second->Unlock(30, 5);
     const Error waited = second->LockForWriting(29, 5, milliseconds(50));
     EXPECT_EQ(waited.Kind(), ErrorKind::kLocked);
@@ -147,7 +147,7 @@ TEST(File, TwoOpenFilesOfOneProgramQueueBehindEachOthersLock) {
 
     std::atomic<bool> locked{false};
     std::thread waiter([&] {
-        EXPECT_FALSE(second->LockForWriting(0, 11, milliseconds(10000)));
+        EXPECT_TRUE(second->LockForWriting(0, 11, milliseconds(10000)).Ok());
         locked = true;
         second->Unlock(0, 11);
     });
@@ -166,12 +166,12 @@ TEST(File, ALockOutlivesTheCloseOfAnotherOpenFileOfTheSameFile) {
     TempDir dir;
     WriteFile(dir / "file", std::string(100, 'a'));
     Result<File> holder = OpenRegularFile(dir / "file", Access::kReadWrite);
-    ASSERT_TRUE(holder);
-    ASSERT_FALSE(holder->LockForWriting(10, 20, milliseconds(0)));
+    ASSERT_TRUE(holder.Ok());
+    ASSERT_TRUE(holder->LockForWriting(10, 20, milliseconds(0)).Ok());
     {
         Result<File> other = OpenRegularFile(dir / "file", Access::kRead);
-        ASSERT_TRUE(other);
-        EXPECT_FALSE(other->Close());
+        ASSERT_TRUE(other.Ok());
+        EXPECT_TRUE(other->Close().Ok());
     }
     auto lockedInAChild = [&dir] {
         pid_t child = ::fork();
@@ -201,7 +201,7 @@ TEST(File, ALockOutlivesTheCloseOfAnotherOpenFileOfTheSameFile) {
 // write, and a write past it (the limit lowered from outside meanwhile) fails
 // with its reason instead of ending the program.
 TEST(FileSizeLimit, IsKnownBeforeAWriteAndAWritePastItFailsWithoutEndingTheProgram) {
-    EXPECT_FALSE(CheckSizeLimit(1 << 30, 1 << 20)) << "no limit here";
+    EXPECT_TRUE(CheckSizeLimit(1 << 30, 1 << 20).Ok()) << "no limit here";
     TempDir dir;
     WriteFile(dir / "file", "");
     pid_t child = ::fork();
@@ -213,7 +213,8 @@ TEST(FileSizeLimit, IsKnownBeforeAWriteAndAWritePastItFailsWithoutEndingTheProgr
         };
         Result<File> file = OpenRegularFile(dir / "file", Access::kReadWrite);
         const std::string bytes(20, 'x');
-        bool ok = file && ::setrlimit(RLIMIT_FSIZE, &limit) == 0 && !CheckSizeLimit(990, 10) &&
+        bool ok = file.Ok() && ::setrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+                  CheckSizeLimit(990, 10).Ok() &&
                   CheckSizeLimit(990, 11).Kind() == ErrorKind::kTooLarge &&
                   CheckSizeLimit(1000, 0).Kind() == ErrorKind::kNone &&
                   CheckSizeLimit(990, 11).Reason() == "File too large";

@@ -194,7 +194,7 @@ void TerminalBackend::Resume() {
 
 platform::Error TerminalBackend::RunInteractive(const std::string& program) {
     platform::Result<std::string> file = platform::FindProgram(program);
-    if (!file) return file.GetError();  // said on the screen still shown
+    if (file.Failed()) return file.GetError();  // said on the screen still shown
     Suspend();
     Write("Type exit to return.\n");
     platform::Error error = platform::RunAndWait(*file);

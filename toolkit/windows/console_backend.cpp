@@ -169,7 +169,7 @@ void ConsoleBackend::SetTitle(const std::string& title) {
 
 platform::Error ConsoleBackend::RunInteractive(const std::string& program) {
     platform::Result<std::string> file = platform::FindProgram(program);
-    if (!file) return file.GetError();  // said on the screen still shown
+    if (file.Failed()) return file.GetError();  // said on the screen still shown
     session::Restore();
     suspended_ = true;
     DWORD written = 0;
