@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/forms.h"
 #include "app/save_listing.h"
 #include "app/screen.h"
-#include "app/windows.h"
 #include "platform/directory.h"
 #include "platform/file.h"
 #include "platform/output.h"

@@ -13,18 +13,33 @@ namespace vexlan {
 
 constexpr int kElementCount = 9;
 
+// An element's background where it has none: AccessKey, Command Button and
+// Disabled Items have a foreground only.
+constexpr int kNoBackAttr = -1;
+
+// A screen element of lstColorElement: its name and the attributes of its
+// foreground and background.
+struct ColorElement {
+    const char* name;
+    int foreAttr;
+    int backAttr;
+};
+
 // lstColorElement's items, in list order.
-constexpr std::array<const char*, kElementCount> kElementNames = {
-    "AccessKey", "Active Border",       "Command Button", "Desktop",  "Disabled Items",
-    "Menus",     "Menu Selected Items", "Scrollbars",     "Title Bar"};
+constexpr std::array<ColorElement, kElementCount> kColorElements = {{
+    {"AccessKey", tk::kAttrAccessKeyFore, kNoBackAttr},
+    {"Active Border", tk::kAttrBorderFore, tk::kAttrBorderBack},
+    {"Command Button", tk::kAttrButtonFore, kNoBackAttr},
+    {"Desktop", tk::kAttrDesktopFore, tk::kAttrDesktopBack},
+    {"Disabled Items", tk::kAttrDisabledFore, kNoBackAttr},
+    {"Menus", tk::kAttrMenuFore, tk::kAttrMenuBack},
+    {"Menu Selected Items", tk::kAttrMenuSelectedFore, tk::kAttrMenuSelectedBack},
+    {"Scrollbars", tk::kAttrScrollFore, tk::kAttrScrollBack},
+    {"Title Bar", tk::kAttrTitleFore, tk::kAttrTitleBack},
+}};
 
-// Each element's foreground attribute; its background, where it has one, is the one before.
-constexpr std::array<int, kElementCount> ElementForeAttr = {0, 2, 4, 6, 8, 10, 12, 14, 17};
-
-// AccessKey, Command Button and Disabled Items have a foreground only: the
-// attribute before theirs is none (-1) or another element's (shadow, fill character).
 constexpr bool ElementHasBack(int position) {
-    return position != 0 && position != 2 && position != 4;
+    return kColorElements.at(static_cast<std::size_t>(position)).backAttr != kNoBackAttr;
 }
 
 constexpr const char* kControlPanelTitle = "Control Panel";

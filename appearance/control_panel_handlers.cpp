@@ -65,7 +65,8 @@ bool PaletteAttribute(tk::Form& form, bool foreground, int& attribute) {
     int element = form("lstColorElement").ListIndex();
     if (element < 0 || element >= kElementCount) return false;
     if (!foreground && !ElementHasBack(element)) return false;
-    attribute = ElementForeAttr[static_cast<std::size_t>(element)] - (foreground ? 0 : 1);
+    const ColorElement& chosen = kColorElements[static_cast<std::size_t>(element)];
+    attribute = foreground ? chosen.foreAttr : chosen.backAttr;
     return true;
 }
 
@@ -103,7 +104,8 @@ void ControlPanelLoaded(ControlPanelState& state, tk::Form& form) {
     state.LoadedWallpaper = static_cast<std::int16_t>(wallpaper.ListIndex());
     SetCheckBoxesFromAttributes(form);
     tk::Control& elements = form("lstColorElement");
-    for (const char* name : kElementNames) elements.AddItem(tk::Cp437Text::FromUtf8(name));
+    for (const ColorElement& element : kColorElements)
+        elements.AddItem(tk::Cp437Text::FromUtf8(element.name));
     elements.SetListIndex(0);
     form.MoveToCentre();
     state.SettingsChanged = false;
@@ -128,18 +130,18 @@ void RefreshElement(ControlPanelState& state, tk::Form& form) {
     int element = form("lstColorElement").ListIndex();
     if (element < 0 || element >= kElementCount) return;
     tk::App const& app = form.Application();
-    int fore = ElementForeAttr[static_cast<std::size_t>(element)];
+    const ColorElement& shown = kColorElements[static_cast<std::size_t>(element)];
     tk::Control& sample = form("lblSample");
     int back = 0;
     if (ElementHasBack(element)) {
         form("fraBC").SetVisible(true);
-        back = app.GetAttr(fore - 1);
+        back = app.GetAttr(shown.backAttr);
         sample.SetBackColor(back);
     } else {
         form("fraBC").SetVisible(false);
         sample.SetBackColor(form.BackColor());
     }
-    int colour = app.GetAttr(fore);
+    int colour = app.GetAttr(shown.foreAttr);
     sample.SetForeColor(colour);
 
     Unmark(Palette(form, true, state.ForeCell));

@@ -7,6 +7,8 @@
 //
 // Every screen is read through a terminal emulator and checked against the
 // whole screen drawn again (Ctrl+L): what was sent short must show the same.
+// Then keys that come faster than frames: 100 Downs in one write, against
+// one Down, and a flood of Downs with the editor's CPU time per key.
 //
 // Usage: bench_screen_bytes GAMES_DIR [DUMP_DIR]   (GAMES_DIR with SAVE3.GAM in
 // it; with DUMP_DIR, each counted stream is written there to be read)
@@ -67,6 +69,20 @@ int Differences(const std::vector<Emulator::Shown>& a, const std::vector<Emulato
     return count;
 }
 
+// The CPU time the process has run, from the scheduler's own count.
+std::chrono::nanoseconds CpuTime(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
+    long long ns = -1;
+    stat >> ns;
+    return std::chrono::nanoseconds(ns);
+}
+
+std::string Downs(int count) {
+    std::string keys;
+    for (int i = 0; i < count; ++i) keys += "\x1b[B";
+    return keys;
+}
+
 struct Measured {
     std::size_t bytes = 0;
     int changedCells = 0;
@@ -119,6 +135,57 @@ Measured Run(const Scenario& scenario, const Mode& mode, const std::string& game
     return measured;
 }
 
+// Downs sent as fast as the terminal takes them, the output read meanwhile,
+// into the colony list of slot 3 (opened by `before`), back up to the top
+// between rounds so the list keeps moving.
+void Flood(const std::vector<std::string>& before, const std::string& games) {
+    PtyProcess::Options options;
+    options.rows = kRows;
+    options.columns = kColumns;
+    options.workingDirectory = games;
+    options.env["TERM"] = "xterm-256color";
+    PtyProcess editor(options, std::vector<std::string>{tk::terminal::testing::EditorBinary()});
+    if (!editor.WaitForText("Vexlan Editor") || !editor.WaitForQuiet(150ms, 5s)) return;
+    for (const std::string& keys : before) {
+        editor.Send(keys);
+        editor.WaitForQuiet(150ms, 5s);
+    }
+    constexpr int kRounds = 200;
+    constexpr int kKeysPerWrite = 500;
+    const std::string down = Downs(kKeysPerWrite);
+    const std::string home = "\x1b[H";
+    std::size_t sent = editor.Output().size();
+    std::chrono::nanoseconds cpu = CpuTime(editor.Pid());
+    auto started = std::chrono::steady_clock::now();
+    for (int round = 0; round < kRounds; ++round) {
+        editor.Send(down);
+        editor.Send(home);
+        editor.Drain(0ms);
+    }
+    // Done when the editor has used no CPU for a while: keys still waiting
+    // may send nothing for up to a frame's time.
+    std::chrono::nanoseconds used = CpuTime(editor.Pid());
+    auto lastBusy = std::chrono::steady_clock::now();
+    for (;;) {
+        editor.Drain(100ms);
+        std::chrono::nanoseconds now = CpuTime(editor.Pid());
+        if (now == used) break;
+        used = now;
+        lastBusy = std::chrono::steady_clock::now();
+    }
+    auto took = lastBusy - started;
+    cpu = used - cpu;
+    const double keys = double(kRounds) * (kKeysPerWrite + 1);
+    std::printf(
+        "A flood of %.0f keys (%d writes of %d Downs and a Home) into the colony list:\n"
+        "  %.2f us of the editor's CPU a key, %.3f bytes sent a key, within %.0f ms\n",
+        keys, kRounds, kKeysPerWrite, double(cpu.count()) / 1000.0 / keys,
+        double(editor.Output().size() - sent) / keys,
+        std::chrono::duration<double, std::milli>(took).count());
+    editor.Signal(SIGTERM);
+    editor.WaitForExit(5s);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,6 +213,7 @@ int main(int argc, char** argv) {
                                "w"});
     const Scenario scenarios[] = {
         {"Down in the colony list", slotThree, {"\x1b[B"}, "Colonies"},
+        {"100 Downs in one write", slotThree, {Downs(100)}, "Colonies"},
         {"Opening the Control Panel",
          {"\x1b"
           "f",
@@ -172,11 +240,13 @@ int main(int argc, char** argv) {
     for (const Mode& mode : modes) std::printf(" %14s", mode.name);
     std::printf("\n");
     int status = 0;
+    std::vector<std::size_t> oneDown;
     for (const Scenario& scenario : scenarios) {
         std::printf("  %-32s", scenario.name);
         std::string notes;
         for (const Mode& mode : modes) {
             Measured m = Run(scenario, mode, games, dump);
+            if (&scenario == &scenarios[0]) oneDown.push_back(m.bytes);
             if (!m.failure.empty()) {
                 std::printf(" %14s", "failed");
                 notes += std::string(" ") + mode.name + ": " + m.failure + ";";
@@ -194,8 +264,15 @@ int main(int argc, char** argv) {
             }
             if (&mode == &modes[0])
                 notes += " " + std::to_string(m.changedCells) + " cells changed;";
+            auto index = static_cast<std::size_t>(&mode - &modes[0]);
+            if (&scenario == &scenarios[1] && index < oneDown.size() && oneDown[index] > 0) {
+                (void)std::snprintf(cell, sizeof cell, " %s: %.1f x one Down;", mode.name,
+                                    double(m.bytes) / double(oneDown[index]));
+                notes += cell;
+            }
         }
         std::printf("\n   %s\n", notes.c_str());
     }
+    Flood(slotThree, games);
     return status;
 }

@@ -20,6 +20,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include <algorithm>
 #include <chrono>
@@ -110,20 +111,41 @@ void RunOnce(Program& program, int rows, const std::string& dir) {
     argv.reserve(program.argv.size() + 1);
     for (std::string& arg : program.argv) argv.push_back(arg.data());
     argv.push_back(nullptr);
+    // The terminal and the environment are made before the clock starts, and
+    // the program is started with vfork: the harness's own work (the
+    // pseudo-terminal pair, a fork's copy of its address space and the
+    // copy-on-write faults after it) counted as the program's, 0.25-0.35 ms
+    // here, and made a small program look slower beside a large one than it is.
     int master = -1;
+    int slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
+        program.failure = "openpty failed";
+        return;
+    }
+    std::vector<std::string> variables = {"TERM=xterm-256color", "LANG=C.UTF-8"};
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        std::string_view name(*variable);
+        if (!name.starts_with("TERM=") && !name.starts_with("LANG=")) variables.emplace_back(name);
+    }
+    std::vector<char*> envp;
+    envp.reserve(variables.size() + 1);
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
     auto started = Clock::now();
-    pid_t child = forkpty(&master, nullptr, nullptr, &size);
+    // The child only calls what vfork allows until exec: no memory of ours changes.
+    pid_t child = vfork();
     if (child < 0) {
-        program.failure = "forkpty failed";
+        program.failure = "vfork failed";
+        close(master);
+        close(slave);
         return;
     }
     if (child == 0) {
-        setenv("TERM", "xterm-256color", 1);
-        setenv("LANG", "C.UTF-8", 1);
-        if (chdir(dir.c_str()) != 0) _exit(126);
-        execvp(argv[0], argv.data());
+        if (login_tty(slave) != 0 || chdir(dir.c_str()) != 0) _exit(126);
+        execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }
+    close(slave);
     Clock::time_point lastOutput = started;
     std::string received;
     bool drawn = WaitForSilence(master, lastOutput, received);

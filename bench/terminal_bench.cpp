@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/windows.h"
+#include "app/forms.h"
 #include "toolkit/application.h"
 #include "toolkit/headless/headless.h"
 #include "toolkit/placement.h"

@@ -26,9 +26,9 @@ set(probes
   toolkit_terminal toolkit/headless/headless.h no
   toolkit_terminal toolkit/windows/console_keys.h no
   toolkit toolkit/windows/console_keys.h no
-  toolkit_windows toolkit/windows/console_keys.h yes
-  toolkit_windows toolkit/vt/input_decoder.h no
-  toolkit_windows toolkit/terminal/session.h no
+  toolkit_console_codec toolkit/windows/console_keys.h yes
+  toolkit_console_codec toolkit/vt/input_decoder.h no
+  toolkit_console_codec toolkit/terminal/session.h no
   editor editor/main_window.h yes
   editor editor/savegame/savegame.h yes
   editor appearance/control_panel.h no
@@ -37,7 +37,7 @@ set(probes
   appearance editor/main_window.h no
   about about/about_box.h yes
   about editor/savegame/savegame.h no
-  vexlan_app app/windows.h yes
+  vexlan_app app/forms.h yes
   vexlan_app toolkit/headless/headless.h no)
 
 file(MAKE_DIRECTORY ${WORK})

@@ -103,7 +103,7 @@ void App::Run() {
 
 void App::RunUntil(const std::function<bool()>& done) {
     while (!done()) {
-        Present();
+        PresentUnlessInputWaits();
         // What it ran may have changed the windows, or ended the wait.
         if (RunAfterFrame()) continue;
         InputEvent event = backend_.WaitEvent(Deadline());
@@ -167,7 +167,18 @@ const ScreenBuffer& App::Compose() {
 void App::Present() {
     if (!dirty_) return;
     dirty_ = false;
+    unshownSince_.reset();
     backend_.Present(Compose());
+}
+
+void App::PresentUnlessInputWaits() {
+    // What waits for a frame waits for this one: it shows at once.
+    if (dirty_ && afterFrame_.empty() && backend_.InputPending()) {
+        Clock::time_point now = backend_.Now();
+        if (!unshownSince_) unshownSince_ = now;
+        if (now - *unshownSince_ < kLongestUnshownInput) return;
+    }
+    Present();
 }
 
 bool App::RunAfterFrame() {
@@ -207,7 +218,7 @@ void App::Dispatch(const InputEvent& event) {
             if (running_) End();
             return;
     }
-    Present();
+    PresentUnlessInputWaits();
 }
 
 void App::ReleaseAll() {
@@ -237,6 +248,7 @@ void App::DoEvents() {
     do {
         if (AllHidden()) return;
         dirty_ = false;  // this frame is the one the loop would have shown next
+        unshownSince_.reset();
         backend_.Present(Compose());
     } while (RunAfterFrame());
 }

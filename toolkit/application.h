@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "toolkit/overlay.h"
 #include "toolkit/screen.h"
 #include "toolkit/window_description.h"
+#include "toolkit/window_host.h"
 #include "toolkit/window_stack.h"
 
 namespace tk {
@@ -27,6 +29,9 @@ struct MsgBoxButtonSet;
 struct ProgramEnd {};
 
 enum class ShowMode { kModeless, kModal };
+
+// Under a stream of input the screen still catches up this often.
+constexpr Clock::duration kLongestUnshownInput = std::chrono::milliseconds(50);
 
 // The toolkit as handlers see it: the screen, the 18 attributes, the windows
 // and the event loop. Its parts are the window stack (registry, z-order,
@@ -57,11 +62,11 @@ class App final : private WindowHost {
     bool IsLoaded(std::string_view name) const { return Find(name) != nullptr; }
     // Loaded windows, bottom to top.
     const std::vector<Form*>& ZOrder() const { return windows_.ZOrder(); }
-    Form* ActiveForm() const { return windows_.Active(); }
+    Form* ActiveForm() const override { return windows_.Active(); }
     // Puts the window on top of the z-order.
-    void BringToFront(Form& form);
+    void BringToFront(Form& form) override;
     // Whether the window is shown modally (only the innermost visible one takes input).
-    bool IsModal(const Form& form) const { return windows_.IsModal(form); }
+    bool IsModal(const Form& form) const override { return windows_.IsModal(form); }
 
     // The event loop: returns when no window is loaded, End was called or the
     // input closed.
@@ -74,8 +79,8 @@ class App final : private WindowHost {
     [[noreturn]] void End();
     bool Ended() const { return ended_; }
 
-    int ScreenWidth() const { return kScreenColumns; }
-    int ScreenHeight() const { return backend_.Rows(); }
+    int ScreenWidth() const override { return kScreenColumns; }
+    int ScreenHeight() const override { return backend_.Rows(); }
 
     ScreenAttributes& Attributes() { return attributes_; }
     int GetAttr(int index) const { return attributes_.Get(index); }
@@ -109,16 +114,17 @@ class App final : private WindowHost {
     bool AllHidden() const { return bareScreen_.AllHidden(); }
 
     // Overlays over every window (open menus and drop-down lists).
-    void OpenOverlay(std::unique_ptr<Overlay> overlay);
-    void CloseOverlay(const Overlay* overlay);
+    void OpenOverlay(std::unique_ptr<Overlay> overlay) override;
+    void CloseOverlay(const Overlay* overlay) override;
     bool HasOverlay() const { return !windows_.Overlays().empty(); }
     void CloseOverlays();
 
     // The frame as it would be shown now.
     const ScreenBuffer& Compose();
     // Asks for a repaint before the next input is read.
-    void Invalidate() { dirty_ = true; }
-    // Dispatches one input event as the loop does, then presents the frame (tests, benchmarks).
+    void Invalidate() override { dirty_ = true; }
+    // Dispatches one input event as the loop does, then presents the frame
+    // unless more input waits (tests, benchmarks).
     void Dispatch(const InputEvent& event);
     // Until when the loop may wait for input: the next repeat of a held mouse
     // button (kTimer then sends it); none while no button is held.
@@ -134,6 +140,9 @@ class App final : private WindowHost {
     int ShowMessageBox(std::string_view text, const MsgBoxButtonSet& set, std::string_view title);
     void RunUntil(const std::function<bool()>& done);
     void Present();
+    // Presents, unless more input waits and the screen has not been behind
+    // for kLongestUnshownInput yet.
+    void PresentUnlessInputWaits();
     // Runs what waited for the frame; false when nothing did.
     bool RunAfterFrame();
     void ReleaseAll();
@@ -156,6 +165,8 @@ class App final : private WindowHost {
     std::vector<std::function<void()>> afterFrame_;
     std::function<std::string()> statusLine_;
     bool dirty_ = true;
+    // Since when input has been handled without its frame being shown.
+    std::optional<Clock::time_point> unshownSince_;
     bool ended_ = false;
     bool running_ = false;  // inside Run closed input ends the program; outside, the loop
 };

@@ -12,9 +12,12 @@
 namespace tk {
 
 // What the toolkit needs of a screen, keyboard and mouse: a real terminal
-// (toolkit/terminal) or a scripted one for tests (toolkit/headless). The
-// toolkit reaches the platform only through here: it starts no process,
-// touches no signal and writes nothing to the terminal itself.
+// (toolkit/terminal), the Windows console (toolkit/windows) or a scripted
+// one for tests (toolkit/headless). The toolkit reaches the screen, the
+// keyboard and the mouse only through here: it touches no signal and
+// writes nothing to the terminal itself. Of platform/ it uses the clock
+// (clock.h) and the command interpreter: App::Shell asks which it is
+// (shell.cpp), and ScreenBackend finds and runs it for every real screen.
 //
 // Keys a backend keeps for itself, never passed on as events, because they
 // are about the terminal rather than about any window:
@@ -25,7 +28,9 @@ namespace tk {
 // - While the terminal is too small for the active window, only a notice is
 //   on screen: keys and clicks are dropped, since nobody sees the windows
 //   they would act on.
-// The headless backend keeps none: a test gets exactly what it scripts.
+// ScreenBackend (screen_backend.h) keeps Ctrl+L and the notice's rule for
+// every backend on a real screen. The headless backend keeps none: a test
+// gets exactly what it scripts.
 class Backend {
   public:
     virtual ~Backend() = default;
@@ -38,6 +43,10 @@ class Backend {
     // given: then kTimer (the toolkit's timers, such as a held mouse button's
     // repeat). Without one it waits without end, costing no time.
     virtual InputEvent WaitEvent(std::optional<Clock::time_point> deadline = std::nullopt) = 0;
+    // Whether input is already waiting, so that WaitEvent would not block:
+    // the loop then handles it before presenting, and keys that came
+    // together (a held key over a slow link, a paste) cost one frame.
+    virtual bool InputPending() { return false; }
     // The time deadlines are on; a test's backend keeps its own.
     virtual Clock::time_point Now() const { return Clock::now(); }
     virtual void Beep() = 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "toolkit/application.h"
 #include "toolkit/cp437.h"
 #include "toolkit/error.h"
 #include "toolkit/form.h"
@@ -69,7 +68,7 @@ std::string Control::FullName() const {
 }
 
 void Control::Repaint() const {
-    parent_->Application().Invalidate();
+    parent_->Host().Invalidate();
 }
 
 void Control::RaiseClick() {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "toolkit/application.h"
 #include "toolkit/controls/kinds.h"
 #include "toolkit/cp437.h"
 #include "toolkit/error.h"
@@ -98,17 +97,18 @@ bool Form::Has(std::string_view name, int index) const {
 
 void Form::SetCaption(Cp437Text caption) {
     caption_ = std::move(caption);
-    app_->Invalidate();
+    host_->Invalidate();
 }
 
 void Form::Move(int left, int top) {
     left_ = left;
     top_ = top;
-    app_->Invalidate();
+    host_->Invalidate();
 }
 
 void Form::MoveToCentre() {
-    Move(CentredStart(app_->ScreenWidth(), Width()), CentredStart(app_->ScreenHeight(), Height()));
+    Move(CentredStart(host_->ScreenWidth(), Width()),
+         CentredStart(host_->ScreenHeight(), Height()));
 }
 
 int Form::ClientCol() const {
@@ -122,13 +122,13 @@ int Form::ClientRow() const {
 void Form::Show() {
     if (unloaded_) throw RuntimeError(description_.name + " is not loaded");
     visible_ = true;
-    app_->BringToFront(*this);
-    app_->Invalidate();
+    host_->BringToFront(*this);
+    host_->Invalidate();
     if (focused_ == nullptr || !focused_->CanTakeFocus()) FocusNext();
 }
 
 void Form::ShowModal() {
-    if (app_->IsModal(*this)) throw RuntimeError(description_.name + " is already shown modally");
+    if (host_->IsModal(*this)) throw RuntimeError(description_.name + " is already shown modally");
     BusyGuard busy(busy_);
     Show();
     if (unloaded_ || !visible_) return;  // a got-focus handler closed it again
@@ -161,7 +161,7 @@ void Form::Unload() {
 
 void Form::SetMousePointer(int shape) {
     mousePointer_ = shape;
-    Form* active = app_->ActiveForm();
+    Form* active = host_->ActiveForm();
     if (active == this || active == nullptr) host_->ShowPointerShape(shape);
 }
 
@@ -170,7 +170,7 @@ void Form::Focus(Control* control) {
         throw RuntimeError(control->Name() + " is not a control of " + description_.name);
     if (control == focused_) return;
     focused_ = control;
-    app_->Invalidate();
+    host_->Invalidate();
     BusyGuard busy(busy_);
     Control* previous = announced_;
     if (previous != nullptr && previous != control) {

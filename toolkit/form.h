@@ -7,34 +7,12 @@
 
 #include "toolkit/control.h"
 #include "toolkit/window_description.h"
+#include "toolkit/window_host.h"
 
 namespace tk {
 
 class App;
-class Form;
 class MenuBar;
-
-// What a window asks of the toolkit that loaded it, and no handler may: to
-// run its modal loop, to let it go when it hides or unloads, and to show its
-// pointer shape. App implements it privately, so only the windows it makes
-// can reach it.
-class WindowHost {
-  public:
-    // Runs the loop with the window modal until it is hidden or unloaded.
-    virtual void RunModal(Form& form) = 0;
-    // Its mouse press is forgotten and the open menus and lists close.
-    virtual void WindowHidden(const Form& form) = 0;
-    // It leaves the loaded windows (Unload's last step).
-    virtual void WindowUnloaded(Form& form) = 0;
-    // The mouse pointer takes the shape of the active window.
-    virtual void ShowPointerShape(int shape) = 0;
-
-  protected:
-    WindowHost() = default;
-    ~WindowHost() = default;
-    WindowHost(const WindowHost&) = default;
-    WindowHost& operator=(const WindowHost&) = default;
-};
 
 // A loaded window: made afresh from its WindowDescription at every load.
 class Form {
@@ -45,6 +23,8 @@ class Form {
     Form& operator=(const Form&) = delete;
 
     App& Application() const { return *app_; }
+    // What its controls, menus and drop-down lists ask of the running program.
+    ControlHost& Host() const { return *host_; }
     const WindowDescription& Description() const { return description_; }
     const std::string& Name() const { return description_.name; }
 

@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "toolkit/application.h"
 #include "toolkit/controls/kinds.h"
 #include "toolkit/controls/look.h"
 #include "toolkit/form.h"
@@ -98,7 +97,7 @@ Rect DropBox(const Form& form, const std::vector<Control*>& menus, int position,
     int captionWidth = 0;
     for (const Control* item : items)
         captionWidth = std::max(captionWidth, ShownWidth(item->Caption().Bytes()));
-    int screenRows = form.Application().ScreenHeight();
+    int screenRows = form.Host().ScreenHeight();
     Rect box;
     box.width = captionWidth + 4;
     box.height = static_cast<int>(items.size()) + 2;
@@ -120,8 +119,7 @@ Rect DropBox(const Form& form, const std::vector<Control*>& menus, int position,
 // its items when `dropped_`.
 class MenuOverlay : public Overlay {
   public:
-    MenuOverlay(MenuBar& bar, int position, bool dropped)
-        : app_(bar.form_.Application()), bar_(bar) {
+    MenuOverlay(MenuBar& bar, int position, bool dropped) : host_(bar.form_.Host()), bar_(bar) {
         bar.overlay_ = this;
         Select(position, dropped);
     }
@@ -129,13 +127,13 @@ class MenuOverlay : public Overlay {
     // The highlighted title among the visible menus.
     int Position() const { return position_; }
 
-    void Close() { app_.CloseOverlay(this); }
+    void Close() { host_.CloseOverlay(this); }
 
     // The bar shows closed at once, even while the app keeps this overlay
     // alive until the running dispatch returns.
     void Closed() override {
         bar_.overlay_ = nullptr;
-        app_.Invalidate();
+        host_.Invalidate();
     }
 
     void Select(int position, bool dropped) {
@@ -147,7 +145,7 @@ class MenuOverlay : public Overlay {
         dropped_ = dropped && menus[static_cast<size_t>(position_)]->Enabled();
         item_ = -1;
         if (dropped_) MoveItem(+1);
-        app_.Invalidate();
+        host_.Invalidate();
     }
 
     void Paint(ScreenBuffer& screen, const ScreenAttributes& attrs) const override {
@@ -251,7 +249,7 @@ class MenuOverlay : public Overlay {
                     Choose(i);
                 else if (onItem)
                     item_ = i;
-                app_.Invalidate();
+                host_.Invalidate();
                 return true;
             }
         }
@@ -298,7 +296,7 @@ class MenuOverlay : public Overlay {
                 break;
             }
         }
-        app_.Invalidate();
+        host_.Invalidate();
     }
 
     // A letter shared by several items chooses the next one after the highlight.
@@ -328,7 +326,7 @@ class MenuOverlay : public Overlay {
         form.Raise(item, Event::kClick, args);
     }
 
-    App& app_;
+    ControlHost& host_;
     MenuBar& bar_;
     int position_ = 0;
     bool dropped_ = false;
@@ -364,7 +362,7 @@ bool MenuBar::HandleKey(const KeyEvent& key) {
             overlay_->Close();
             return true;
         }
-        form_.Application().OpenOverlay(std::make_unique<MenuOverlay>(*this, 0, false));
+        form_.Host().OpenOverlay(std::make_unique<MenuOverlay>(*this, 0, false));
         return true;
     }
     if ((key.shift & kAlt) == 0) return false;
@@ -390,7 +388,7 @@ void MenuBar::Open(int position) {
         overlay_->Select(position, true);
         return;
     }
-    form_.Application().OpenOverlay(std::make_unique<MenuOverlay>(*this, position, true));
+    form_.Host().OpenOverlay(std::make_unique<MenuOverlay>(*this, position, true));
 }
 
 namespace {

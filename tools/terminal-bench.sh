@@ -100,7 +100,7 @@ cat >"$work/compare.cpp" <<'EOF'
 #include <cstdio>
 #include <string>
 
-#include "app/windows.h"
+#include "app/forms.h"
 #include "toolkit/application.h"
 #include "toolkit/cp437.h"
 #include "toolkit/headless/headless.h"

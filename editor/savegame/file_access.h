@@ -2,8 +2,11 @@
 
 // Reading a saved game's bytes, shared by the slot test and the open saved
 // game, writing a record's, and writing and flushing a copy: every read,
-// write and flush of the unit goes through here, and through the one call of
-// each a test may replace.
+// write and flush of a file's bytes goes through here, and through the one
+// call of each a test may replace. Cutting a file to its length does not
+// (a copy past a hole at its end; the words taken out again of a saved game
+// shortened while they were written, with that file's own flush), nor does
+// the flush of the copies' folder.
 
 #include <cstddef>
 #include <cstdint>

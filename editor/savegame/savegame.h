@@ -250,9 +250,6 @@ class SavedGame {
     bool ReadWord(std::int64_t offset, std::int16_t& word, ReadError* error) const;
     bool ReadBytes(std::int64_t offset, std::int64_t count, std::string& bytes,
                    ReadError* error) const;
-    // Writes the written words of `words` over the colony `shown`, as
-    // WriteColonyValues says.
-    WriteResult WriteWords(ShownColony& shown, const WrittenSpan& words);
     // Why the file may not be written now (read-only, its name leads
     // elsewhere), if it may not; else the open file's status in `status`.
     std::optional<FileError> NotWritableHere(platform::FileStatus& status) const;
@@ -263,10 +260,10 @@ class SavedGame {
     // kMovedDuringWrite; nothing when the name still leads to the file and
     // its size is still `sizeBefore`.
     std::optional<std::string> MovedDuringWrite(std::int64_t spanOffset, std::int64_t sizeBefore);
+    // Writes the written words of `words` over the colony `shown`, as
+    // WriteColonyValues says.
     WriteResult WriteWords(ShownColony& shown, const WrittenSpan& words,
                            const BeforeWriting& beforeWriting);
-    // Why the colony at `recordOffset` may not be written now, if it may not.
-    std::optional<FileError> WriteRefusal(std::int64_t recordOffset) const;
     FileError Failure(std::string reason,
                       platform::ErrorKind kind = platform::ErrorKind::kOther) const {
         return {fileName_, std::move(reason), kind};

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/windows.h"
+#include "app/forms.h"
 #include "appearance/settings_file.h"
 #include "editor/editor_fixture.h"
 #include "platform/directory.h"

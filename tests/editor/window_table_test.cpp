@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/windows.h"
+#include "app/forms.h"
 #include "editor/save_builder.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"

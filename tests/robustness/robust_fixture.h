@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/windows.h"
+#include "app/forms.h"
 #include "editor/savegame/savegame.h"
 #include "support/file_bytes.h"
 #include "support/message_boxes.h"

@@ -122,6 +122,8 @@ int Driver() {
             const char* program = std::getenv("DRIVER_PROGRAM");
             platform::Error error = backend->RunInteractive(program != nullptr ? program : "");
             PtyProcess::Report("ran, error " + std::to_string(error.SystemCode()));
+        } else if (ch == 'n') {
+            PtyProcess::Report(backend->InputPending() ? "input waits" : "no input waits");
         } else if (ch == 'b') {
             backend->Beep();
             PtyProcess::Report("beeped");
@@ -317,6 +319,60 @@ TEST(TerminalBackend, KeysMouseAndPasteArriveAsEvents) {
         ASSERT_TRUE(child.WaitForReport(KeyLine(kKeyTab, 0, kShift))) << c.name;
         std::vector<std::string> got(child.Reports().begin(), child.Reports().end() - 1);
         EXPECT_EQ(got, c.expected) << c.name;
+    }
+}
+
+TEST(TerminalBackend, InputWaitsOnlyWhenWhatTheTerminalHoldsMakesAnEvent) {
+    PtyProcess child(Terminal(), Driver);
+    ASSERT_TRUE(child.WaitForReport("rows 25"));
+    child.WaitForQuiet(100ms);
+    struct Case {
+        const char* name;
+        std::string sent;  // after the asking key
+        std::vector<std::string> reports;
+    };
+    const Case cases[] = {
+        {"nothing after it", "", {"no input waits"}},
+        {"keys in the same write",
+         "\x1b[Ba",
+         {"input waits", KeyLine(kKeyDown), KeyLine('A', 'a')}},
+        {"the first bytes of a key", "\x1b[", {"no input waits"}},
+    };
+    for (const Case& c : cases) {
+        child.ClearReports();
+        child.Send("n" + c.sent);
+        ASSERT_TRUE(child.WaitForReport(c.reports.back())) << c.name;
+        EXPECT_EQ(std::vector<std::string>(
+                      child.Reports().begin(),
+                      child.Reports().begin() + static_cast<std::ptrdiff_t>(c.reports.size())),
+                  c.reports)
+            << c.name;
+        child.WaitForQuiet(100ms);  // a key's first bytes end as what they are
+    }
+    child.Send("q");
+    EXPECT_TRUE(child.WaitForReport("bye"));
+}
+
+TEST(TerminalBackend, FramesAreSynchronizedOnlyAfterTheTerminalSaysItCan) {
+    const struct {
+        const char* answer;
+        bool synchronized;
+    } cases[] = {{"", false}, {"\x1b[?2026;0$y", false}, {"\x1b[?2026;2$y", true}};
+    for (const auto& c : cases) {
+        PtyProcess child(Terminal(), Driver);
+        ASSERT_TRUE(child.WaitForReport("rows 25"));
+        child.WaitForQuiet(100ms);
+        EXPECT_NE(child.Output().find("\x1b[?2026$p"), std::string::npos) << "asked at start";
+        EXPECT_EQ(child.Output().find("\x1b[?2026h"), std::string::npos) << "none before";
+        std::size_t before = child.Output().size();
+        child.Send(c.answer + std::string("m"));  // frames with changes
+        ASSERT_TRUE(child.WaitForReport("framed")) << c.answer + 1;
+        child.WaitForQuiet(100ms);
+        std::string after = child.Output().substr(before);
+        EXPECT_EQ(after.find("\x1b[?2026h") != std::string::npos, c.synchronized) << c.answer + 1;
+        EXPECT_EQ(Count(after, "\x1b[?2026h"), Count(after, "\x1b[?2026l")) << c.answer + 1;
+        child.Send("q");
+        EXPECT_TRUE(child.WaitForReport("bye"));
     }
 }
 

@@ -92,6 +92,22 @@ TEST(FrameWriter, SecondFrameSendsOnlyTheChangedCells) {
     EXPECT_EQ(writer.Render(second, where), "") << "an unchanged frame sends nothing";
 }
 
+TEST(FrameWriter, WithSynchronizedOutputEachFrameStandsBetweenTheMarks) {
+    ScreenBuffer first = Sampler(25);
+    Placement where = PlaceGrid(80, 25, 25);
+    FrameWriter plain;
+    FrameWriter synchronized;
+    synchronized.SetSynchronized(true);
+    ScreenBuffer second = first;
+    second.At(3, 2) = Cell{'X', MakeAttr(kYellow, kBlue)};
+    for (const ScreenBuffer* frame : {&first, &second}) {
+        std::string bytes = plain.Render(*frame, where);
+        EXPECT_EQ(bytes.find("\x1b[?2026"), std::string::npos);
+        EXPECT_EQ(synchronized.Render(*frame, where), "\x1b[?2026h" + bytes + "\x1b[?2026l");
+    }
+    EXPECT_EQ(synchronized.Render(second, where), "") << "nothing to show, no marks";
+}
+
 // A modal window opening changes what the active window needs, not what the
 // terminal shows of the grid: only the changed cells go out. A view that
 // really moves is sent whole.

@@ -98,6 +98,8 @@ const std::vector<Case>& Cases() {
         {"shift f10", "\x1b[21;2~", {KeyLine(kKeyF10, 0, kShift)}},
         {"ctrl f1", "\x1b[1;5P", {KeyLine(kKeyF1, 0, kCtrl)}},
         {"rxvt shift insert", "\x1b[2$", {KeyLine(kKeyInsert, 0, kShift)}},
+        // A terminal's answer to the question asked at start is no key.
+        {"mode report, then a key", "\x1b[?2026;2$ya", {KeyLine('A', 'a')}},
         {"rxvt ctrl page up", "\x1b[5^", {KeyLine(kKeyPageUp, 0, kCtrl)}},
         {"rxvt shift up", "\x1b[a", {KeyLine(kKeyUp, 0, kShift)}},
         {"rxvt ctrl left", "\x1bOd", {KeyLine(kKeyLeft, 0, kCtrl)}},
@@ -199,6 +201,26 @@ TEST(InputDecoder, DecodesTheSameFedOneByteAtATime) {
         }
         EXPECT_EQ(got, c.expected) << c.name;
         EXPECT_FALSE(decoder.Deadline().has_value()) << c.name;
+    }
+}
+
+TEST(InputDecoder, SynchronizedOutputIsHadOnlyWhereTheTerminalSaysItCanBeSet) {
+    const struct {
+        const char* answer;
+        bool had;
+    } answers[] = {
+        {"", false},
+        {"\x1b[?2026;1$y", true},
+        {"\x1b[?2026;2$y", true},
+        {"\x1b[?2026;0$y", false},  // not recognised
+        {"\x1b[?2026;4$y", false},  // permanently reset
+        {"\x1b[?1049;1$y", false},  // another mode
+        {"\x1b[?2026$y", false},    // no state
+    };
+    for (const auto& a : answers) {
+        InputDecoder decoder(DecoderOptions{kDelay, true});
+        EXPECT_THAT(decoder.Feed(a.answer, kStart), IsEmpty()) << a.answer + 1;
+        EXPECT_EQ(decoder.SynchronizedOutput(), a.had) << a.answer + 1;
     }
 }
 

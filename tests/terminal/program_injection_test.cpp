@@ -81,8 +81,12 @@ bool IsOneOf(std::string_view number, std::initializer_list<std::string_view> al
 
 // The length of the escape sequence at the start of `bytes` when it is one the
 // terminal layer itself sends (cursor moves, erase, colours, runs repeated or
-// erased, its own modes, the pointer shape, the window title); 0 otherwise.
+// erased, its own modes and questions, the pointer shape, the window title); 0
+// otherwise.
 std::size_t OwnSequenceLength(std::string_view bytes) {
+    // The question whether the terminal has synchronized output, and its marks.
+    for (std::string_view own : {"\x1b[?2026$p", "\x1b[?2026h", "\x1b[?2026l"})
+        if (bytes.starts_with(own)) return own.size();
     if (bytes.starts_with("\x1b[")) {
         std::size_t end = 2;
         bool isPrivate = bytes.size() > end && bytes[end] == '?';

@@ -365,8 +365,13 @@ TEST(Traits, RestoreUndoesTheSetupInOrder) {
     EXPECT_NE(restore.find("\x1b[?1039r"), std::string::npos);
     EXPECT_EQ(restore.find("\x1b[?1036l"), std::string::npos) << "put back, not switched off";
 
+    EXPECT_NE(sequences.setup.find("\x1b[?2026$p"), std::string::npos)
+        << "asked whether it has synchronized output";
+
     Sequences console = TerminalSequences(DetectTraits(From({{"TERM", "linux"}})));
     EXPECT_EQ(console.setup.find("1036"), std::string::npos) << "the console has no such mode";
+    EXPECT_EQ(console.setup.find("2026"), std::string::npos)
+        << "the console would show the question";
     EXPECT_EQ(console.restore.find("1036"), std::string::npos);
 }
 

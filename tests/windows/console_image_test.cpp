@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "toolkit/placement.h"
@@ -69,18 +70,50 @@ TEST(ConsoleImage, TheNoticeStandsAloneOnTheRowsFromTheTop) {
     EXPECT_EQ(notice.At(0, 2), ConsoleCell{});
 }
 
-TEST(ConsoleImage, OnlyTheRowsThatChangedAreWrittenInRunsOfAdjacentRows) {
-    ConsoleImage shown = FrameImage(Sample(), PlaceGrid(80, 25, 25));
-    EXPECT_TRUE(ChangedRows(shown, shown).empty());
-    ConsoleImage next = shown;
-    next.At(3, 2).ch = u'a';
-    next.At(79, 3).attr = 0x4F;
-    next.At(0, 7).ch = u'b';
-    next.At(10, 24).ch = u'c';
-    EXPECT_EQ(ChangedRows(shown, next), (std::vector<RowRun>{{2, 2}, {7, 1}, {24, 1}}));
-    EXPECT_EQ(ChangedRows(ConsoleImage(80, 24), next), (std::vector<RowRun>{{0, 25}}))
+// `next` as the areas of it written over `shown` leave the window.
+ConsoleImage Written(ConsoleImage shown, const ConsoleImage& next,
+                     const std::vector<ConsoleArea>& areas) {
+    for (const ConsoleArea& area : areas)
+        for (int row = area.row; row < area.row + area.rows; ++row)
+            for (int col = area.col; col < area.col + area.columns; ++col)
+                shown.At(col, row) = next.At(col, row);
+    return shown;
+}
+
+TEST(ConsoleImage, OnlyTheCellsThatChangedAreWrittenWithShortGapsBridged) {
+    const ConsoleImage shown = FrameImage(Sample(), PlaceGrid(80, 25, 25));
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> changed;  // col, row
+        std::vector<ConsoleArea> areas;
+    };
+    const Case cases[] = {
+        {"nothing", {}, {}},
+        {"one cell", {{3, 2}}, {{3, 2, 1, 1}}},
+        {"the last cell of a row", {{79, 3}}, {{79, 3, 1, 1}}},
+        {"a gap as long as the most bridged", {{10, 5}, {15, 5}}, {{10, 5, 6, 1}}},
+        {"a longer gap", {{10, 5}, {16, 5}}, {{10, 5, 1, 1}, {16, 5, 1, 1}}},
+        {"the same span on adjacent rows",
+         {{4, 7}, {6, 7}, {4, 8}, {6, 8}, {4, 9}, {6, 9}},
+         {{4, 7, 3, 3}}},
+        {"spans of adjacent rows that differ",
+         {{4, 7}, {5, 8}, {30, 7}, {30, 8}},
+         {{4, 7, 1, 1}, {30, 7, 1, 2}, {5, 8, 1, 1}}},
+    };
+    for (const Case& c : cases) {
+        ConsoleImage next = shown;
+        for (auto [col, row] : c.changed) next.At(col, row).ch = u'x';
+        std::vector<ConsoleArea> areas = ChangedAreas(shown, next);
+        EXPECT_EQ(areas, c.areas) << c.what;
+        EXPECT_EQ(Written(shown, next, areas), next) << c.what;
+    }
+    ConsoleImage changedAttr = shown;
+    changedAttr.At(0, 24).attr = 0x4F;
+    EXPECT_EQ(ChangedAreas(shown, changedAttr), (std::vector<ConsoleArea>{{0, 24, 1, 1}}))
+        << "a colour alone is a change";
+    EXPECT_EQ(ChangedAreas(ConsoleImage(80, 24), shown), (std::vector<ConsoleArea>{{0, 0, 80, 25}}))
         << "a window of another size is written whole";
-    EXPECT_TRUE(ChangedRows(shown, ConsoleImage(0, 0)).empty());
+    EXPECT_TRUE(ChangedAreas(shown, ConsoleImage(0, 0)).empty());
 }
 
 TEST(ConsoleImage, TheCursorStandsOnTheFocusInViewShownAsTheFrameSays) {

@@ -8,7 +8,9 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "support/event_lines.h"
 #include "toolkit/windows/console.h"
 #include "toolkit/windows/console_backend.h"
 #include "windows_console/console_fixture.h"
@@ -22,35 +24,16 @@ using testing::InputMode;
 using testing::KeyRecord;
 using testing::MouseRecord;
 using testing::ReadCell;
+using testing::ReadCells;
 using testing::ReadText;
 using testing::WriteText;
+using vexlan::support::Describe;
 
 constexpr DWORD kModesOfInterest = ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
                                    ENABLE_WINDOW_INPUT | ENABLE_MOUSE_INPUT |
                                    ENABLE_QUICK_EDIT_MODE;
 constexpr std::u16string_view kMarker = u"the user's own screen";
 constexpr int kMarkerRow = 3;
-
-std::string Line(const InputEvent& event) {
-    switch (event.type) {
-        case InputEvent::kKey:
-            return "key " + std::to_string(event.key.keyCode) + " ch " +
-                   std::to_string(event.key.ch) + " shift " + std::to_string(event.key.shift);
-        case InputEvent::kMouse:
-            return "mouse " + std::to_string(event.mouse.action) + " button " +
-                   std::to_string(event.mouse.button) + " at " + std::to_string(event.mouse.col) +
-                   "," + std::to_string(event.mouse.row);
-        case InputEvent::kResize:
-            return "resize";
-        case InputEvent::kRedraw:
-            return "redraw";
-        case InputEvent::kClosed:
-            return "closed";
-        case InputEvent::kTimer:
-            return "timer";
-    }
-    return "?";
-}
 
 class ConsoleBackendTest : public ::testing::Test {
   protected:
@@ -81,7 +64,7 @@ class ConsoleBackendTest : public ::testing::Test {
     }
 
     // Waits a little for the next event: a timer when none comes.
-    std::string Next() { return Line(backend->WaitEvent(backend->Now() + 200ms)); }
+    std::string Next() { return Describe(backend->WaitEvent(backend->Now() + 200ms)); }
 
     DWORD userModes = 0;
     int columns = 0;
@@ -147,18 +130,29 @@ TEST_F(ConsoleBackendTest, AFrameIsWrittenAsCellsCentredInTheWindow) {
     }
 }
 
-TEST_F(ConsoleBackendTest, OnlyTheRowsThatChangedAreWrittenAgain) {
+TEST_F(ConsoleBackendTest, OnlyTheCellsThatChangedAreWrittenAgain) {
     ScreenBuffer frame = Frame();
     backend->Present(frame);
-    // Something else draws on two rows of the window.
+    // Something else draws on the window: on a row that stays, and on one
+    // that changes, beside and between the cells that change.
+    const int row = where.originRow + 9;
     WriteText(where.originCol, where.originRow + 3, u"zz");
-    WriteText(where.originCol, where.originRow + 9, u"zz");
+    WriteText(where.originCol, row, u"zz");
+    WriteText(where.originCol + 20, row, u"z");
     frame.At(5, 9) = Cell{'x', MakeAttr(kBlack, kWhite)};
+    frame.At(6, 9) = Cell{'y', MakeAttr(kBlack, kWhite)};
+    frame.At(40, 9) = Cell{'w', MakeAttr(kBlack, kWhite)};
+    frame.At(5, 10) = Cell{'v', MakeAttr(kBlack, kWhite)};
     backend->Present(frame);
     EXPECT_EQ(ReadText(where.originCol, where.originRow + 3, 2), u"zz") << "an unchanged row stays";
-    EXPECT_EQ(ReadText(where.originCol, where.originRow + 9, 2), u"\u2591\u2591")
-        << "a changed row is written whole";
-    EXPECT_EQ(ReadCell(where.originCol + 5, where.originRow + 9), (ConsoleCell{u'x', 0x70}));
+    // The changed row reads as the whole row written again, but for the
+    // cells nobody needed to write.
+    ConsoleImage image = FrameImage(frame, where);
+    std::vector<ConsoleCell> expected(image.Row(row), image.Row(row) + columns);
+    for (int col : {where.originCol, where.originCol + 1, where.originCol + 20})
+        expected[static_cast<std::size_t>(col)] = ConsoleCell{u'z', 0x07};
+    EXPECT_EQ(ReadCells(0, row, columns), expected);
+    EXPECT_EQ(ReadCell(where.originCol + 5, row + 1), (ConsoleCell{u'v', 0x70}));
 }
 
 TEST_F(ConsoleBackendTest, TheCursorStandsOnTheFocusAndShowsAsTheFrameSays) {
@@ -218,14 +212,30 @@ TEST_F(ConsoleBackendTest, KeysAndTheMouseArriveAsTheToolkitsEvents) {
     });
     for (const char* expected :
          {"key 70 ch 0 shift 4", "key 65 ch 97 shift 0", "key 65 ch 97 shift 0",
-          "key 65 ch 97 shift 0", "key 121 ch 0 shift 0", "mouse 0 button 0 at 5,5",
-          "mouse 2 button 0 at 7,5", "mouse 1 button 0 at 7,5", "mouse 3 button 0 at 5,5", "timer"})
+          "key 65 ch 97 shift 0", "key 121 ch 0 shift 0", "mouse press button 0 at 5,5 shift 0",
+          "mouse drag button 0 at 7,5 shift 0", "mouse release button 0 at 7,5 shift 0",
+          "mouse wheel-up button 0 at 5,5 shift 0", "timer"})
         EXPECT_EQ(Next(), expected);
+}
+
+TEST_F(ConsoleBackendTest, InputWaitsWhileTheConsoleHoldsRecordsThatMakeEvents) {
+    backend->Present(Frame());
+    EXPECT_FALSE(backend->InputPending());
+    Inject({KeyRecord(true, VK_DOWN, 0, ENHANCED_KEY), KeyRecord(false, VK_DOWN, 0, ENHANCED_KEY),
+            KeyRecord(true, VK_DOWN, 0, ENHANCED_KEY)});
+    EXPECT_TRUE(backend->InputPending());
+    EXPECT_EQ(Next(), "key 40 ch 0 shift 0");
+    EXPECT_TRUE(backend->InputPending()) << "the second Down, read already";
+    EXPECT_EQ(Next(), "key 40 ch 0 shift 0");
+    EXPECT_FALSE(backend->InputPending());
+    Inject({KeyRecord(false, VK_DOWN, 0, ENHANCED_KEY)});
+    EXPECT_FALSE(backend->InputPending()) << "a release alone makes no event to wait for";
+    EXPECT_EQ(Next(), "timer");
 }
 
 TEST_F(ConsoleBackendTest, AWaitWithADeadlineEndsThereAsATimer) {
     Clock::time_point deadline = Clock::now() + 50ms;
-    EXPECT_EQ(Line(backend->WaitEvent(deadline)), "timer");
+    EXPECT_EQ(Describe(backend->WaitEvent(deadline)), "timer");
     EXPECT_GE(Clock::now(), deadline);
 }
 

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "toolkit/application.h"
 #include "toolkit/controls/kinds.h"
 #include "toolkit/controls/list_control.h"
 #include "toolkit/controls/look.h"
@@ -67,7 +66,7 @@ class ComboBox final : public ListControl {
 class ComboListOverlay : public Overlay {
   public:
     explicit ComboListOverlay(ComboBox& combo)
-        : app_(combo.Parent().Application()),
+        : host_(combo.Parent().Host()),
           combo_(combo),
           highlight_(combo.ListCount() > 0 ? std::max(combo.ListIndex(), 0) : -1) {
         combo.SetDropped(true);
@@ -79,7 +78,7 @@ class ComboListOverlay : public Overlay {
     // alive until the running dispatch returns.
     void Closed() override {
         combo_.SetDropped(false);
-        app_.Invalidate();
+        host_.Invalidate();
     }
 
     void Paint(ScreenBuffer& screen, const ScreenAttributes& attrs) const override {
@@ -156,7 +155,7 @@ class ComboListOverlay : public Overlay {
     }
 
     bool HandleMouse(const MouseEvent& mouse) override {
-        Rect rect = ListRect(combo_, app_.ScreenHeight());
+        Rect rect = ListRect(combo_, host_.ScreenHeight());
         int rows = rect.height - 2;
         if (mouse.action == MouseEvent::kWheelUp || mouse.action == MouseEvent::kWheelDown) {
             int step = mouse.action == MouseEvent::kWheelDown ? kWheelRows : -kWheelRows;
@@ -185,13 +184,13 @@ class ComboListOverlay : public Overlay {
         int position = top_ + row;
         if (position >= combo_.ListCount()) return true;
         highlight_ = position;
-        app_.Invalidate();
+        host_.Invalidate();
         if (mouse.action == MouseEvent::kRelease) Choose();
         return true;
     }
 
   private:
-    void Close() { app_.CloseOverlay(this); }
+    void Close() { host_.CloseOverlay(this); }
 
     // Closes the list first, then selects: the click handler sees it closed.
     void Choose() {
@@ -211,14 +210,14 @@ class ComboListOverlay : public Overlay {
 
     void ScrollTo(const Control& combo, int top) {
         top_ = std::clamp(top, 0, MaxTop(combo));
-        app_.Invalidate();
+        host_.Invalidate();
     }
 
     void MoveTo(const Control& combo, int position) {
         if (combo.ListCount() == 0) return;
         highlight_ = std::clamp(position, 0, combo.ListCount() - 1);
         ShowHighlight(combo);
-        app_.Invalidate();
+        host_.Invalidate();
     }
 
     void ShowHighlight(const Control& combo) {
@@ -228,7 +227,7 @@ class ComboListOverlay : public Overlay {
         if (highlight_ >= top_ + rows) top_ = highlight_ - rows + 1;
     }
 
-    App& app_;
+    ControlHost& host_;
     ComboBox& combo_;
     int highlight_;
     int top_ = 0;
@@ -237,7 +236,7 @@ class ComboListOverlay : public Overlay {
 
 void ComboBox::OpenList() {
     if (dropped_ || !Enabled()) return;
-    Parent().Application().OpenOverlay(std::make_unique<ComboListOverlay>(*this));
+    Parent().Host().OpenOverlay(std::make_unique<ComboListOverlay>(*this));
 }
 
 void ComboBox::Paint(const Painter& painter, bool focused) const {

@@ -53,10 +53,22 @@ InputEvent HeadlessBackend::WaitEvent(std::optional<Clock::time_point> deadline)
     if (script_.empty()) return InputEvent::Of(InputEvent::kClosed);
     Step step = std::move(script_.front());
     script_.pop_front();
-    if (auto* event = std::get_if<InputEvent>(&step)) return *event;
+    if (auto* event = std::get_if<InputEvent>(&step)) {
+        if (typedAhead_) now_ += *typedAhead_;
+        return *event;
+    }
     std::get<std::function<void()>>(step)();
     // The loop looks again at what the step changed (a window it closed, a new frame).
     return InputEvent::Of(InputEvent::kRedraw);
+}
+
+bool HeadlessBackend::InputPending() {
+    return typedAhead_ && !script_.empty() && std::holds_alternative<InputEvent>(script_.front());
+}
+
+HeadlessBackend& HeadlessBackend::TypeAhead(Clock::duration each) {
+    typedAhead_ = each;
+    return *this;
 }
 
 HeadlessBackend& HeadlessBackend::Wait(Clock::duration time) {

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,6 +26,8 @@ class HeadlessBackend : public Backend {
     // time, and a wait given a deadline within it returns kTimer there.
     InputEvent WaitEvent(std::optional<Clock::time_point> deadline = std::nullopt) override;
     Clock::time_point Now() const override { return now_; }
+    // Only while typing ahead: the next step is an event.
+    bool InputPending() override;
     void Beep() override { ++beeps_; }
     // Records the program instead of running it.
     platform::Error RunInteractive(const std::string& program) override;
@@ -52,6 +55,12 @@ class HeadlessBackend : public Backend {
     // What the next interactive runs return: no error, or why a start failed.
     HeadlessBackend& InteractiveResult(platform::Error error);
     bool ScriptDone() const { return script_.empty(); }
+    // The script's events as keys typed ahead, all there before the first is
+    // read: the loop sees input waiting whenever an event is next. Taking
+    // each one moves the clock on by `each`, the time its handling took.
+    // Without this the loop never sees input waiting, as if every event
+    // came after the frame before it.
+    HeadlessBackend& TypeAhead(Clock::duration each = Clock::duration::zero());
 
     // The last frame presented.
     const ScreenBuffer& Screen() const { return screen_; }
@@ -77,6 +86,7 @@ class HeadlessBackend : public Backend {
     };
     using Step = std::variant<InputEvent, std::function<void()>, Pause>;
     Clock::time_point now_{};
+    std::optional<Clock::duration> typedAhead_;
     int rows_;
     ScreenBuffer screen_;
     std::deque<Step> script_;

@@ -280,8 +280,9 @@ struct termios RawModes(struct termios modes) {
 }
 
 // Raw mode; returns what the terminal is to be sent next: the setup, after
-// the save when the terminal comes from the user's state.
-std::string Enter() {
+// the save when the terminal comes from the user's state. Handlers just
+// installed heed the key signals already.
+std::string Enter(bool handlersInstalled = false) {
     // The user's screen, only when the terminal is theirs; saved while inactive,
     // so a signal meanwhile finds nothing half-saved to put back.
     if (!g_active.load()) SaveConsoleScreen();
@@ -289,7 +290,7 @@ std::string Enter() {
     bool fromUsersState = !g_active.exchange(true);
     tcsetattr(g_in, TCSADRAIN, &g_raw);
     // Raw mode sends the keys as bytes; a signal now is someone's kill.
-    SetKeySignals(true);
+    if (!handlersInstalled) SetKeySignals(true);
     return fromUsersState ? g_save + g_setup : g_setup;
 }
 
@@ -328,7 +329,7 @@ bool Take(int inFd, int outFd, const Sequences& sequences, std::string& setup,
     InstallHandlers(!sequences.busyPointer.empty());
     // The timer is ours only where SIGALRM's handler is.
     late_pointer::Prepare(outFd, sequences.busyPointer, g_installed[SIGALRM]);
-    setup = Enter();
+    setup = Enter(true);
     return true;
 }
 

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/interpreter.h"
 #include "toolkit/terminal/console_shift.h"
 #include "toolkit/terminal/late_pointer.h"
 #include "toolkit/terminal/linux_console.h"
@@ -26,14 +25,6 @@ bool IsSuspendKey(const InputEvent& event) {
     return event.type == InputEvent::kKey && event.key.keyCode == 'Z' && event.key.shift == kCtrl;
 }
 
-int MillisecondsUntil(Clock::time_point deadline) {
-    auto left = deadline - Clock::now();
-    if (left <= Clock::duration::zero()) return 0;
-    // Round up, so the wait never ends just before the deadline and spins.
-    auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-    return static_cast<int>(std::min<long long>(ms, 60'000));
-}
-
 }  // namespace
 
 TerminalBackend::TerminalBackend(int inFd, int outFd, TerminalTraits traits)
@@ -49,9 +40,7 @@ TerminalBackend::~TerminalBackend() {
 
 bool TerminalBackend::Start(std::string& whyNot) {
     MeasureTerminal();
-    rows_ = ChooseGridRows(terminalRows_);
-    last_ = ScreenBuffer(rows_);
-    Place();
+    ChooseGrid();
     if (traits_.virtualConsole) session::KeepConsoleScreen(linux_console::OpenScreen(out_));
     if (!session::Take(in_, out_, TerminalSequences(traits_), held_, whyNot)) {
         session::KeepConsoleScreen(-1);
@@ -81,39 +70,33 @@ bool TerminalBackend::Write(std::string_view bytes) {
 
 void TerminalBackend::MeasureTerminal() {
     struct winsize size {};
-    terminalColumns_ = kScreenColumns;
-    terminalRows_ = 25;
     if (ioctl(out_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-        terminalColumns_ = size.ws_col;
-        terminalRows_ = size.ws_row;
+        SetTerminalSize(size.ws_col, size.ws_row);
+    } else {
+        SetTerminalSize(kScreenColumns, 25);
     }
 }
 
-// The view for the terminal's size and the last frame's active window.
-void TerminalBackend::Place() {
-    placement_ = PlaceView(terminalColumns_, terminalRows_, rows_, last_.activeArea,
-                           last_.wantedArea, placement_);
-}
-
-// Shows the last frame, or the notice when its active window does not fit.
-void TerminalBackend::Show() {
-    if (suspended_ || !haveFrame_) return;
+void TerminalBackend::ShowFrame(const ScreenBuffer& frame, const Placement& placement) {
     holding_ = false;
-    auto send = [this](std::string_view bytes) { return Write(bytes); };
-    if (!placement_.fits) {
-        std::vector<std::string> notice = TooSmallNotice(placement_);
-        if (notice == noticeShown_) return;
-        noticeShown_ = writer_.ShowNotice(notice, send) ? notice : std::vector<std::string>();
-        return;
-    }
     noticeShown_.clear();
+    auto send = [this](std::string_view bytes) { return Write(bytes); };
     if (!console_) {
-        writer_.Show(last_, placement_, send);
+        writer_.Show(frame, placement, send);
         return;
     }
-    ScreenBuffer shown = last_;
+    ScreenBuffer shown = frame;
     console_->Adapt(shown);
-    writer_.Show(shown, placement_, send);
+    writer_.Show(shown, placement, send);
+}
+
+// The notice goes out again only when it changed.
+void TerminalBackend::ShowNotice(const std::vector<std::string>& lines,
+                                 const Placement& /*placement*/) {
+    holding_ = false;
+    if (lines == noticeShown_) return;
+    auto send = [this](std::string_view bytes) { return Write(bytes); };
+    noticeShown_ = writer_.ShowNotice(lines, send) ? lines : std::vector<std::string>();
 }
 
 // The console's font decides which glyphs and colours it can show; it may
@@ -129,21 +112,13 @@ void TerminalBackend::ReadConsoleFont() {
     writer_.SetGlyphs(console_ && traits_.utf8 ? console_->Glyphs() : nullptr);
 }
 
-void TerminalBackend::Redraw() {
+void TerminalBackend::ForgetShown() {
     writer_.Invalidate();
     noticeShown_.clear();
-    Show();
-}
-
-void TerminalBackend::Present(const ScreenBuffer& frame) {
-    last_ = frame;
-    haveFrame_ = true;
-    Place();
-    Show();
 }
 
 void TerminalBackend::Beep() {
-    if (suspended_) return;
+    if (GivenBack()) return;
     // The characters a box rejects from one paste beep once, not once each.
     if (currentPaste_ != 0) {
         if (currentPaste_ == beepedPaste_) return;
@@ -155,7 +130,7 @@ void TerminalBackend::Beep() {
 void TerminalBackend::SetPointerShape(int shape) {
     if (traits_.busyPointer.empty()) return;
     pointerShape_ = shape;
-    if (!suspended_) ShowPointerShape();
+    if (!GivenBack()) ShowPointerShape();
 }
 
 // The busy pointer only for work that lasts long enough to be seen: the
@@ -175,31 +150,23 @@ void TerminalBackend::SetTitle(const std::string& title) {
 
 // The title again after the terminal was given back, which put the user's back.
 void TerminalBackend::SendTitle() {
-    if (traits_.windowTitle && started_ && !suspended_ && !title_.empty())
+    if (traits_.windowTitle && started_ && !GivenBack() && !title_.empty())
         Write(WindowTitleSequence(title_));
 }
 
-void TerminalBackend::Suspend() {
-    if (suspended_ || !started_) return;
+bool TerminalBackend::GiveBack() {
+    if (!started_) return false;
     gpm_.Disconnect();
     session::Restore();
-    suspended_ = true;
+    return true;
 }
 
-void TerminalBackend::Resume() {
-    if (!suspended_) return;
-    suspended_ = false;
+void TerminalBackend::SayOnGivenScreen(std::string_view line) {
+    Write(std::string(line) + "\n");
+}
+
+void TerminalBackend::TakeBack() {
     ReturnToTerminal();
-}
-
-platform::Error TerminalBackend::RunInteractive(const std::string& program) {
-    platform::Result<std::string> file = platform::FindProgram(program);
-    if (file.Failed()) return file.GetError();  // said on the screen still shown
-    Suspend();
-    Write("Type exit to return.\n");
-    platform::Error error = platform::RunAndWait(*file);
-    Resume();
-    return error;
 }
 
 // Sets the terminal up again after it was given back, redraws everything and
@@ -213,9 +180,7 @@ void TerminalBackend::ReturnToTerminal() {
     ShowPointerShape();
     SendTitle();
     MeasureTerminal();
-    Place();
-    Redraw();
-    queue_.push_back(InputEvent::Of(InputEvent::kRedraw));
+    Disturbed();
 }
 
 void TerminalBackend::StopAndContinue() {
@@ -229,7 +194,8 @@ void TerminalBackend::StopAndContinue() {
     ReturnToTerminal();
 }
 
-void TerminalBackend::Accept(const std::vector<InputEvent>& events) {
+// Ctrl+Z stops the program, even while the notice shows; the rest is the screen's.
+void TerminalBackend::AcceptDecoded(const std::vector<InputEvent>& events) {
     // On the console Shift+Tab and the shifted arrows come as the plain keys:
     // the kernel says whether Shift is down, once for the bytes just read.
     std::optional<int> consoleShift;
@@ -241,19 +207,8 @@ void TerminalBackend::Accept(const std::vector<InputEvent>& events) {
         }
         if (IsSuspendKey(event)) {
             StopAndContinue();
-        } else if (event.type == InputEvent::kKey && !placement_.fits) {
-            // Only the notice is on screen: a key must not act on windows nobody sees.
-        } else if (event.type == InputEvent::kKey && event.key.keyCode == 'L' &&
-                   event.key.shift == kCtrl) {
-            Redraw();  // Ctrl+L: paint the whole screen again, as terminal programs do
-        } else if (event.type == InputEvent::kMouse) {
-            if (auto mouse = MouseOnGrid(event.mouse, placement_)) {
-                InputEvent moved = event;
-                moved.mouse = *mouse;
-                queue_.push_back(moved);
-            }
         } else {
-            queue_.push_back(event);
+            Accept(event);
         }
     }
 }
@@ -279,9 +234,7 @@ void TerminalBackend::ReadNotices() {
     } else if (resized) {
         gpm_.Reconnect();
         MeasureTerminal();
-        Place();
-        Redraw();
-        queue_.push_back(InputEvent::Of(InputEvent::kResize));
+        Resized();
     }
 }
 
@@ -289,8 +242,9 @@ void TerminalBackend::ReadInput() {
     char bytes[kReadChunk];
     ssize_t count = read(in_, bytes, sizeof bytes);
     if (count > 0) {
-        Accept(
+        AcceptDecoded(
             decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)), Clock::now()));
+        writer_.SetSynchronized(decoder_.SynchronizedOutput());
     } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
         closed_ = true;
     }
@@ -299,11 +253,9 @@ void TerminalBackend::ReadInput() {
 InputEvent TerminalBackend::WaitEvent(std::optional<Clock::time_point> deadline) {
     currentPaste_ = 0;
     for (;;) {
-        if (!queue_.empty()) {
-            InputEvent event = queue_.front();
-            queue_.pop_front();
-            currentPaste_ = event.type == InputEvent::kKey ? event.key.paste : 0;
-            return event;
+        if (std::optional<InputEvent> event = TakeQueued()) {
+            currentPaste_ = event->type == InputEvent::kKey ? event->key.paste : 0;
+            return *event;
         }
         if (closed_ || !started_) return InputEvent::Of(InputEvent::kClosed);
         if (deadline && Clock::now() >= *deadline) return InputEvent::Of(InputEvent::kTimer);
@@ -322,10 +274,25 @@ InputEvent TerminalBackend::WaitEvent(std::optional<Clock::time_point> deadline)
         if (ready > 0 && (watched[1].revents & POLLIN)) ReadNotices();
         if (ready > 0 && (watched[0].revents & (POLLIN | POLLHUP | POLLERR))) ReadInput();
         if (ready > 0 && (watched[2].revents & (POLLIN | POLLHUP | POLLERR))) {
-            if (std::optional<InputEvent> mouse = gpm_.Read()) Accept({*mouse});
+            if (std::optional<InputEvent> mouse = gpm_.Read()) AcceptDecoded({*mouse});
         }
-        Accept(decoder_.Expire(Clock::now()));
+        AcceptDecoded(decoder_.Expire(Clock::now()));
     }
+}
+
+// Events decoded and not yet taken, after reading what the terminal (or gpm)
+// has ready without waiting: bytes that make no event (a report of a mouse
+// that did not move, a key's first bytes) do not hold the frame back.
+bool TerminalBackend::InputPending() {
+    if (HasQueued()) return true;
+    if (closed_ || !started_ || GivenBack()) return false;
+    pollfd watched[2] = {{in_, POLLIN, 0}, {gpm_.Fd(), POLLIN, 0}};
+    if (poll(watched, 2, 0) <= 0) return false;
+    if (watched[0].revents & (POLLIN | POLLHUP | POLLERR)) ReadInput();
+    if (watched[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+        if (std::optional<InputEvent> mouse = gpm_.Read()) AcceptDecoded({*mouse});
+    }
+    return HasQueued();
 }
 
 std::unique_ptr<tk::Backend> Open(std::string& whyNot, const char* escDelayVariable,

@@ -100,9 +100,7 @@ bool FrameWriter::Show(const ScreenBuffer& frame, const Placement& where, const 
     bool placed = view.Contains(frame.cursorCol, frame.cursorRow);
     if (placed) MoveTo(frame, where, frame.cursorCol, frame.cursorRow);
     SetCursorVisible(placed && frame.cursorVisible);
-    // Sent from the buffer, which keeps its room for the next frame.
-    bool sent = send(out_);
-    out_.clear();
+    bool sent = SendOut(send);
     if (!sent) {
         Invalidate();
         return false;
@@ -360,11 +358,22 @@ bool FrameWriter::ShowNotice(const std::vector<std::string>& lines, const Sink& 
     cursorCol_ = cursorRow_ = kUnknown;
     SetCursorVisible(false);
     shown_.reset();
-    bool sent = send(out_);
-    out_.clear();
-    if (sent) return true;
+    if (SendOut(send)) return true;
     Invalidate();
     return false;
+}
+
+bool FrameWriter::SendOut(const Sink& send) {
+    constexpr std::string_view kBegin = "\x1b[?2026h";
+    constexpr std::string_view kEnd = "\x1b[?2026l";
+    if (synchronized_ && !out_.empty()) {
+        out_.insert(0, kBegin);
+        out_.append(kEnd);
+    }
+    // Sent from the buffer, which keeps its room for the next frame.
+    bool sent = send(out_);
+    out_.clear();
+    return sent;
 }
 
 std::string FrameWriter::Render(const ScreenBuffer& frame, const Placement& where) {

@@ -39,8 +39,14 @@ class FrameWriter {
     // Sends these glyphs from now on (a console font's); nullptr goes back to the
     // locale's own. The next frame is sent in full.
     void SetGlyphs(std::shared_ptr<const GlyphTable> glyphs);
+    // Each frame between the marks of synchronized output (BSU and ESU, mode
+    // 2026), where the terminal said it has it: a slow link never shows half
+    // a frame.
+    void SetSynchronized(bool synchronized) { synchronized_ = synchronized; }
 
   private:
+    // Sends what was put in out_, between the marks where they are sent.
+    bool SendOut(const Sink& send);
     void ClearScreen();
     void MoveTo(const ScreenBuffer& frame, const Placement& where, int col, int row);
     bool RewriteGap(const ScreenBuffer& frame, const Placement& where, int row, int toCol,
@@ -121,6 +127,7 @@ class FrameWriter {
     std::shared_ptr<const GlyphTable> ownGlyphs_;
     const GlyphTable* glyphs_;
     std::string out_;
+    bool synchronized_ = false;
     std::optional<ScreenBuffer> shown_;  // what the terminal shows, when known
     std::vector<char> changed_;          // the cells of the row being sent that changed
     std::vector<Cell> shifted_;          // a row as the terminal shows it after a shift

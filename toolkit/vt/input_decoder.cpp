@@ -11,6 +11,7 @@ namespace {
 constexpr char kEsc = '\x1b';
 constexpr std::string_view kPasteEnd = "\x1b[201~";
 constexpr int kPasteStartNumber = 200;
+constexpr int kSynchronizedOutputMode = 2026;
 constexpr int kPasteEndNumber = 201;
 // Longer than any key or mouse report; a run this long without a final byte is
 // noise. It is cut at this length whether its end has arrived or not, and the
@@ -21,11 +22,13 @@ constexpr std::size_t kMaxSequence = 64;
 // One step of decoding: either more bytes are needed, or `used` bytes gave
 // at most one token.
 struct Step {
-    enum Token { kNothing, kEvent, kPasteStart, kPasteEnd, kNoise };
+    enum Token { kNothing, kEvent, kPasteStart, kPasteEnd, kNoise, kModeReport };
     bool needMore = false;
     std::size_t used = 0;
     Token token = kNothing;
     InputEvent event;
+    int mode = 0;  // a mode report's mode and state
+    int state = 0;
 };
 
 Step NeedMore() {
@@ -168,6 +171,16 @@ Step InterpretCsi(std::size_t used, std::string_view params, char final) {
     return Emit(used, InputEvent::Key(key->keyCode, 0, key->shift | modifiers));
 }
 
+// A terminal's answer to a mode query (DECRPM): CSI ? mode ; state $ y.
+Step ModeReport(std::size_t used, std::string_view params) {
+    auto numbers = Numbers(params);
+    if (!numbers || numbers->size() != 2) return Skip(used);
+    Step step = Marker(used, Step::kModeReport);
+    step.mode = (*numbers)[0];
+    step.state = (*numbers)[1];
+    return step;
+}
+
 // After ESC [: the Linux console's F-keys, an X10 mouse report, or a control sequence.
 Step ParseCsi(std::string_view s) {
     constexpr std::size_t start = 2;
@@ -188,6 +201,10 @@ Step ParseCsi(std::string_view s) {
     std::size_t end = start;
     while (end < s.size() && end < kMaxSequence && s[end] >= 0x30 && s[end] <= 0x3F) ++end;
     if (end >= kMaxSequence) return Marker(end, Step::kNoise);
+    if (end < s.size() && s[end] == '$' && s[start] == '?') {
+        if (end + 1 >= s.size()) return NeedMore();
+        if (s[end + 1] == 'y') return ModeReport(end + 2, s.substr(start + 1, end - start - 1));
+    }
     // rxvt ends its shifted keys with '$', which is otherwise an intermediate byte.
     if (end < s.size() && s[end] == '$')
         return InterpretCsi(end + 1, s.substr(start, end - start), '$');
@@ -342,6 +359,10 @@ void InputDecoder::Drain(bool final, std::vector<InputEvent>& out) {
                 break;
             case Step::kNoise:
                 inNoise_ = true;
+                break;
+            case Step::kModeReport:
+                if (step.mode == kSynchronizedOutputMode)
+                    synchronizedOutput_ = step.state == 1 || step.state == 2;
                 break;
             case Step::kNothing:
                 break;

@@ -41,6 +41,8 @@ class InputDecoder {
     bool Pasting() const { return pasting_; }
     // The bytes held back for the rest of a sequence.
     std::string_view Held() const { return pending_; }
+    // The terminal answered that it has synchronized output (mode 2026, set or reset).
+    bool SynchronizedOutput() const { return synchronizedOutput_; }
 
   private:
     void Drain(bool final, std::vector<InputEvent>& out);
@@ -51,6 +53,7 @@ class InputDecoder {
     bool pasting_ = false;
     int pastes_ = 0;        // bracketed pastes begun, to tell their keys apart
     bool inNoise_ = false;  // dropping the rest of an overlong sequence
+    bool synchronizedOutput_ = false;
 };
 
 }  // namespace tk::terminal

@@ -38,6 +38,8 @@ Sequences TerminalSequences(const TerminalTraits& traits) {
         sequences.save += "\x1b[22;0t";
         sequences.restore += WindowTitleSequence("") + "\x1b[23;0t";
     }
+    // Answered, if at all, among the keys; nothing waits for it.
+    if (traits.askSynchronizedOutput) sequences.setup += "\x1b[?2026$p";
     // A busy pointer must not outlive the program.
     if (!traits.busyPointer.empty()) {
         sequences.busyPointer = PointerShapeSequence(traits.busyPointer);

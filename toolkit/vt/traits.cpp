@@ -218,6 +218,8 @@ TerminalTraits DetectTraits(const Environment& env, const char* escDelayVariable
     traits.escDelay = EscDelay(env, escDelayVariable);
     DetectPointer(env, traits);
     traits.windowTitle = !virtualConsole && TakesWindowTitle(env, term, terminfoColors);
+    // The console prints the question's last letter.
+    traits.askSynchronizedOutput = !virtualConsole && !LinuxConsole(term);
     return traits;
 }
 

@@ -50,6 +50,9 @@ struct TerminalTraits {
     // The terminal shows a window title we may set (OSC 2) and keeps the
     // user's on a stack (CSI 22 t saves it, CSI 23 t puts it back).
     bool windowTitle = false;
+    // Asked at start whether it has synchronized output (DECRQM for mode
+    // 2026), for frames to show whole; not where the question would show.
+    bool askSynchronizedOutput = false;
 };
 
 // Why TERM rules the terminal out (unset, empty or "dumb"); nothing when it is usable.

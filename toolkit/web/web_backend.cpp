@@ -3,7 +3,6 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 
 #include "toolkit/vt/sequences.h"
@@ -49,22 +48,12 @@ terminal::TerminalTraits PageTerminal() {
     return traits;
 }
 
-int MillisecondsUntil(Clock::time_point deadline) {
-    auto left = deadline - Clock::now();
-    if (left <= Clock::duration::zero()) return 0;
-    // Round up, so the wait never ends just before the deadline and spins.
-    auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-    return static_cast<int>(std::min<long long>(ms, 60'000));
-}
-
 }  // namespace
 
 WebBackend::WebBackend() : writer_(PageTerminal()), decoder_(terminal::DecoderOptions{}) {
     MeasurePage();
-    rows_ = ChooseGridRows(pageRows_);
-    last_ = ScreenBuffer(rows_);
+    ChooseGrid();
     setup_ = terminal::TerminalSequences(PageTerminal()).setup;
-    Place();
 }
 
 bool WebBackend::Write(std::string_view bytes) {
@@ -73,44 +62,35 @@ bool WebBackend::Write(std::string_view bytes) {
 }
 
 void WebBackend::MeasurePage() {
-    pageColumns_ = std::max(1, vexlan_page_columns());
-    pageRows_ = std::max(1, vexlan_page_rows());
+    SetTerminalSize(std::max(1, vexlan_page_columns()), std::max(1, vexlan_page_rows()));
 }
 
-void WebBackend::Place() {
-    placement_ =
-        PlaceView(pageColumns_, pageRows_, rows_, last_.activeArea, last_.wantedArea, placement_);
-}
-
-// The last frame, or the notice when its active window does not fit, in one write.
-void WebBackend::Show() {
-    if (!haveFrame_) return;
+// The frame, with the modes before the first one, in one write.
+void WebBackend::ShowFrame(const ScreenBuffer& frame, const Placement& placement) {
     std::string out = std::exchange(setup_, std::string());
     auto send = [&out](std::string_view bytes) {
         out += bytes;
         return true;
     };
-    if (!placement_.fits) {
-        std::vector<std::string> notice = TooSmallNotice(placement_);
-        if (notice != noticeShown_ && writer_.ShowNotice(notice, send)) noticeShown_ = notice;
-    } else {
-        noticeShown_.clear();
-        writer_.Show(last_, placement_, send);
-    }
+    noticeShown_.clear();
+    writer_.Show(frame, placement, send);
     if (!out.empty()) Write(out);
 }
 
-void WebBackend::Redraw() {
-    writer_.Invalidate();
-    noticeShown_.clear();
-    Show();
+// The notice goes out again only when it changed.
+void WebBackend::ShowNotice(const std::vector<std::string>& lines, const Placement& /*placement*/) {
+    std::string out = std::exchange(setup_, std::string());
+    auto send = [&out](std::string_view bytes) {
+        out += bytes;
+        return true;
+    };
+    if (lines != noticeShown_ && writer_.ShowNotice(lines, send)) noticeShown_ = lines;
+    if (!out.empty()) Write(out);
 }
 
-void WebBackend::Present(const ScreenBuffer& frame) {
-    last_ = frame;
-    haveFrame_ = true;
-    Place();
-    Show();
+void WebBackend::ForgetShown() {
+    writer_.Invalidate();
+    noticeShown_.clear();
 }
 
 void WebBackend::Beep() {
@@ -122,31 +102,12 @@ void WebBackend::Beep() {
     Write("\a");
 }
 
-platform::Error WebBackend::RunInteractive(const std::string&) {
-    return platform::Error::Of(platform::ErrorKind::kNotFound);
-}
-
 void WebBackend::SetTitle(const std::string& title) {
     vexlan_page_title(PrintableTitle(title).c_str());
 }
 
-void WebBackend::Accept(const std::vector<InputEvent>& events) {
-    for (const InputEvent& event : events) {
-        if (event.type == InputEvent::kKey && !placement_.fits) {
-            // Only the notice is on the page: a key must not act on windows nobody sees.
-        } else if (event.type == InputEvent::kKey && event.key.keyCode == 'L' &&
-                   event.key.shift == kCtrl) {
-            Redraw();  // Ctrl+L: paint the whole terminal again, as terminal programs do
-        } else if (event.type == InputEvent::kMouse) {
-            if (auto mouse = MouseOnGrid(event.mouse, placement_)) {
-                InputEvent moved = event;
-                moved.mouse = *mouse;
-                queue_.push_back(moved);
-            }
-        } else {
-            queue_.push_back(event);
-        }
-    }
+void WebBackend::AcceptDecoded(const std::vector<InputEvent>& events) {
+    for (const InputEvent& event : events) Accept(event);
 }
 
 void WebBackend::ReadInput(std::optional<Clock::time_point> wake) {
@@ -154,11 +115,9 @@ void WebBackend::ReadInput(std::optional<Clock::time_point> wake) {
     int count = vexlan_page_wait(bytes, kReadChunk, wake ? MillisecondsUntil(*wake) : -1);
     if (count < 0) {
         MeasurePage();
-        Place();
-        Redraw();
-        queue_.push_back(InputEvent::Of(InputEvent::kResize));
+        Resized();
     } else if (count > 0) {
-        Accept(
+        AcceptDecoded(
             decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)), Clock::now()));
     }
 }
@@ -166,19 +125,24 @@ void WebBackend::ReadInput(std::optional<Clock::time_point> wake) {
 InputEvent WebBackend::WaitEvent(std::optional<Clock::time_point> deadline) {
     currentPaste_ = 0;
     for (;;) {
-        if (!queue_.empty()) {
-            InputEvent event = queue_.front();
-            queue_.pop_front();
-            currentPaste_ = event.type == InputEvent::kKey ? event.key.paste : 0;
-            return event;
+        if (std::optional<InputEvent> event = TakeQueued()) {
+            currentPaste_ = event->type == InputEvent::kKey ? event->key.paste : 0;
+            return *event;
         }
         if (deadline && Clock::now() >= *deadline) return InputEvent::Of(InputEvent::kTimer);
         // The sooner of the caller's deadline and the decoder's (a lone Esc, a paste left open).
         std::optional<Clock::time_point> wake = decoder_.Deadline();
         if (deadline && (!wake || *deadline < *wake)) wake = deadline;
         ReadInput(wake);
-        Accept(decoder_.Expire(Clock::now()));
+        AcceptDecoded(decoder_.Expire(Clock::now()));
     }
+}
+
+// The page hands over what was typed since the program last waited in one
+// piece: events of it not yet taken are what waits. Asking the page again
+// would give it the thread.
+bool WebBackend::InputPending() {
+    return HasQueued();
 }
 
 std::unique_ptr<Backend> Open() {

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "toolkit/backend.h"
-#include "toolkit/placement.h"
+#include "toolkit/screen_backend.h"
 #include "toolkit/vt/frame_writer.h"
 #include "toolkit/vt/input_decoder.h"
 
@@ -18,42 +16,38 @@ namespace tk::web {
 // the frames as a terminal's bytes and sends back a terminal's key and mouse
 // bytes, which the terminal's own decoder reads. The page's size is the
 // terminal's; a page too small for the active window shows the notice.
-class WebBackend final : public Backend {
+class WebBackend final : public ScreenBackend {
   public:
     WebBackend();
 
-    int Rows() const override { return rows_; }
-    void Present(const ScreenBuffer& frame) override;
     InputEvent WaitEvent(std::optional<Clock::time_point> deadline = std::nullopt) override;
+    bool InputPending() override;
     void Beep() override;
-    // A page runs no program; the toolkit asks the platform before it gets here.
-    platform::Error RunInteractive(const std::string& program) override;
     void SetTitle(const std::string& title) override;
     // The page's title, which the browser shows on its tab.
     bool ShowsTitle() const override { return true; }
 
   private:
+    void ShowFrame(const ScreenBuffer& frame, const Placement& placement) override;
+    void ShowNotice(const std::vector<std::string>& lines, const Placement& placement) override;
+    void ForgetShown() override;
+    // A page runs no program: the platform finds none, so its screen is
+    // never given away.
+    bool GiveBack() override { return false; }
+    void SayOnGivenScreen(std::string_view /*line*/) override {}
+    void TakeBack() override {}
+
     bool Write(std::string_view bytes);
     void MeasurePage();
-    void Place();
-    void Show();
-    void Redraw();
-    void Accept(const std::vector<InputEvent>& events);
+    void AcceptDecoded(const std::vector<InputEvent>& events);
     void ReadInput(std::optional<Clock::time_point> wake);
 
-    int rows_ = 25;
-    int pageColumns_ = kScreenColumns;
-    int pageRows_ = 25;
-    Placement placement_;
     std::vector<std::string> noticeShown_;  // the notice on the page now; empty when none
     terminal::FrameWriter writer_;
     terminal::InputDecoder decoder_;
-    ScreenBuffer last_;
-    bool haveFrame_ = false;
     int currentPaste_ = 0;  // the paste of the key handled now; 0 when typed
     int beepedPaste_ = 0;   // the last paste that beeped
-    std::deque<InputEvent> queue_;
-    std::string setup_;  // the terminal's modes, sent with the first frame
+    std::string setup_;     // the terminal's modes, sent with the first frame
 };
 
 // The backend on the page's terminal.

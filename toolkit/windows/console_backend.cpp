@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/interpreter.h"
 #include "platform/windows/win32.h"
 #include "toolkit/windows/console.h"
 #include "toolkit/windows/console_keys.h"
@@ -31,20 +30,8 @@ constexpr DWORD kReadRecords = 128;
 // at once are the keyboard running ahead of the screen.
 constexpr int kMaxRepeats = 16;
 
-DWORD MillisecondsUntil(Clock::time_point deadline) {
-    auto left = deadline - Clock::now();
-    if (left <= Clock::duration::zero()) return 0;
-    // Round up, so the wait never ends just before the deadline and spins.
-    auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-    return static_cast<DWORD>(std::min<long long>(ms, 60'000));
-}
-
 // The console's usual caret, a quarter of the cell.
 constexpr DWORD kCaretHeight = 25;
-
-bool IsRedrawKey(const KeyEvent& key) {
-    return key.keyCode == 'L' && key.shift == kCtrl;
-}
 
 }  // namespace
 
@@ -56,9 +43,7 @@ bool ConsoleBackend::Start(std::string& whyNot) {
     if (!session::Take(whyNot)) return false;
     started_ = true;
     MeasureWindow();
-    rows_ = ChooseGridRows(windowRows_);
-    last_ = ScreenBuffer(rows_);
-    Place();
+    ChooseGrid();
     return true;
 }
 
@@ -82,52 +67,48 @@ bool ConsoleBackend::MeasureWindow() {
     }
     windowLeft_ = info.srWindow.Left;
     windowTop_ = info.srWindow.Top;
-    bool changed = columns != windowColumns_ || rows != windowRows_;
-    windowColumns_ = columns;
-    windowRows_ = rows;
-    return changed;
+    return SetTerminalSize(columns, rows);
 }
 
-void ConsoleBackend::Place() {
-    placement_ = PlaceView(windowColumns_, windowRows_, rows_, last_.activeArea, last_.wantedArea,
-                           placement_);
+void ConsoleBackend::ShowFrame(const ScreenBuffer& frame, const Placement& placement) {
+    Write(FrameImage(frame, placement), CursorOf(frame, placement));
 }
 
-// Writes the rows of the window that changed since the last frame, then the cursor.
-void ConsoleBackend::Show() {
-    if (suspended_ || !haveFrame_) return;
-    ConsoleImage next = placement_.fits
-                            ? FrameImage(last_, placement_)
-                            : NoticeImage(windowColumns_, windowRows_, TooSmallNotice(placement_));
-    std::vector<RowRun> runs =
-        shownValid_ ? ChangedRows(shown_, next) : std::vector<RowRun>{{0, next.Rows()}};
+void ConsoleBackend::ShowNotice(const std::vector<std::string>& lines,
+                                const Placement& /*placement*/) {
+    Write(NoticeImage(TerminalColumns(), TerminalRows(), lines), ConsoleCursor{});
+}
+
+// Writes the cells of the window that changed since the last image, then the cursor.
+void ConsoleBackend::Write(ConsoleImage next, const ConsoleCursor& cursor) {
+    std::vector<ConsoleArea> areas =
+        shownValid_ ? ChangedAreas(shown_, next) : ChangedAreas(ConsoleImage{}, next);
     HANDLE screen = session::Screen();
     std::vector<CHAR_INFO> cells;
     bool written = true;
-    for (const RowRun& run : runs) {
-        if (run.count <= 0 || next.Columns() <= 0) continue;
+    for (const ConsoleArea& area : areas) {
         cells.clear();
-        for (int row = run.first; row < run.first + run.count; ++row) {
-            const ConsoleCell* from = next.Row(row);
-            for (int col = 0; col < next.Columns(); ++col) {
+        for (int row = area.row; row < area.row + area.rows; ++row) {
+            const ConsoleCell* from = next.Row(row) + area.col;
+            for (int col = 0; col < area.columns; ++col) {
                 CHAR_INFO cell{};
                 cell.Char.UnicodeChar = static_cast<WCHAR>(from[col].ch);
                 cell.Attributes = from[col].attr;
                 cells.push_back(cell);
             }
         }
-        SMALL_RECT area{static_cast<SHORT>(windowLeft_), static_cast<SHORT>(windowTop_ + run.first),
-                        static_cast<SHORT>(windowLeft_ + next.Columns() - 1),
-                        static_cast<SHORT>(windowTop_ + run.first + run.count - 1)};
+        SMALL_RECT region{static_cast<SHORT>(windowLeft_ + area.col),
+                          static_cast<SHORT>(windowTop_ + area.row),
+                          static_cast<SHORT>(windowLeft_ + area.col + area.columns - 1),
+                          static_cast<SHORT>(windowTop_ + area.row + area.rows - 1)};
         written &= WriteConsoleOutputW(
                        screen, cells.data(),
-                       COORD{static_cast<SHORT>(next.Columns()), static_cast<SHORT>(run.count)},
-                       COORD{0, 0}, &area) != 0;
+                       COORD{static_cast<SHORT>(area.columns), static_cast<SHORT>(area.rows)},
+                       COORD{0, 0}, &region) != 0;
     }
     shown_ = std::move(next);
     shownValid_ = written;
 
-    ConsoleCursor cursor = placement_.fits ? CursorOf(last_, placement_) : ConsoleCursor{};
     if (cursorKnown_ && cursor == cursorShown_) return;
     if (cursor.placed)
         SetConsoleCursorPosition(screen, COORD{static_cast<SHORT>(windowLeft_ + cursor.col),
@@ -144,21 +125,13 @@ void ConsoleBackend::Show() {
     cursorKnown_ = true;
 }
 
-void ConsoleBackend::Redraw() {
+void ConsoleBackend::ForgetShown() {
     shownValid_ = false;
     cursorKnown_ = false;
-    Show();
-}
-
-void ConsoleBackend::Present(const ScreenBuffer& frame) {
-    last_ = frame;
-    haveFrame_ = true;
-    Place();
-    Show();
 }
 
 void ConsoleBackend::Beep() {
-    if (suspended_) return;
+    if (GivenBack()) return;
     DWORD written = 0;
     WriteConsoleW(session::Screen(), L"\a", 1, &written, nullptr);
 }
@@ -167,58 +140,29 @@ void ConsoleBackend::SetTitle(const std::string& title) {
     session::SetTitle(platform::WideFromUtf8(PrintableTitle(title)));
 }
 
-platform::Error ConsoleBackend::RunInteractive(const std::string& program) {
-    platform::Result<std::string> file = platform::FindProgram(program);
-    if (file.Failed()) return file.GetError();  // said on the screen still shown
+bool ConsoleBackend::GiveBack() {
     session::Restore();
-    suspended_ = true;
-    DWORD written = 0;
-    const std::wstring hint = L"Type exit to return.\r\n";
-    WriteConsoleW(session::UserScreen(), hint.data(), static_cast<DWORD>(hint.size()), &written,
-                  nullptr);
-    platform::Error error = platform::RunAndWait(*file);
-    ReturnToConsole();
-    return error;
+    return true;
 }
 
-// Takes the console again after the interpreter, redraws everything and
-// tells the toolkit the screen was disturbed.
-void ConsoleBackend::ReturnToConsole() {
+void ConsoleBackend::SayOnGivenScreen(std::string_view line) {
+    DWORD written = 0;
+    const std::wstring text = platform::WideFromUtf8(line) + L"\r\n";
+    WriteConsoleW(session::UserScreen(), text.data(), static_cast<DWORD>(text.size()), &written,
+                  nullptr);
+}
+
+// Takes the console again after the interpreter: the buttons it saw held
+// are forgotten and everything is drawn again.
+void ConsoleBackend::TakeBack() {
     session::Reenter();
-    suspended_ = false;
     mouse_.Reset();
     MeasureWindow();
-    Place();
-    Redraw();
-    queue_.push_back(InputEvent::Of(InputEvent::kRedraw));
-}
-
-void ConsoleBackend::AcceptKey(const KeyEvent& key, int repeats) {
-    // Only the notice is on screen: a key must not act on windows nobody sees.
-    if (!placement_.fits) return;
-    if (IsRedrawKey(key)) {
-        Redraw();  // Ctrl+L: paint the whole window again, as terminal programs do
-        return;
-    }
-    for (int i = 0; i < repeats; ++i)
-        queue_.push_back(InputEvent::Key(key.keyCode, key.ch, key.shift));
-}
-
-void ConsoleBackend::AcceptMouse(const ConsoleMouse& mouse) {
-    for (const InputEvent& event : mouse_.Translate(mouse)) {
-        if (std::optional<MouseEvent> onGrid = MouseOnGrid(event.mouse, placement_)) {
-            InputEvent moved = event;
-            moved.mouse = *onGrid;
-            queue_.push_back(moved);
-        }
-    }
+    Disturbed();
 }
 
 void ConsoleBackend::CheckSize() {
-    if (!MeasureWindow()) return;
-    Place();
-    Redraw();
-    queue_.push_back(InputEvent::Of(InputEvent::kResize));
+    if (MeasureWindow()) Resized();
 }
 
 void ConsoleBackend::ReadInput() {
@@ -235,13 +179,13 @@ void ConsoleBackend::ReadInput() {
             ConsoleKey key{k.bKeyDown != 0, k.wVirtualKeyCode,
                            static_cast<char16_t>(k.uChar.UnicodeChar), k.dwControlKeyState};
             if (std::optional<KeyEvent> translated = TranslateKey(key))
-                AcceptKey(*translated,
-                          std::clamp(static_cast<int>(k.wRepeatCount), 1, kMaxRepeats));
+                Accept(InputEvent::Key(translated->keyCode, translated->ch, translated->shift),
+                       std::clamp(static_cast<int>(k.wRepeatCount), 1, kMaxRepeats));
         } else if (record.EventType == MOUSE_EVENT) {
             const MOUSE_EVENT_RECORD& m = record.Event.MouseEvent;
-            AcceptMouse(ConsoleMouse{m.dwMousePosition.X - windowLeft_,
-                                     m.dwMousePosition.Y - windowTop_, m.dwButtonState,
-                                     m.dwControlKeyState, m.dwEventFlags});
+            ConsoleMouse mouse{m.dwMousePosition.X - windowLeft_, m.dwMousePosition.Y - windowTop_,
+                               m.dwButtonState, m.dwControlKeyState, m.dwEventFlags};
+            for (const InputEvent& event : mouse_.Translate(mouse)) Accept(event);
         } else if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
             CheckSize();
         }
@@ -250,24 +194,33 @@ void ConsoleBackend::ReadInput() {
 
 InputEvent ConsoleBackend::WaitEvent(std::optional<Clock::time_point> deadline) {
     for (;;) {
-        if (!queue_.empty()) {
-            InputEvent event = queue_.front();
-            queue_.pop_front();
-            return event;
-        }
+        if (std::optional<InputEvent> event = TakeQueued()) return *event;
         if (closed_ || !started_) return InputEvent::Of(InputEvent::kClosed);
         // Not every console reports its window's new size: look at every wait.
         CheckSize();
-        if (!queue_.empty()) continue;
+        if (HasQueued()) continue;
         if (deadline && Clock::now() >= *deadline) return InputEvent::Of(InputEvent::kTimer);
-        DWORD waited = WaitForSingleObject(session::Input(),
-                                           deadline ? MillisecondsUntil(*deadline) : INFINITE);
+        DWORD waited = WaitForSingleObject(
+            session::Input(),
+            deadline ? static_cast<DWORD>(MillisecondsUntil(*deadline)) : INFINITE);
         if (waited == WAIT_OBJECT_0) {
             ReadInput();
         } else if (waited == WAIT_FAILED) {
             closed_ = true;
         }
     }
+}
+
+// Events taken and not yet handed out, after reading the records the
+// console holds without waiting: records that make no event (a key's
+// release, a focus change) do not hold the frame back.
+bool ConsoleBackend::InputPending() {
+    if (HasQueued()) return true;
+    if (closed_ || !started_ || GivenBack()) return false;
+    DWORD records = 0;
+    if (!GetNumberOfConsoleInputEvents(session::Input(), &records) || records == 0) return false;
+    ReadInput();
+    return HasQueued();
 }
 
 std::unique_ptr<tk::Backend> Open(std::string& whyNot) {

@@ -47,21 +47,50 @@ ConsoleImage NoticeImage(int columns, int rows, const std::vector<std::string>& 
     return image;
 }
 
-std::vector<RowRun> ChangedRows(const ConsoleImage& shown, const ConsoleImage& next) {
-    std::vector<RowRun> runs;
-    if (next.Rows() == 0 || next.Columns() == 0) return runs;
-    bool sameSize = shown.Columns() == next.Columns() && shown.Rows() == next.Rows();
-    if (!sameSize) return {RowRun{0, next.Rows()}};
-    auto columns = static_cast<std::size_t>(next.Columns());
-    for (int row = 0; row < next.Rows(); ++row) {
-        if (std::equal(next.Row(row), next.Row(row) + columns, shown.Row(row))) continue;
-        if (!runs.empty() && runs.back().first + runs.back().count == row) {
-            ++runs.back().count;
+namespace {
+
+// Appends the changed spans of one row, merging each into an area of the
+// rows just above that covers the same columns.
+void AddChangedSpans(const ConsoleCell* shown, const ConsoleCell* next, int columns, int row,
+                     std::vector<ConsoleArea>& areas) {
+    int col = 0;
+    while (col < columns) {
+        while (col < columns && shown[col] == next[col]) ++col;
+        if (col == columns) break;
+        int first = col;
+        int last = col;
+        for (int gap = 0; col < columns && gap <= kMaxWrittenGap; ++col) {
+            if (shown[col] == next[col]) {
+                ++gap;
+            } else {
+                gap = 0;
+                last = col;
+            }
+        }
+        col = last + 1;
+        ConsoleArea span{first, row, last - first + 1, 1};
+        auto above = std::find_if(areas.begin(), areas.end(), [&span](const ConsoleArea& area) {
+            return area.col == span.col && area.columns == span.columns &&
+                   area.row + area.rows == span.row;
+        });
+        if (above != areas.end()) {
+            ++above->rows;
         } else {
-            runs.push_back(RowRun{row, 1});
+            areas.push_back(span);
         }
     }
-    return runs;
+}
+
+}  // namespace
+
+std::vector<ConsoleArea> ChangedAreas(const ConsoleImage& shown, const ConsoleImage& next) {
+    std::vector<ConsoleArea> areas;
+    if (next.Rows() == 0 || next.Columns() == 0) return areas;
+    bool sameSize = shown.Columns() == next.Columns() && shown.Rows() == next.Rows();
+    if (!sameSize) return {ConsoleArea{0, 0, next.Columns(), next.Rows()}};
+    for (int row = 0; row < next.Rows(); ++row)
+        AddChangedSpans(shown.Row(row), next.Row(row), next.Columns(), row, areas);
+    return areas;
 }
 
 ConsoleCursor CursorOf(const ScreenBuffer& frame, const Placement& where) {

@@ -50,16 +50,24 @@ ConsoleImage FrameImage(const ScreenBuffer& frame, const Placement& where);
 // The window while it is too small: only the notice's lines, from the first row.
 ConsoleImage NoticeImage(int columns, int rows, const std::vector<std::string>& notice);
 
-// Rows written in one call: `count` rows from `first`.
-struct RowRun {
-    int first = 0;
-    int count = 0;
-    friend bool operator==(const RowRun&, const RowRun&) = default;
+// A rectangle of the window written in one call.
+struct ConsoleArea {
+    int col = 0;
+    int row = 0;
+    int columns = 0;
+    int rows = 0;
+    friend bool operator==(const ConsoleArea&, const ConsoleArea&) = default;
 };
 
-// The rows of `next` that differ from `shown`, as runs of adjacent rows;
-// every row when the two differ in size.
-std::vector<RowRun> ChangedRows(const ConsoleImage& shown, const ConsoleImage& next);
+// Unchanged cells between two changed ones up to which both go in one write:
+// a call costs more than a few cells written again.
+constexpr int kMaxWrittenGap = 4;
+
+// The cells of `next` that differ from `shown`: per row the span from the
+// first changed cell to the last, split where unchanged cells run longer than
+// kMaxWrittenGap; spans of adjacent rows with the same columns as one area.
+// The whole window when the two differ in size.
+std::vector<ConsoleArea> ChangedAreas(const ConsoleImage& shown, const ConsoleImage& next);
 
 // Where the cursor stands in the window for this frame: on the focused
 // control when that is in view, shown or not, so that screen readers follow

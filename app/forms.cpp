@@ -1,4 +1,4 @@
-#include "app/windows.h"
+#include "app/forms.h"
 
 #include "about/about_box.h"
 

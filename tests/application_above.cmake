@@ -1,0 +1,65 @@
+# App (toolkit/application.h) stands on top of the toolkit: the windows,
+# controls, menus, overlays and backends below it reach the running program
+# through WindowHost and ControlHost (toolkit/window_host.h), so no toolkit
+# source but App's own (those that define App's members) includes
+# application.h, directly or through another header.
+#   cmake -D SOURCE=<project root> -P application_above.cmake
+
+cmake_minimum_required(VERSION 3.20)
+
+set(top toolkit/application.h)
+file(GLOB_RECURSE sources RELATIVE ${SOURCE} ${SOURCE}/toolkit/*.cpp ${SOURCE}/toolkit/*.h)
+
+# Each file's toolkit includes, and whether it is one of App's own.
+set(own "")
+foreach(source IN LISTS sources)
+  file(STRINGS ${SOURCE}/${source} lines REGEX "^[ \t]*#include[ \t]*\"toolkit/")
+  set(includes_${source} "")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
+    list(APPEND includes_${source} ${header})
+  endforeach()
+  file(STRINGS ${SOURCE}/${source} members REGEX "^[A-Za-z].*[ \t&*]App::[A-Za-z~]+\\(")
+  if(members)
+    list(APPEND own ${source})
+  endif()
+endforeach()
+
+set(failures "")
+foreach(source IN LISTS sources)
+  if(source STREQUAL top OR source IN_LIST own)
+    continue()
+  endif()
+  # Every header the source reaches, each with the one that brought it in.
+  set(reached "")
+  set(pending ${includes_${source}})
+  foreach(header IN LISTS pending)
+    set(by_${header} ${source})
+  endforeach()
+  while(pending)
+    list(POP_FRONT pending header)
+    if(header IN_LIST reached)
+      continue()
+    endif()
+    list(APPEND reached ${header})
+    foreach(next IN LISTS includes_${header})
+      if(NOT next IN_LIST reached AND NOT next IN_LIST pending)
+        set(by_${next} ${header})
+        list(APPEND pending ${next})
+      endif()
+    endforeach()
+  endwhile()
+  if(top IN_LIST reached)
+    set(chain ${top})
+    set(at ${top})
+    while(NOT by_${at} STREQUAL source)
+      set(at ${by_${at}})
+      list(PREPEND chain ${at})
+    endwhile()
+    list(JOIN chain " -> " shown)
+    string(APPEND failures "${source} -> ${shown}\n")
+  endif()
+endforeach()
+if(failures)
+  message(FATAL_ERROR "below App, sources that include ${top}:\n${failures}")
+endif()
