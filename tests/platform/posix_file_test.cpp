@@ -153,7 +153,8 @@ TEST(FileSizeLimit, IsKnownBeforeAWriteAndAWritePastItFailsWithoutEndingTheProgr
         };
         Result<File> file = OpenRegularFile(dir / "file", Access::kReadWrite);
         const std::string bytes(20, 'x');
-        bool ok = file.Ok() && ::setrlimit(RLIMIT_FSIZE, &limit) == 0 && CheckSizeLimit(990, 10).Ok() &&
+        bool ok = file.Ok() && ::setrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+                  CheckSizeLimit(990, 10).Ok() &&
                   CheckSizeLimit(990, 11).Kind() == ErrorKind::kTooLarge &&
                   CheckSizeLimit(1000, 0).Kind() == ErrorKind::kNone &&
                   CheckSizeLimit(990, 11).Reason() == "File too large";
