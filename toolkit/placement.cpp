@@ -113,18 +113,19 @@ std::optional<MouseEvent> MouseOnGrid(MouseEvent mouse, const Placement& placeme
     return mouse;
 }
 
-std::vector<std::string> TooSmallNotice(const Placement& placement) {
+std::vector<std::string> TooSmallNotice(const Placement& placement, std::string_view screen) {
     auto size = [](int columns, int rows) {
         return std::to_string(columns) + " x " + std::to_string(rows);
     };
-    const std::string pieces[] = {
-        "Please",
-        "enlarge",
-        "the",
-        "terminal",
-        "to",
-        size(placement.neededColumns, placement.neededRows),
-        "(it is " + size(placement.terminalColumns, placement.terminalRows) + ")"};
+    std::vector<std::string> pieces = {"Please", "enlarge", "the"};
+    for (std::size_t at = 0; at < screen.size();) {
+        const std::size_t blank = std::min(screen.find(' ', at), screen.size());
+        if (blank > at) pieces.emplace_back(screen.substr(at, blank - at));
+        at = blank + 1;
+    }
+    pieces.emplace_back("to");
+    pieces.push_back(size(placement.neededColumns, placement.neededRows));
+    pieces.push_back("(it is " + size(placement.terminalColumns, placement.terminalRows) + ")");
     // A terminal that tells no size gets the notice on one line.
     const std::size_t width = placement.terminalColumns > 0
                                   ? static_cast<std::size_t>(placement.terminalColumns)

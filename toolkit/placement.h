@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "toolkit/input.h"
@@ -61,6 +62,8 @@ std::optional<MouseEvent> MouseOnGrid(MouseEvent mouse, const Placement& placeme
 // the lines it stands on from the top: broken between words (a size stays in
 // one piece) at the terminal's width, so it is whole on a terminal as small
 // as 20 x 5; on a smaller one it is cut to the terminal's width and rows.
-std::vector<std::string> TooSmallNotice(const Placement& placement);
+// `screen`: what the player enlarges ("browser window" on a page).
+std::vector<std::string> TooSmallNotice(const Placement& placement,
+                                        std::string_view screen = "terminal");
 
 }  // namespace tk

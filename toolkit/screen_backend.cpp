@@ -60,7 +60,7 @@ void ScreenBackend::Show() {
     if (placement_.fits) {
         ShowFrame(last_, placement_);
     } else {
-        ShowNotice(TooSmallNotice(placement_), placement_);
+        ShowNotice(TooSmallNotice(placement_, ScreenName()), placement_);
     }
 }
 

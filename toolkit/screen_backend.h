@@ -45,6 +45,8 @@ class ScreenBackend : public Backend {
     virtual void SayOnGivenScreen(std::string_view line) = 0;
     // Takes the screen again after the program, measures it and ends with Disturbed.
     virtual void TakeBack() = 0;
+    // What the too-small notice asks the user to enlarge.
+    virtual std::string_view ScreenName() const { return "terminal"; }
 
     // The terminal's size in cells; whether it changed.
     bool SetTerminalSize(int columns, int rows);

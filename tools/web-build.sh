@@ -24,7 +24,7 @@ export NODE_PATH=/usr/share/nodejs
 
 cmake --preset web -DVEXLAN_TESTS=$tests >/dev/null
 targets=(vexlan-editor vexlan-sample-saves)
-[[ $tests == ON ]] && targets+=(test_toolkit test_about test_savegame test_editor test_appearance)
+[[ $tests == ON ]] && targets+=(test_platform test_savegame test_toolkit test_vt test_editor test_appearance test_about)
 cmake --build build-web/cmake -j"${VEXLAN_JOBS:-4}" --target "${targets[@]}"
 
 site=build-web/site

@@ -10,6 +10,12 @@
   // where it keeps the copies of what it changed.
   const kBackups = 'VXLNBAK';
   const kSampleFolder = 'sample-saves';
+  // The files of the folder itself that the editor opens: the slots and
+  // its settings. Nothing else of a game folder (the game's own files,
+  // possibly megabytes) is read, nor written back.
+  const editorReads = (name) => /^(SAVE[1-7]\.GAM|VXLN2\.INI)$/i.test(name);
+  // And of VXLNBAK, its copies of the slots (SAVE3.001 ...).
+  const isCopy = (name) => /^SAVE[1-7]\.[0-9]{3}$/i.test(name);
 
   const $ = (id) => document.getElementById(id);
   const folderLine = $('folder-line');
@@ -64,8 +70,15 @@
     input.notify();
   });
 
-  // The program is compiled while the page and the folder load.
-  const compiled = WebAssembly.compileStreaming(fetch('vexlan-editor.wasm'));
+  // Where the time to the first frame goes (tools/web-bench.sh reads these).
+  const mark = (name) => performance.mark('vexlan:' + name);
+  mark('page script');
+
+  // The program is compiled while the page and the folder load: begun by
+  // the first script of index.html, or here by a page without it.
+  const compiled = window.vexlanCompiling ||
+      WebAssembly.compileStreaming(fetch('vexlan-editor.wasm'));
+  compiled.then(() => mark('compiled'), () => {});
 
   let running = null;  // { folder, start } of the program now running
   let beforeWait = null;  // what the folder does each time the program waits (downloads)
@@ -76,18 +89,24 @@
   const screen = {
     columns: () => term.cols,
     rows: () => term.rows,
+    // Done when the terminal has taken the bytes.
     write(bytes) {
-      if (!timing.firstBytes) timing.firstBytes = bytes;
-      term.write(bytes, () => {
+      if (!timing.firstBytes) {
+        timing.firstBytes = bytes;
+        mark('first frame encoded');
+      }
+      return new Promise((resolve) => term.write(bytes, () => {
         timing.lastWrite = performance.now();
         if (!timing.firstFrame) timing.firstFrame = timing.lastWrite;
-      });
+        resolve();
+      }));
     },
     title(text) {
       document.title = text ? text + ' - Vexlan Editor' : 'Vexlan Editor';
     },
     ended(status) {
       if (beforeWait) beforeWait();
+      nextProgram = prepareProgram();
       $('ended-text').textContent = status === 0 ? 'The editor has ended.'
           : 'The editor has ended with a failure (exit status ' + status + ').';
       ended.hidden = false;
@@ -162,23 +181,29 @@
     }
     return {
       name: handle.name,
+      // The files the editor opens and the copies in VXLNBAK, all read at
+      // once; `names`, the names of every file of the folder itself.
       async read() {
-        const files = [];
+        const reads = [];
         const dirs = [];
+        const names = [];
+        const readFile = async (name, entry) =>
+          ({ name, bytes: new Uint8Array(await (await entry.getFile()).arrayBuffer()) });
         for await (const [name, entry] of handle.entries()) {
           if (entry.kind === 'file') {
-            files.push({ name, bytes: new Uint8Array(await (await entry.getFile()).arrayBuffer()) });
+            names.push(name);
+            if (editorReads(name)) reads.push(readFile(name, entry));
           } else {
             dirs.push(name);
             if (name.toUpperCase() !== kBackups) continue;
             for await (const [inner, file] of entry.entries()) {
-              if (file.kind !== 'file') continue;
-              const bytes = new Uint8Array(await (await file.getFile()).arrayBuffer());
-              files.push({ name: name + '/' + inner, bytes });
+              if (file.kind === 'file' && isCopy(inner)) {
+                reads.push(readFile(name + '/' + inner, file));
+              }
             }
           }
         }
-        return { files, dirs };
+        return { files: await Promise.all(reads), dirs, names };
       },
       changes: {
         write,
@@ -203,7 +228,11 @@
     for (const file of fileList) {
       const parts = (file.webkitRelativePath || file.name).split('/');
       if (parts.length > 1) folderName = parts[0];
-      files.set(parts.slice(parts.length > 1 ? 1 : 0).join('/'), file);
+      const name = parts.slice(parts.length > 1 ? 1 : 0).join('/');
+      const inner = name.split('/');
+      const wanted = inner.length === 1 ? editorReads(name)
+          : inner.length === 2 && inner[0].toUpperCase() === kBackups && isCopy(inner[1]);
+      if (wanted) files.set(name, file);
     }
     const written = new Map();  // name -> bytes, waiting to be downloaded
     const kept = new Map();     // the folder as the editor left it, for a new start
@@ -223,19 +252,18 @@
       name: folderName || 'the uploaded files',
       beforeWait: offerDownloads,
       async read() {
-        const list = [];
+        const reads = [];
         const dirs = new Set();
         for (const [name, file] of files) {
-          const bytes = kept.has(name) ? kept.get(name)
-              : new Uint8Array(await file.arrayBuffer());
-          if (bytes === null) continue;
+          if (kept.get(name) === null) continue;
           if (name.includes('/')) dirs.add(name.split('/')[0]);
-          list.push({ name, bytes });
+          reads.push(kept.has(name) ? { name, bytes: kept.get(name) }
+              : file.arrayBuffer().then((bytes) => ({ name, bytes: new Uint8Array(bytes) })));
         }
         for (const [name, bytes] of kept) {
-          if (!files.has(name) && bytes !== null) list.push({ name, bytes });
+          if (!files.has(name) && bytes !== null) reads.push({ name, bytes });
         }
-        return { files: list, dirs: [...dirs] };
+        return { files: await Promise.all(reads), dirs: [...dirs] };
       },
       changes: {
         async write(name, bytes) {
@@ -263,12 +291,59 @@
 
   // ---- The program.
 
-  async function start(folder, label) {
+  // The program's loader (vexlan-editor.js) comes after this script in the
+  // page, so that a folder is being read while it loads.
+  const loaderRan = document.readyState !== 'loading' ? Promise.resolve()
+      : new Promise((resolve) => document.addEventListener('DOMContentLoaded', resolve));
+
+  // The next program, instantiated ahead of its folder, so that opening a
+  // folder waits for the folder alone. A program runs once; the one after
+  // it is prepared when it ends, for Start again.
+  function prepareProgram() {
+    let give;
+    const given = new Promise((resolve) => { give = resolve; });
+    const settings = {
+      arguments: [kRoot],
+      screen,
+      gameFolder: null,
+      instantiateWasm(imports, receive) {
+        const instantiated = compiled.then((module) => WebAssembly.instantiate(module, imports));
+        instantiated.then(() => mark('instantiated'), failed);
+        Promise.all([instantiated, given]).then(([instance]) => receive(instance), () => {});
+        return {};
+      },
+      print: (text) => console.log(text),
+      printErr: (text) => console.error(text),
+      onRuntimeInitialized: () => mark('main'),
+      preRun: [(module) => {
+        const FS = module.FS;
+        FS.mkdir(kRoot);
+        for (const dir of settings.contents.dirs) FS.mkdir(kRoot + '/' + dir);
+        for (const { name, bytes } of settings.contents.files) {
+          FS.writeFile(kRoot + '/' + name, bytes);
+        }
+      }],
+    };
+    const made = loaderRan.then(() => createVexlanEditor(settings));
+    return {
+      run(folder, contents) {
+        settings.gameFolder = Object.assign({ root: kRoot }, folder.changes);
+        settings.contents = contents;
+        give();
+        return made;
+      },
+    };
+  }
+  let nextProgram = prepareProgram();
+
+  // `contents`: what folder.read() gave just now, if it was read already.
+  async function start(folder, label, contents = null) {
     ended.hidden = true;
     timing.start = performance.now();
     timing.firstFrame = 0;
     timing.firstBytes = null;
-    const { files, dirs } = await folder.read();
+    contents = contents || await folder.read();
+    mark('folder read');
     term.reset();
     input.chunks = [];
     input.resized = false;
@@ -277,25 +352,9 @@
         (folder.beforeWait ? 'Every file the editor writes is offered as a download. ' : '') +
         'The files never leave your machine: the editor runs in this page.';
     running = { folder, label };
-    running.module = await createVexlanEditor({
-      arguments: [kRoot],
-      screen,
-      gameFolder: Object.assign({ root: kRoot }, folder.changes),
-      instantiateWasm(imports, receive) {
-        compiled.then((module) => WebAssembly.instantiate(module, imports))
-            .then((instance) => receive(instance))
-            .catch(failed);
-        return {};
-      },
-      print: (text) => console.log(text),
-      printErr: (text) => console.error(text),
-      preRun: [(module) => {
-        const FS = module.FS;
-        FS.mkdir(kRoot);
-        for (const dir of dirs) FS.mkdir(kRoot + '/' + dir);
-        for (const { name, bytes } of files) FS.writeFile(kRoot + '/' + name, bytes);
-      }],
-    });
+    const program = nextProgram || prepareProgram();
+    nextProgram = null;
+    running.module = await program.run(folder, contents);
     term.focus();
   }
 
@@ -309,21 +368,22 @@
 
   // The sample set in the page's own storage, written there once.
   async function openSamples() {
+    const listing = fetch('samples/list.txt').then(async (listed) => {
+      if (!listed.ok) throw new Error('samples/list.txt: ' + listed.status);
+      return (await listed.text()).split('\n').filter((name) => name !== '');
+    });
     const storage = await navigator.storage.getDirectory();
-    const dir = await storage.getDirectoryHandle(kSampleFolder, { create: true });
-    const listed = await fetch('samples/list.txt');
-    if (!listed.ok) throw new Error('samples/list.txt: ' + listed.status);
-    const names = (await listed.text()).split('\n').filter((name) => name !== '');
-    for (const name of names) {
-      try {
-        await dir.getFileHandle(name);
-      } catch (missing) {
-        const response = await fetch('samples/' + name);
-        if (!response.ok) throw new Error('samples/' + name + ': ' + response.status);
-        await handleFolder(dir).changes.write(name, new Uint8Array(await response.arrayBuffer()));
-      }
-    }
-    await start(handleFolder(dir), 'the sample saves (kept in this browser)');
+    const folder = handleFolder(await storage.getDirectoryHandle(kSampleFolder, { create: true }));
+    // Read as the editor will take it; read again only after filling it in.
+    const [names, contents] = await Promise.all([listing, folder.read()]);
+    const missing = names.filter((name) => !contents.names.includes(name));
+    await Promise.all(missing.map(async (name) => {
+      const response = await fetch('samples/' + name);
+      if (!response.ok) throw new Error('samples/' + name + ': ' + response.status);
+      await folder.changes.write(name, new Uint8Array(await response.arrayBuffer()));
+    }));
+    mark('samples in storage');
+    await start(folder, 'the sample saves (kept in this browser)', missing.length ? null : contents);
   }
 
   if (window.showDirectoryPicker) {

@@ -65,10 +65,12 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
 }
 
 // Reading only: avoid touching the access time where the system lets us.
+// EPERM: a file of another user's; EINVAL: a file system that has no such
+// flag (emscripten's over node's, whose open takes no unknown flag).
 int OpenForReading(const char* path, int flags) {
 #ifdef O_NOATIME
     int fd = OpenRetrying(path, O_RDONLY | flags | O_NOATIME);
-    if (fd >= 0 || errno != EPERM) return fd;
+    if (fd >= 0 || (errno != EPERM && errno != EINVAL)) return fd;
 #endif
     return OpenRetrying(path, O_RDONLY | flags);
 }

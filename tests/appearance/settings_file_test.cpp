@@ -324,6 +324,9 @@ TEST(SettingsFile, ReplaceRewritesInPlaceInADirectoryThatTakesNoNewFiles) {
 // SIGXFSZ as the program does: no save is begun that the limit would stop,
 // nothing is left behind, and the old file stays whole on both paths.
 TEST(SettingsFile, APastTheFileSizeLimitSaveIsNotBegunOnEitherPath) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "a page runs no second process, nor has it a file-size limit";
+#endif
     for (const bool closedDirectory : {false, true}) {
         SCOPED_TRACE(closedDirectory ? "in place, the directory closed" : "by rename");
         TempDir dir;
@@ -389,6 +392,9 @@ TEST(SettingsFile, ReplaceKeepsAnotherUsersOwnershipAndMode) {
 // file its owner: the file is rewritten in place and keeps owner and mode.
 TEST(SettingsFile, ReplaceRewritesInPlaceWhenTheOwnerCannotBeKept) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser to run as two users";
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "a page runs no second process, nor has it users";
+#endif
     TempDir dir;
     std::filesystem::path file = dir / kSettingsFileName;
     WriteFile(file, "old text, longer than the new");

@@ -93,8 +93,16 @@ TEST_F(Files, TheShellReturnsToTheSameWindow) {
     Start();
     OpenSlot(3);
     Ctl("List1", 0).SetListIndex(2);
+#ifdef __EMSCRIPTEN__
+    // A page has no interpreter to run: it says so instead.
+    const auto said = support::Messages(*app, backend, [&] { Choose("mnuFileSub1", 9); });
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].text, "There is no command interpreter in a browser.");
+    EXPECT_TRUE(backend.InteractiveRuns().empty());
+#else
     Choose("mnuFileSub1", 9);
     EXPECT_EQ(backend.InteractiveRuns().size(), 1u);
+#endif
     EXPECT_NE(state.game, nullptr);
     EXPECT_EQ(Ctl("List1", 0).ListIndex(), 2);
     EXPECT_EQ(Ctl("List1", 1).ListCount(), 2);

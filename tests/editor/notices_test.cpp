@@ -126,14 +126,14 @@ TEST_F(Notices, F1ShowsTheKeysAndWhereTheCopiesGo) {
 
 // Windows' console has no job control: no Ctrl+Z there, the rest the same.
 TEST_F(Notices, TheKeysAreThoseOfTheSystem) {
-    const std::string unix = KeysText(state, platform::HostSystem::kUnix);
+    const std::string onUnix = KeysText(state, platform::HostSystem::kUnix);
     const std::string windows = KeysText(state, platform::HostSystem::kWindows);
-    EXPECT_NE(unix.find("Ctrl+Z: stop the editor"), std::string::npos);
+    EXPECT_NE(onUnix.find("Ctrl+Z: stop the editor"), std::string::npos);
     EXPECT_EQ(windows.find("Ctrl+Z"), std::string::npos);
     EXPECT_EQ(windows.find("fg"), std::string::npos);
     EXPECT_EQ(windows.find("Ctrl+Break"), std::string::npos);
     for (const char* both : {"Ctrl+L: draw the screen again.", "File, Exit: leave the editor."}) {
-        EXPECT_NE(unix.find(both), std::string::npos) << both;
+        EXPECT_NE(onUnix.find(both), std::string::npos) << both;
         EXPECT_NE(windows.find(both), std::string::npos) << both;
     }
 }

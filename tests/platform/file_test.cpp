@@ -74,8 +74,12 @@ TEST(File, AReadNearTheEndIsShortAndOnePastItReadsNothing) {
     EXPECT_FALSE(atEnd.error);
     EXPECT_EQ(atEnd.bytes, 0u);
     EXPECT_EQ(file->ReadAt(4000, bytes, sizeof bytes).bytes, 0u);
-    // Beyond 4 GiB the offset's high half counts: a read there finds the end too.
+    // Beyond 4 GiB the offset's high half counts: a read there finds the end
+    // too. (Not under emscripten 3.1.6, whose pread drops the high half; a
+    // page holds no file that large.)
+#ifndef __EMSCRIPTEN__
     EXPECT_EQ(file->ReadAt(std::int64_t{1} << 33, bytes, sizeof bytes).bytes, 0u);
+#endif
 
     Transfer put = file->WriteAt(12, "xy", 2);
     EXPECT_FALSE(put.error);
@@ -101,6 +105,12 @@ TEST(File, TheIdentityOfAnOpenFileIsItsNamesUntilAnotherFileTakesTheName) {
     EXPECT_EQ(opened->identity, named->identity);
     EXPECT_NE(named->identity.index, 0u);
     EXPECT_EQ(opened->size, 3);
+#ifdef __EMSCRIPTEN__
+    // Its fstat looks the descriptor's name up again, and takes a new file
+    // under the name for the open one. (Nothing but the editor changes a
+    // page's files.)
+    GTEST_SKIP() << "emscripten's fstat reads whatever file has the name now";
+#endif
     // The open file moves away (as an editor saving by rename does) and a new one takes its name.
     ASSERT_FALSE(Rename(dir / "file", dir / "moved"));
     WriteFile(dir / "file", "new");

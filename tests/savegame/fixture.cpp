@@ -5,6 +5,7 @@
 #ifdef _WIN32
 #include "platform/windows/win32.h"
 #else
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #endif
@@ -76,6 +77,13 @@ int OpenDescriptorCount() {
     DWORD count = 0;
     GetProcessHandleCount(GetCurrentProcess(), &count);
     return count > 0 ? static_cast<int>(count) : -1;
+#elif defined(__EMSCRIPTEN__)
+    // The program's descriptors are emscripten's own; /proc would list node's.
+    constexpr int kDescriptorsLookedAt = 4096;
+    int count = 0;
+    for (int fd = 0; fd < kDescriptorsLookedAt; ++fd)
+        if (::fcntl(fd, F_GETFD) != -1) ++count;
+    return count;
 #else
     int count = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
@@ -100,7 +108,7 @@ std::map<std::string, EntryState> SnapshotDirectory(const fs::path& dir) {
     return entries;
 }
 
-#ifdef _WIN32
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
 FileSizeLimit::FileSizeLimit(std::int64_t /*bytes*/) : oldSoft_(0), oldHandler_(nullptr) {}
 FileSizeLimit::~FileSizeLimit() = default;
 #else

@@ -59,8 +59,9 @@ std::map<std::string, EntryState> SnapshotDirectory(const std::filesystem::path&
 // with "File too large") until destroyed.
 class FileSizeLimit {
   public:
-    // Windows sets a program no file-size limit: there the tests of one skip.
-#ifdef _WIN32
+    // Windows and a page set a program no file-size limit: there the tests
+    // of one skip.
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
     static constexpr bool kPossible = false;
 #else
     static constexpr bool kPossible = true;
@@ -71,8 +72,9 @@ class FileSizeLimit {
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
   private:
-    std::uint64_t oldSoft_;
-    void (*oldHandler_)(int);
+    // Unused where there is no limit.
+    [[maybe_unused]] std::uint64_t oldSoft_;
+    [[maybe_unused]] void (*oldHandler_)(int);
 };
 
 }  // namespace vexlan::testing

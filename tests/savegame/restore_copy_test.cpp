@@ -172,6 +172,13 @@ TEST_F(RestoreCopyTest, ARestoreRefusedLeavesTheFileAndMakesNoCopy) {
          WriteOutcome::kChangedSinceShown},
         {"replaced",
          [](const fs::path& save) {
+#ifdef __EMSCRIPTEN__
+             // Its fstat looks the descriptor's name up again, and takes the
+             // new file for the open one. (Nothing but the editor changes a
+             // page's files.)
+             (void)save;
+             return false;
+#endif
              // Windows renames nothing over a file the editor holds open.
              WriteFile(save.string() + ".new", Image());
              std::error_code failed;

@@ -9,6 +9,7 @@
 
 #include "editor/savegame/savegame.h"
 #include "savegame/fixture.h"
+#include "support/portable.h"
 #include "support/release13_save_builder.h"
 #include "support/save_queries.h"
 
@@ -241,10 +242,24 @@ TEST(WriteColonyValues, WritesOnlyIntoTheFileThatWasOpened) {
 #endif
     const std::int64_t r = kPlanetRecordSize * 3;
     const ColonyValues values{300, 12, 13, 3, 6, 150, 80, 4};
+    const char* const noHardLinks = [] {
+        TempDir probe;
+        testing::WriteFile(probe / "FILE", "");
+        return support::MakeHardLink(probe / "FILE", probe / "LINK") ? nullptr : "no hard links";
+    }();
+#ifdef __EMSCRIPTEN__
+    // Its fstat looks the descriptor's name up again: a new file under the
+    // name is taken for the open one. (Nothing but the editor changes a
+    // page's files.)
+    const char* const noStatusOfTheOpenFile = "fstat reads whatever file has the name now";
+#else
+    const char* const noStatusOfTheOpenFile = nullptr;
+#endif
     struct Case {
         const char* what;
         std::function<void(const fs::path& dir, const std::string& image)> change;
         bool written;
+        const char* unavailable;  // why this system cannot show it, or null
     };
     const Case cases[] = {
         {"replaced by rename, the old file kept as a backup's hard link",
@@ -255,26 +270,32 @@ TEST(WriteColonyValues, WritesOnlyIntoTheFileThatWasOpened) {
              testing::WriteFile(dir / "SAVE1.TMP", newer);
              fs::rename(dir / "SAVE1.TMP", dir / "SAVE1.GAM");
          },
-         false},
+         false, noHardLinks},
         {"renamed away",
          [](const fs::path& dir, const std::string&) {
              fs::rename(dir / "SAVE1.GAM", dir / "SAVE1.OLD");
          },
-         false},
+         false, noStatusOfTheOpenFile},
         {"removed, and a copy saved under its name",
          [](const fs::path& dir, const std::string& image) {
              fs::remove(dir / "SAVE1.GAM");
              testing::WriteFile(dir / "SAVE1.GAM", image);
          },
-         false},
+         false, noStatusOfTheOpenFile},
         {"given a second name, the first still its own",
          [](const fs::path& dir, const std::string&) {
              fs::create_hard_link(dir / "SAVE1.GAM", dir / "BACKUP.GAM");
          },
-         true},
+         true, noHardLinks},
     };
+    std::string skipped;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.unavailable != nullptr) {
+            skipped +=
+                std::string(skipped.empty() ? "" : "; ") + c.what + " (" + c.unavailable + ")";
+            continue;
+        }
         ShownInFreshSave save(r);
         ASSERT_TRUE(save.shown);
         const std::string& image = save.image;
@@ -291,6 +312,7 @@ TEST(WriteColonyValues, WritesOnlyIntoTheFileThatWasOpened) {
         }
         EXPECT_EQ(Contents(save.dir.Path()), expected);
     }
+    if (!skipped.empty()) GTEST_SKIP() << "not shown here: " << skipped;
 }
 
 TEST(WriteColonyValues, AFileWithoutWriteBitsIsReadOnlyForEveryoneTheSuperuserToo) {

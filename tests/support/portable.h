@@ -13,15 +13,28 @@
 
 namespace vexlan::support {
 
-// Makes a FIFO named `path`; false where the system has none (Windows),
-// and the test that needs one is skipped.
+// Makes a FIFO named `path`; false where the system has none (Windows, or
+// emscripten's over node's, whose mkfifo makes an empty file), and the test
+// that needs one is skipped.
 inline bool MakeFifo(const std::filesystem::path& path) {
 #ifdef _WIN32
     (void)path;
     return false;
 #else
-    return ::mkfifo(path.c_str(), 0644) == 0;
+    if (::mkfifo(path.c_str(), 0644) != 0) return false;
+    if (std::filesystem::symlink_status(path).type() == std::filesystem::file_type::fifo)
+        return true;
+    std::filesystem::remove(path);
+    return false;
 #endif
+}
+
+// Makes `link` a second name of the file `target`; false where the file
+// system has none (emscripten's over node's), and the case is skipped.
+inline bool MakeHardLink(const std::filesystem::path& target, const std::filesystem::path& link) {
+    std::error_code error;
+    std::filesystem::create_hard_link(target, link, error);
+    return !error;
 }
 
 // Whether permissions do not stop this process: the superuser. (On Windows
@@ -35,10 +48,10 @@ inline bool IsSuperuser() {
 }
 
 // Gives `path` to a user that is neither this one nor the superuser; false
-// where that cannot be done (not the superuser, or Windows), and the test
-// that needs it skips that case.
+// where that cannot be done (not the superuser, Windows, or a page, whose
+// folders know no other users), and the test that needs it skips that case.
 inline bool GiveToAnotherUser(const std::filesystem::path& path) {
-#ifdef _WIN32
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
     (void)path;
     return false;
 #else

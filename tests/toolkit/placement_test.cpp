@@ -37,6 +37,13 @@ TEST(Layout, GridIsCentredOrReplacedByTheNotice) {
     }
     EXPECT_EQ(TooSmallNotice(PlaceGrid(79, 30, 25)),
               std::vector<std::string>{"Please enlarge the terminal to 80 x 25 (it is 79 x 30)"});
+    // A page names what its player enlarges, and breaks between its words too.
+    EXPECT_EQ(
+        TooSmallNotice(PlaceGrid(79, 30, 25), "browser window"),
+        std::vector<std::string>{"Please enlarge the browser window to 80 x 25 (it is 79 x 30)"});
+    EXPECT_EQ(TooSmallNotice(PlaceGrid(20, 5, 25), "browser window"),
+              (std::vector<std::string>{"Please enlarge the", "browser window to", "80 x 25",
+                                        "(it is 20 x 5)"}));
 }
 
 TEST(Layout, MouseCellsAreTakenToTheGrid) {

@@ -14,8 +14,11 @@
 // clang-format off
 EM_JS(int, vexlan_page_columns, (), { return Module.screen.columns(); });
 EM_JS(int, vexlan_page_rows, (), { return Module.screen.rows(); });
-EM_JS(void, vexlan_page_write, (const char* bytes, int count), {
-    Module.screen.write(HEAPU8.slice(bytes, bytes + count));
+// The program goes on once the page's terminal has taken the bytes: the
+// two share one thread, so a frame shows before the work that follows it
+// (the slot tests after the first frame), not after.
+EM_ASYNC_JS(void, vexlan_page_write, (const char* bytes, int count), {
+    await Module.screen.write(HEAPU8.slice(bytes, bytes + count));
 });
 EM_JS(void, vexlan_page_title, (const char* title), {
     Module.screen.title(UTF8ToString(title));

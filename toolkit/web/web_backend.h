@@ -36,6 +36,7 @@ class WebBackend final : public ScreenBackend {
     bool GiveBack() override { return false; }
     void SayOnGivenScreen(std::string_view /*line*/) override {}
     void TakeBack() override {}
+    std::string_view ScreenName() const override { return "browser window"; }
 
     bool Write(std::string_view bytes);
     void MeasurePage();

@@ -14,12 +14,18 @@ const site = path.resolve(process.argv[2] || '../build-web/site');
 const runs = Number(process.argv[3] || 7);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-async function firstFrame(browser, url) {
+// The time from navigation to the first frame, and when each step the
+// page marks was done (page.js: 'vexlan:...').
+async function firstFrame(browser, url, steps) {
   const page = await browser.newPage();
   await page.goto(url);
   await page.waitForFunction(() => window.vexlanTiming && window.vexlanTiming.firstFrame > 0,
                              { timeout: 20000 });
   const ms = await page.evaluate(() => window.vexlanTiming.firstFrame);
+  const marks = await page.evaluate(() => performance.getEntriesByType('mark')
+      .filter((mark) => mark.name.startsWith('vexlan:'))
+      .map((mark) => [mark.name.slice(7), mark.startTime]));
+  for (const [name, at] of marks) (steps[name] = steps[name] || []).push(at);
   await page.close();
   return ms;
 }
@@ -36,19 +42,6 @@ async function firstFrame(browser, url) {
     await page.goto(origin + '?samples');
     await page.waitForFunction(() => window.vexlanTiming.firstFrame > 0, { timeout: 20000 });
     const frame = await page.evaluate(() => Array.from(window.vexlanTiming.firstBytes));
-    let raw = 0;
-    let gzipped = 0;
-    const files = [];
-    for (const name of loaded) {
-      const file = path.join(site, name.endsWith('/') ? name + 'index.html' : name);
-      if (!fs.existsSync(file)) continue;
-      const bytes = fs.readFileSync(file);
-      const packed = zlib.gzipSync(bytes, { level: 9 }).length;
-      raw += bytes.length;
-      gzipped += packed;
-      files.push(name + ' ' + bytes.length + ' -> ' + packed);
-    }
-
     // Key to frame: Alt+F opens the File menu, Esc closes it, each a frame.
     const keyTimes = { 'Alt+F': [], Esc: [] };
     for (let i = 0; i < 2 * runs; ++i) {
@@ -66,6 +59,20 @@ async function firstFrame(browser, url) {
       keyTimes[i % 2 === 0 ? 'Alt+F' : 'Esc'].push(
           (await page.evaluate(() => window.vexlanTiming.lastWrite)) - pressed);
     }
+    // Counted once the requests made before the first frame have all finished.
+    let raw = 0;
+    let gzipped = 0;
+    const files = [];
+    for (const name of loaded) {
+      const file = path.join(site, name.endsWith('/') ? name + 'index.html' : name);
+      if (!fs.existsSync(file)) continue;
+      const bytes = fs.readFileSync(file);
+      const packed = zlib.gzipSync(bytes, { level: 9 }).length;
+      raw += bytes.length;
+      gzipped += packed;
+      files.push(name + ' ' + bytes.length + ' -> ' + packed);
+    }
+
     await page.close();
 
     // The same first frame, static.
@@ -75,9 +82,10 @@ async function firstFrame(browser, url) {
     fs.writeFileSync(path.join(bench, 'frame.bin'), Buffer.from(frame));
     const editor = [];
     const still = [];
+    const steps = {};
     for (let i = 0; i < runs; ++i) {
-      editor.push(await firstFrame(browser, origin + '?samples'));
-      still.push(await firstFrame(browser, origin + 'bench/static.html'));
+      editor.push(await firstFrame(browser, origin + '?samples', steps));
+      still.push(await firstFrame(browser, origin + 'bench/static.html', {}));
     }
     fs.rmSync(bench, { recursive: true, force: true });
 
@@ -87,6 +95,10 @@ async function firstFrame(browser, url) {
     console.log('first frame of ' + frame.length + ' bytes, median of ' + runs + ': editor ' +
                 median(editor).toFixed(0) + ' ms, static page ' + median(still).toFixed(0) +
                 ' ms, ratio ' + (median(editor) / median(still)).toFixed(2));
+    console.log('the editor\'s steps, done at (median, ms after navigation):\n  ' +
+                Object.entries(steps).map(([name, at]) => [name, median(at)])
+                    .sort((a, b) => a[1] - b[1])
+                    .map(([name, at]) => at.toFixed(1) + ' ' + name).join('\n  '));
     // A lone Esc waits the decoder's Esc delay (40 ms) for the rest of a sequence.
     for (const [key, times] of Object.entries(keyTimes)) {
       console.log('key to frame, ' + key + ', median of ' + times.length + ': ' +

@@ -144,19 +144,39 @@ test('a folder of the page\'s storage: edit, backup, Control Panel, Exit', async
     const storage = await navigator.storage.getDirectory();
     await storage.removeEntry('e2e', { recursive: true }).catch(() => {});
     const dir = await storage.getDirectoryHandle('e2e', { create: true });
-    const writable = await (await dir.getFileHandle('SAVE3.GAM', { create: true })).createWritable();
-    await writable.write(new Uint8Array(bytes));
-    await writable.close();
+    const put = async (name, contents) => {
+      const writable = await (await dir.getFileHandle(name, { create: true })).createWritable();
+      await writable.write(contents);
+      await writable.close();
+    };
+    await put('SAVE3.GAM', new Uint8Array(bytes));
+    // The game's own files beside its saves, and a note among the copies.
+    await put('GAME.EXE', new Uint8Array(8 << 20));
+    await put('SAVE3.TXT', new Uint8Array(100));
+    const copies = await dir.getDirectoryHandle('VXLNBAK', { create: true });
+    const note = await (await copies.getFileHandle('NOTES.TXT', { create: true })).createWritable();
+    await note.write(new Uint8Array(100));
+    await note.close();
     await window.vexlan.openFolder(dir);
   }, Array.from(game));
   assert.match(await page.$eval('#folder-line', (e) => e.textContent),
                /Open: e2e\..*never leave your machine/);
+  const copied = await page.evaluate(() => ['/game', '/game/VXLNBAK'].map(
+      (dir) => window.vexlan.running().module.FS.readdir(dir).filter((name) => !name.startsWith('.'))
+          .sort()));
+  assert.deepEqual(copied, [['SAVE3.GAM', 'VXLNBAK'], []],
+                   'only what the editor opens is read from the folder');
 
   await editBelium(page);
   assertOnlyColonyChanged(game, await readStored(page, 'e2e', 'SAVE3.GAM'), 'Belium', 7);
   assert.deepEqual(await readStored(page, 'e2e', 'VXLNBAK/SAVE3.001'), game,
                    'the game as it was, copied before the first write');
   if (kShot) await page.screenshot({ path: kShot });
+  // Belium is a special planet, which is neither Fertile nor Gaia: the
+  // write says what it stored other than shown.
+  await waitForText(page, 'Environment written as Friendly');
+  await page.keyboard.press('Enter');
+  await waitForQuiet(page);
 
   // The Control Panel: the Dots wallpaper, OK, and VXLN2.INI holds the settings.
   await alt(page, 'KeyA');
