@@ -7,7 +7,9 @@ clone, as the harness's vfork), the clock running from just before the spawn
 to the last byte before 60 ms of silence. Programs take turns, round after
 round, so a busy machine slows them alike. Besides the median it prints the
 quartiles, and the minor page faults the program had taken by its first
-frame (from /proc, read before it is ended).
+frame and the time it had spent on a CPU, its own and the kernel's on its
+behalf (both from /proc, read before it is ended; the CPU time includes
+what the program did between its last byte and the 60 ms of silence).
 
 Usage: tools/pty-first-frame.py ROWS RUNS DIR PROGRAM [PROGRAM...]
 (each PROGRAM an absolute path, started without arguments in DIR)
@@ -60,16 +62,18 @@ def run_once(program, rows, env):
         if not data:
             break
         last = time.perf_counter()
-    faults = None
+    faults = cpu_ms = None
     try:
         with open(f"/proc/{pid}/stat") as stat:
             faults = int(stat.read().rsplit(")", 1)[1].split()[7])
+        with open(f"/proc/{pid}/schedstat") as schedstat:
+            cpu_ms = int(schedstat.read().split()[0]) / 1e6
     except OSError:
         pass
     os.kill(pid, 15)
     os.waitpid(pid, 0)
     os.close(master)
-    return (None if last is None else (last - started) * 1000.0), faults
+    return (None if last is None else (last - started) * 1000.0), faults, cpu_ms
 
 
 def main():
@@ -81,23 +85,27 @@ def main():
     env = environment()
     times = {p: [] for p in programs}
     faults = {p: [] for p in programs}
+    cpu = {p: [] for p in programs}
     for _ in range(runs):
         for program in programs:
-            ms, minflt = run_once(program, rows, env)
+            ms, minflt, cpu_ms = run_once(program, rows, env)
             if ms is None:
                 sys.exit(f"{program}: no frame")
             times[program].append(ms)
             if minflt is not None:
                 faults[program].append(minflt)
+            if cpu_ms is not None:
+                cpu[program].append(cpu_ms)
     base = statistics.median(times[programs[0]])
     print(f"80 x {rows}, {runs} interleaved runs (outside harness)")
-    print(f"  {'':24} {'median ms':>9} {'quartiles':>13} {'x first':>8} {'+ms':>6} {'faults':>6}")
+    print(f"  {'':24} {'median ms':>9} {'quartiles':>13} {'x first':>8} {'+ms':>6} {'faults':>6} {'CPU ms':>6}")
     for program in programs:
         q1, q2, q3 = statistics.quantiles(times[program], n=4)
         median = statistics.median(times[program])
         minflt = statistics.median(faults[program]) if faults[program] else float("nan")
+        cpu_ms = statistics.median(cpu[program]) if cpu[program] else float("nan")
         print(f"  {os.path.basename(program):24} {median:9.2f} {q1:6.2f}-{q3:<6.2f} "
-              f"{median / base:8.2f} {median - base:+6.2f} {minflt:6.0f}")
+              f"{median / base:8.2f} {median - base:+6.2f} {minflt:6.0f} {cpu_ms:6.2f}")
 
 
 if __name__ == "__main__":
