@@ -6,10 +6,9 @@ program is started on a fresh pseudo-terminal with posix_spawn (a vfork-like
 clone, as the harness's vfork), the clock running from just before the spawn
 to the last byte before 60 ms of silence. Programs take turns, round after
 round, so a busy machine slows them alike. Besides the median it prints the
-quartiles, and the minor page faults the program had taken by its first
-frame and the time it had spent on a CPU, its own and the kernel's on its
-behalf (both from /proc, read before it is ended; the CPU time includes
-what the program did between its last byte and the 60 ms of silence).
+quartiles, and the minor page faults the program had taken and the time it
+had spent on a CPU, its own and the kernel's on its behalf, both read from
+/proc as its first bytes arrive (a few microseconds after its write).
 
 Usage: tools/pty-first-frame.py ROWS RUNS DIR PROGRAM [PROGRAM...]
 (each PROGRAM an absolute path, started without arguments in DIR)
@@ -34,6 +33,17 @@ def environment():
     return env
 
 
+def usage(pid):
+    """Minor page faults and CPU time in ms so far, or (None, None)."""
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            faults = int(stat.read().rsplit(")", 1)[1].split()[7])
+        with open(f"/proc/{pid}/schedstat") as schedstat:
+            return faults, int(schedstat.read().split()[0]) / 1e6
+    except OSError:
+        return None, None
+
+
 def run_once(program, rows, env):
     master, slave = os.openpty()
     fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", rows, 80, 0, 0))
@@ -48,7 +58,7 @@ def run_once(program, rows, env):
     ]
     started = time.perf_counter()
     pid = os.posix_spawn(program, [program], env, file_actions=actions, setsid=True)
-    last = None
+    last = faults = cpu_ms = None
     poller = select.poll()
     poller.register(master, select.POLLIN)
     give_up = started + GIVE_UP_S
@@ -62,14 +72,8 @@ def run_once(program, rows, env):
         if not data:
             break
         last = time.perf_counter()
-    faults = cpu_ms = None
-    try:
-        with open(f"/proc/{pid}/stat") as stat:
-            faults = int(stat.read().rsplit(")", 1)[1].split()[7])
-        with open(f"/proc/{pid}/schedstat") as schedstat:
-            cpu_ms = int(schedstat.read().split()[0]) / 1e6
-    except OSError:
-        pass
+        if faults is None:
+            faults, cpu_ms = usage(pid)
     os.kill(pid, 15)
     os.waitpid(pid, 0)
     os.close(master)
