@@ -14,12 +14,45 @@ cmake --build "$build" -j"${JOBS:-$(nproc)}"
 
 # A prefix of its own, made afresh (wineboot) and without a display, so that
 # Wine's consoles are the terminal kind whatever the caller's desktop.
-WINEPREFIX=$(mktemp -d)
-export WINEPREFIX WINEDEBUG=-all
+#
+# wineserver serves a prefix from /tmp/wine-*/server-DEV-INODE, named after
+# the prefix folder's device and inode, and works in that folder, so a
+# removed prefix's inode is free again while its server still runs:
+# `wineserver -k` returns before the server has ended. A new prefix that
+# gets that inode would have its programs talk to a server on its way out,
+# which ends them at once, before they run or say anything. So a prefix
+# whose name a running server has is not used (it stays until the end, to
+# keep its inode taken), and ours is removed only once its server has gone.
+export WINEDEBUG=-all
 unset DISPLAY WAYLAND_DISPLAY
+serverName() { stat -c 'server-%D' "$1" | tr -d '\n'; printf -- '-%x' "$(stat -c %i "$1")"; }
+serversOf() {
+  local name=$1 cwd proc
+  for proc in /proc/[0-9]*; do
+    cwd=$(readlink "$proc/cwd" 2>/dev/null) || continue
+    [[ $cwd == */"$name" ]] && echo "${proc#/proc/}"
+  done
+  return 0
+}
+taken=()
+for _ in 1 2 3 4 5; do
+  WINEPREFIX=$(mktemp -d)
+  [ -z "$(serversOf "$(serverName "$WINEPREFIX")")" ] && break
+  taken+=("$WINEPREFIX")
+done
+export WINEPREFIX
+name=$(serverName "$WINEPREFIX")
 cleanup() {
   wineserver -k 2>/dev/null || true
-  rm -rf "$WINEPREFIX"
+  local pid
+  for pid in $(serversOf "$name"); do
+    for _ in $(seq 100); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fi
+  done
+  rm -rf "$WINEPREFIX" "${taken[@]}" /tmp/wine-*/"$name"
 }
 trap cleanup EXIT
 # The server kept running, and Wine's own services started once with their
@@ -28,8 +61,5 @@ trap cleanup EXIT
 wineserver -p
 wineboot -i >/dev/null 2>&1
 wine cmd /c exit >/dev/null 2>&1
-# Under load Wine now and then ends a program at once, before the test in it
-# has run or said anything; such a test is run once more. One that fails
-# when it runs still fails.
-ctest --test-dir "$build" --output-on-failure -j"${JOBS:-$(nproc)}" --repeat until-pass:2
+ctest --test-dir "$build" --output-on-failure -j"${JOBS:-$(nproc)}"
 tools/windows-smoke.sh "$build"

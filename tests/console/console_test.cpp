@@ -2,15 +2,17 @@
 // QEMU from a small initramfs (tools/console-test.sh builds it), keys typed
 // through the monitor, every check made on the pixels of a screen dump.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "console/machine.h"
@@ -95,8 +97,12 @@ class RealConsole : public testing::TestWithParam<Scenario> {
         const char* initrd = std::getenv("VEXLAN_CONSOLE_INITRD");
         ASSERT_TRUE(kernel && initrd) << "run through tools/console-test.sh";
         const Scenario& s = GetParam();
-        work_ = std::filesystem::temp_directory_path() / ("vexlan-console-" + std::string(s.name));
-        std::filesystem::create_directories(work_);
+        // A folder of this run's own: another run of the test may share the machine.
+        std::string folder = (std::filesystem::temp_directory_path() /
+                              ("vexlan-console-" + std::string(s.name) + "-XXXXXX"))
+                                 .string();
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
+        work_ = folder;
         std::string append = "console=tty1 quiet consoleblank=0 vga=0x300 ";
         append += s.append;
         if (*s.font != '\0') append += std::string(" vexlan.font=") + s.font;
@@ -297,47 +303,143 @@ TEST_P(RealConsole, FocusHighlightsPaletteTheShellAndAWorkingPromptAfterExit) {
     SaveScreen("after");
 }
 
-// gpm draws its pointer by turning a cell round: the cell that changed
-// between two dumps taken around a move, other than where it stood.
-std::pair<int, int> PointerMoved(const ScreenImage& before, const ScreenImage& after,
-                                 std::pair<int, int> was) {
-    for (int row = 0; row < after.Rows(); ++row)
+using Cell = std::pair<int, int>;
+
+// The cells whose pixels differ between two dumps.
+std::vector<Cell> Changed(const ScreenImage& was, const ScreenImage& now) {
+    std::vector<Cell> cells;
+    for (int row = 0; row < now.Rows(); ++row)
         for (int col = 0; col < 80; ++col)
-            if (std::make_pair(col, row) != was && before.Look(col, row) != after.Look(col, row))
-                return {col, row};
-    return was;
+            if (was.Look(col, row) != now.Look(col, row)) cells.emplace_back(col, row);
+    return cells;
+}
+
+// The kernel draws gpm's pointer by flipping the low three bits of a cell's
+// colours, fore and back, and takes it away again on the console's next
+// write: the cell's own pixels with every colour turned round, nothing else.
+bool TurnedRound(const ScreenImage& was, const ScreenImage& now, Cell cell) {
+    std::string from = was.Look(cell.first, cell.second);
+    std::string to = now.Look(cell.first, cell.second);
+    if (from.size() != to.size()) return false;
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        int colour = from[i] - 1;  // Look keeps a colour as its number plus one
+        if (colour < 0 || to[i] - 1 != (colour ^ 7)) return false;
+    }
+    return true;
+}
+
+std::string Describe(const std::vector<Cell>& cells) {
+    std::string text;
+    for (auto [col, row] : cells)
+        text += " (" + std::to_string(col) + "," + std::to_string(row) + ")";
+    return text.empty() ? " none" : text;
 }
 
 class RealConsoleMouse : public RealConsole {
   protected:
-    // Brings gpm's pointer onto a cell, watching where it goes: from the top
-    // left corner to the right, then down, in moves that fall short of what
-    // is left (gpm without acceleration moves a cell for 8 units or more),
-    // the last ones a step at a time.
-    void PointAt(int col, int row) {
-        constexpr int kUnitsPerCell = 8;
-        machine_->Monitor("mouse_move -2000 -2000");
-        machine_->Monitor("mouse_move 0 0");
-        std::this_thread::sleep_for(300ms);
-        std::pair<int, int> at{0, 0};
-        ScreenImage before = machine_->Screen(GetParam().rows);
-        for (int step = 0; step < 200 && (at.first < col || at.second < row); ++step) {
-            bool across = at.first < col;
-            int left = across ? col - at.first : row - at.second;
-            int units = kUnitsPerCell * std::max(1, left - 2);
-            machine_->Monitor(across ? "mouse_move " + std::to_string(units) + " 0"
-                                     : "mouse_move 0 " + std::to_string(units));
-            std::this_thread::sleep_for(100ms);
-            ScreenImage after = machine_->Screen(GetParam().rows);
-            at = PointerMoved(before, after, at);
-            before = after;
+    // gpm without acceleration (-a 1) keeps what falls short of a cell and
+    // moves a cell for every 10 units across and 20 down at 80 x 25; QEMU
+    // sends a move as PS/2 packets of at most 127 units and holds back what
+    // does not fit its queue of four, to go out merged with the next command.
+    // So every move here is whole cells, fits one packet, and is sent only
+    // once the last one shows: nothing is merged, rounded or lost.
+    static constexpr int kUnitsAcross = 10;
+    static constexpr int kUnitsDown = 20;
+    static constexpr int kStepAcross = 12;
+    static constexpr int kStepDown = 6;
+    static constexpr auto kMoveShows = 60s;
+
+    // The screen once the editor has stopped drawing: two dumps in a row alike.
+    ScreenImage Settled() {
+        ScreenImage was = machine_->Screen(GetParam().rows);
+        auto deadline = Clock::now() + 60s;
+        for (;;) {
+            ScreenImage now = machine_->Screen(GetParam().rows);
+            if (Changed(was, now).empty() || Clock::now() >= deadline) return now;
+            was = now;
         }
-        ASSERT_EQ(at, std::make_pair(col, row)) << "the pointer went past";
     }
+
+    // Moves gpm's pointer by whole cells and waits until the kernel draws it
+    // where it must land: the screen as the editor left it (`drawn`) but for
+    // that cell turned round, and maybe the cells it stood on since `drawn`
+    // was taken (`stood`, as drawn or still turned round: whether gpm or
+    // the editor drew last is theirs to decide). Without a known start, the
+    // one cell turned round is where it landed.
+    void Move(const ScreenImage& drawn, const std::vector<Cell>& stood, int across, int down) {
+        machine_->Monitor("mouse_move " + std::to_string(across * kUnitsAcross) + " " +
+                          std::to_string(down * kUnitsDown));
+        std::optional<Cell> expected;
+        if (pointer_) {
+            expected = Cell{std::clamp(pointer_->first + across, 0, 79),
+                            std::clamp(pointer_->second + down, 0, GetParam().rows - 1)};
+        }
+        std::vector<Cell> seen;
+        bool shown = machine_->WaitFor(
+            GetParam().rows,
+            [&](const ScreenImage& screen) {
+                seen = Changed(drawn, screen);
+                std::vector<Cell> turned;
+                for (Cell cell : seen) {
+                    bool stoodHere = std::find(stood.begin(), stood.end(), cell) != stood.end();
+                    if (stoodHere && TurnedRound(drawn, screen, cell)) continue;
+                    if (!TurnedRound(drawn, screen, cell)) return false;
+                    turned.push_back(cell);
+                }
+                if (turned.size() != 1 || (expected && turned.front() != *expected)) return false;
+                pointer_ = turned.front();
+                return true;
+            },
+            kMoveShows);
+        ASSERT_TRUE(shown) << "the pointer moved by (" << across << "," << down << ") from "
+                           << Describe(pointer_ ? std::vector<Cell>{*pointer_}
+                                                : std::vector<Cell>{})
+                           << " did not show where it must; cells changed:" << Describe(seen);
+    }
+
+    // Brings gpm's pointer onto a cell in steps that each fit a packet.
+    void PointAt(int col, int row) {
+        ScreenImage drawn = Settled();
+        if (!pointer_) {
+            ASSERT_NO_FATAL_FAILURE(Move(drawn, {}, 1, 0)) << "gpm's pointer nowhere to be seen";
+        }
+        std::vector<Cell> stood = {*pointer_};
+        while (*pointer_ != Cell{col, row}) {
+            int across = std::clamp(col - pointer_->first, -kStepAcross, kStepAcross);
+            int down = std::clamp(row - pointer_->second, -kStepDown, kStepDown);
+            ASSERT_NO_FATAL_FAILURE(Move(drawn, stood, across, down));
+            stood.push_back(*pointer_);
+        }
+    }
+
+    // Press and release: two packets, which the queue, empty once the last
+    // move showed, holds.
     void Click() {
         machine_->Monitor("mouse_button 1");
         machine_->Monitor("mouse_button 0");
     }
+
+    // Holds the button and moves right a cell at a time until `moved` holds.
+    // The kernel's /dev/input/mice adds a move to the press's packet while
+    // gpm has not read it yet, and gpm drops the move of a packet whose
+    // buttons changed. Nothing shows when gpm has read a press, so another
+    // cell goes only when the last showed nothing within a while; on a slow
+    // machine that moves the window a cell further, never less far.
+    bool DragRight(const std::function<bool(const ScreenImage&)>& moved) {
+        machine_->Monitor("mouse_button 1");
+        Settled();  // time for gpm to read the press, mostly
+        bool done = false;
+        for (int cell = 0; cell < 6 && !done; ++cell) {
+            machine_->Monitor("mouse_move " + std::to_string(kUnitsAcross) + " 0");
+            done = machine_->WaitFor(GetParam().rows, moved, 2s, &screen_);
+        }
+        machine_->Monitor("mouse_button 0");
+        pointer_.reset();  // a cell or more further: nobody counts
+        return done;
+    }
+
+    // Where gpm's pointer stands, once a move has shown it.
+    std::optional<Cell> pointer_;
 };
 
 TEST_P(RealConsoleMouse, ClicksDragsAndTheWheelReachTheProgramThroughGpm) {
@@ -385,13 +487,9 @@ TEST_P(RealConsoleMouse, ClicksDragsAndTheWheelReachTheProgramThroughGpm) {
     int behindTitle = titleCol + static_cast<int>(std::u32string_view(U"Vexlan Editor").size());
     ASSERT_NE(screen_.Back(behindTitle + 1, titleRow), kBlack);
     PointAt(titleCol + 2, titleRow);
-    machine_->Monitor("mouse_button 1");
-    for (int step = 0; step < 3; ++step) {
-        machine_->Monitor("mouse_move 8 0");
-        std::this_thread::sleep_for(150ms);
-    }
-    machine_->Monitor("mouse_button 0");
-    EXPECT_TRUE(WaitForBack(behindTitle + 1, titleRow, kBlack)) << "the window moved right";
+    EXPECT_TRUE(DragRight([&](const ScreenImage& screen) {
+        return screen.Back(behindTitle + 1, titleRow) == kBlack;
+    })) << "the window moved right";
     SaveScreen("mouse");
 
     machine_->Key("alt-f");
