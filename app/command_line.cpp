@@ -124,7 +124,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments,
 }
 
 std::optional<std::string> EnterDirectory(const std::string& directory) {
-    if (const platform::Error error = platform::EnterDirectory(platform::PathFromUtf8(directory)))
+    if (const platform::Error error = platform::EnterDirectory(platform::PathFromUtf8(directory));
+        error.Failed())
         return PrintableName(directory) + ": " + error.Reason();
     return std::nullopt;
 }

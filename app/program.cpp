@@ -67,7 +67,7 @@ int ListSaves(const std::vector<vexlan::ListedSlot>& slots, bool json) {
         text = vexlan::ListingText(
             slots, vexlan::ListsGlyphs() ? tk::GlyphTable::Utf8() : tk::GlyphTable::Ascii());
     }
-    if (const platform::Error error = platform::WriteStandardOutput(text)) {
+    if (const platform::Error error = platform::WriteStandardOutput(text); error.Failed()) {
         Say("standard output: " + error.Reason());
         return 1;
     }
@@ -83,10 +83,15 @@ std::vector<std::filesystem::path> NamedFiles(const vexlan::CommandLine& line) {
     if (!line.directory.empty()) {
         std::filesystem::path named = platform::PathFromUtf8(line.directory);
         const platform::Result<platform::FileStatus> status = platform::StatusOf(named);
-        if (status && status->kind != platform::FileKind::kDirectory)
+        if (status.Ok() && status->kind != platform::FileKind::kDirectory)
             files.push_back(std::move(named));
     }
     return files;
+}
+
+// 1 when what was asked for could not be written, 0 when it was.
+int ExitStatusOfWrite(const platform::Error& written) {
+    return written.Failed() ? 1 : 0;
 }
 
 }  // namespace
@@ -100,12 +105,10 @@ int vexlan::RunProgram(int argc, char** argv) {
     switch (line.command) {
         // What was asked for and could not be written is a failure.
         case vexlan::Command::kHelp:
-            return platform::WriteStandardOutput(vexlan::UsageText()) ? 1 : 0;
+            return ExitStatusOfWrite(platform::WriteStandardOutput(vexlan::UsageText()));
         case vexlan::Command::kVersion:
-            return platform::WriteStandardOutput(std::string("vexlan-editor ") + vexlan::kVersion +
-                                                 "\n")
-                       ? 1
-                       : 0;
+            return ExitStatusOfWrite(platform::WriteStandardOutput(std::string("vexlan-editor ") +
+                                                                   vexlan::kVersion + "\n"));
         case vexlan::Command::kBadUsage:
             (void)platform::WriteStandardError("vexlan-editor: " + line.usageError + "\n" +
                                                vexlan::UsageText());

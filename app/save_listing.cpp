@@ -224,7 +224,7 @@ std::vector<ListedSlot> ListSlots(const std::filesystem::path& dir) {
             continue;
         }
         // SAVE1.GAM beside save1.gam: the player learns which one is read.
-        if (names) {
+        if (names.Ok()) {
             for (const std::string& name : *names)
                 if (platform::SameNameIgnoringCase(name, SlotFileName(slot)))
                     listed.spellings.push_back(name);

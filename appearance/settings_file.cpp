@@ -67,14 +67,14 @@ std::vector<int> ReadSettingsValues(const std::filesystem::path& file) {
     // the start-up, nor a device act on being opened.
     const platform::Result<platform::File> opened =
         platform::OpenRegularFile(file, platform::Access::kRead);
-    if (!opened) return {};
+    if (opened.Failed()) return {};
 
     std::string text(kSettingsReadLimit + 1, '\0');
     std::size_t size = 0;
     while (size < text.size()) {
         const platform::Transfer got =
             opened->ReadAt(static_cast<std::int64_t>(size), text.data() + size, text.size() - size);
-        if (got.error) return {};
+        if (got.error.Failed()) return {};
         if (got.bytes == 0) break;
         size += got.bytes;
     }
@@ -90,8 +90,9 @@ std::vector<int> ReadSettingsValues(const std::filesystem::path& file) {
 bool ReplaceSettingsFile(const std::filesystem::path& file, std::string_view bytes) {
     const platform::Result<platform::FileStatus> existing =
         platform::StatusOf(file, platform::Links::kNoFollow);
-    if (!existing && existing.GetError().Kind() != platform::ErrorKind::kNotFound) return false;
-    if (existing) {
+    if (existing.Failed() && existing.GetError().Kind() != platform::ErrorKind::kNotFound)
+        return false;
+    if (existing.Ok()) {
         // A link is never written through: its target could be anything the
         // user may write (a game directory from someone else could point it
         // at a shell profile). Anything else that is no regular file is not
@@ -99,15 +100,15 @@ bool ReplaceSettingsFile(const std::filesystem::path& file, std::string_view byt
         if (existing->kind != platform::FileKind::kRegular) return false;
         // A read-only file stays as it is, as the user set it; a file without
         // write bits counts as read-only even for the superuser.
-        if (!existing->writeBits || platform::CheckMayWrite(file)) return false;
+        if (!existing->writeBits || platform::CheckMayWrite(file).Failed()) return false;
     }
     const platform::Replaced replaced =
-        platform::ReplaceByRename(file, bytes, existing ? &*existing : nullptr);
+        platform::ReplaceByRename(file, bytes, existing.Ok() ? &*existing : nullptr);
     if (replaced.outcome == platform::ReplaceOutcome::kReplaced) return true;
     // A directory we may not add to, or a new file that cannot have the old
     // one's owner and mode, still lets the old file be rewritten in place.
-    return existing && replaced.outcome == platform::ReplaceOutcome::kNoEqualNewFile &&
-           !platform::WriteInPlace(file, *existing, bytes);
+    return existing.Ok() && replaced.outcome == platform::ReplaceOutcome::kNoEqualNewFile &&
+           platform::WriteInPlace(file, *existing, bytes).Ok();
 }
 
 }  // namespace vexlan

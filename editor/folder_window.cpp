@@ -44,7 +44,7 @@ void ListFolder(FolderWindowState& state, tk::Form& form, const std::filesystem:
     std::optional<BusyPointer> busy(std::in_place, form);
     const std::filesystem::path folder = platform::AbsolutePath(dir);
     const platform::Result<std::vector<std::string>> names = platform::ListSubdirectories(folder);
-    if (!names) {
+    if (names.Failed()) {
         busy.reset();
         form.Application().MsgBox("Cannot list " + platform::Utf8FromPath(folder) + ": " +
                                       names.GetError().Reason() + ".",

@@ -139,7 +139,8 @@ bool OfferAnotherFolder(MainWindowState& state, tk::Form& form) {
         state.folder.current = platform::AbsolutePath(state.directory);
         app.Show(kFolderWindowName, tk::ShowMode::kModal);
         if (!state.folder.chosen) continue;  // Esc: the notice again
-        if (const platform::Error error = platform::EnterDirectory(*state.folder.chosen)) {
+        if (const platform::Error error = platform::EnterDirectory(*state.folder.chosen);
+            error.Failed()) {
             app.MsgBox("Cannot work in " + platform::Utf8FromPath(*state.folder.chosen) + ": " +
                            error.Reason() + ".",
                        tk::kMsgOkOnly, kMainWindowTitle);

@@ -60,10 +60,10 @@ bool LeftByTheEditor(const WriteResult& result) {
 std::string UndoRefusal(const SavedGame& game, const FileHistory& history) {
     const platform::Result<FileState> now = game.State();
     const std::optional<FileState>& left = history.kept.left;
-    if (now && left == *now) return "";
+    if (now.Ok() && left == *now) return "";
     const std::string& file = game.FileName();
     std::string text;
-    if (!now) {
+    if (now.Failed()) {
         text = file + " cannot be read whole (" + now.GetError().Reason() +
                "), so whether it still holds what the last write left cannot be told.";
     } else if (!left || left->identity != now->identity) {

@@ -83,7 +83,7 @@ void RestoreWindowLoaded(MainWindowState& state, tk::Form& form) {
     state.listedCopies = CopiesOfSlot(state.openSlot, state.directory);
     state.stateWhenListed.reset();
     const platform::Result<FileState> now = state.game->State();
-    if (now) {
+    if (now.Ok()) {
         state.stateWhenListed = *now;
     } else {
         // Nothing can be restored over a file that cannot be read whole.

@@ -39,10 +39,10 @@ std::filesystem::path AbsolutePath(const std::filesystem::path& path) {
 
 Result<std::vector<std::string>> ListSubdirectories(const std::filesystem::path& dir) {
     Result<std::vector<std::string>> names = ListNames(dir);
-    if (!names) return names;
+    if (names.Failed()) return names;
     std::erase_if(*names, [&dir](const std::string& name) {
         const Result<FileStatus> status = StatusOf(dir / PathFromUtf8(name));
-        return !status || status->kind != FileKind::kDirectory;
+        return status.Failed() || status->kind != FileKind::kDirectory;
     });
     return names;
 }
@@ -50,7 +50,7 @@ Result<std::vector<std::string>> ListSubdirectories(const std::filesystem::path&
 Result<std::vector<std::string>> NamesIgnoringCase(const std::filesystem::path& dir,
                                                    std::string_view name) {
     Result<std::vector<std::string>> names = ListNames(dir);
-    if (!names) return names;
+    if (names.Failed()) return names;
     std::erase_if(*names,
                   [name](const std::string& found) { return !SameNameIgnoringCase(found, name); });
     return names;
@@ -59,9 +59,9 @@ Result<std::vector<std::string>> NamesIgnoringCase(const std::filesystem::path& 
 std::filesystem::path FindIgnoringCase(const std::filesystem::path& dir, std::string_view name) {
     std::filesystem::path exact = dir / PathFromUtf8(name);
     // The exact name wins, whatever kind of entry it is.
-    if (StatusOf(exact, Links::kNoFollow)) return exact;
+    if (StatusOf(exact, Links::kNoFollow).Ok()) return exact;
     Result<std::vector<std::string>> names = NamesIgnoringCase(dir, name);
-    if (!names || names->empty()) return {};
+    if (names.Failed() || names->empty()) return {};
     return dir / PathFromUtf8(names->front());
 }
 

@@ -3,6 +3,9 @@
 // Why an operating-system service failed, as one small value: the kind of
 // failure, for the callers that act on it, and the system's own reason text,
 // for the messages that name it. Every service of platform/ reports this way.
+//
+// Neither Error nor Result converts to bool: a call site asks Failed() or Ok()
+// by name, so the branch it takes reads the way it behaves.
 
 #include <string>
 #include <utility>
@@ -35,7 +38,8 @@ class Error {
     // A failure the program found itself, with the system's number for it where it has one.
     static Error Of(ErrorKind kind);
 
-    explicit operator bool() const { return kind_ != ErrorKind::kNone; }
+    bool Failed() const { return kind_ != ErrorKind::kNone; }
+    bool Ok() const { return !Failed(); }
     ErrorKind Kind() const { return kind_; }
     // The system's number; 0 for a failure it has no number for.
     int SystemCode() const { return code_; }
@@ -59,7 +63,8 @@ class Result {
     Result(T value) : state_(std::move(value)) {}
     Result(Error error) : state_(error) {}
 
-    explicit operator bool() const { return std::holds_alternative<T>(state_); }
+    bool Ok() const { return std::holds_alternative<T>(state_); }
+    bool Failed() const { return !Ok(); }
     T& operator*() { return std::get<T>(state_); }
     const T& operator*() const { return std::get<T>(state_); }
     T* operator->() { return &std::get<T>(state_); }

@@ -26,7 +26,7 @@ void ScreenBackend::Present(const ScreenBuffer& frame) {
 
 platform::Error ScreenBackend::RunInteractive(const std::string& program) {
     platform::Result<std::string> file = platform::FindProgram(program);
-    if (!file) return file.GetError();  // said on the screen still shown
+    if (file.Failed()) return file.GetError();  // said on the screen still shown
     if (!givenBack_) givenBack_ = GiveBack();
     SayOnGivenScreen(kReturnLine);
     platform::Error error = platform::RunAndWait(*file);

@@ -18,7 +18,7 @@ void App::Shell() {
     platform::Error error = backend_.RunInteractive(program);
     // Whatever the interpreter left on the terminal is painted over.
     Invalidate();
-    if (error) {
+    if (error.Failed()) {
         MsgBox("Cannot run the command interpreter " + program + ":\n" + error.Reason(), kMsgOkOnly,
                title);
     }

@@ -84,10 +84,10 @@ std::vector<fs::path> ExistingSlotFiles(const fs::path& dir, std::error_code& er
 platform::Error WriteNewFile(const fs::path& path, const std::vector<unsigned char>& content) {
     platform::Result<platform::File> file =
         platform::CreateNewFile(path, platform::NewFileAccess::kOwnerWrites);
-    if (!file) return file.GetError();
+    if (file.Failed()) return file.GetError();
     platform::Error error = file->WriteAt(0, content.data(), content.size()).error;
-    if (!error) error = file->Flush();
-    if (const platform::Error closed = file->Close(); !error) error = closed;
+    if (error.Ok()) error = file->Flush();
+    if (const platform::Error closed = file->Close(); error.Ok()) error = closed;
     return error;
 }
 
@@ -116,7 +116,7 @@ int WriteSampleSet(const fs::path& dir, bool force) {
     for (const SampleSlot& sample : vexlan::samples::BuildSampleSet()) {
         if (!sample.present) continue;
         const fs::path path = dir / vexlan::SlotFileName(sample.slot);
-        if (const platform::Error error = WriteNewFile(path, sample.content)) {
+        if (const platform::Error error = WriteNewFile(path, sample.content); error.Failed()) {
             return Fail(path, error.Reason());
         }
         std::cout << "wrote " << path.string() << " (" << sample.content.size() << " bytes)\n";

@@ -4,7 +4,9 @@
 # floor program built here that only sets raw mode and writes the editor's
 # own first frame, of the editor (slot 3 opened, a Down in the colony list,
 # the Control Panel open), and of hexedit on a saved game when it is
-# installed, as ratios so a busy machine does not mislead. Then the bytes of
+# installed, as ratios so a busy machine does not mislead, and the start once
+# more through tools/pty-first-frame.py, which shares no code with the
+# harness, so the two can be set side by side. Then the bytes of
 # the Down in the colony list, opening the Control Panel, a one-column drag
 # and a wallpaper change in 16, 256 and true colour, without and with REP;
 # the terminal benchmark (first full frame, one Down key in a list: compose
@@ -84,6 +86,14 @@ for rows in 25 50; do
   "$build/bench/bench_start_and_memory" "$rows" "$runs" "$work/games" \
     "same frame" - - "$work/floor$rows/floor" "${others[@]}"
 done
+# The same start-up measured by a harness that shares none of that code.
+if command -v python3 >/dev/null; then
+  for rows in 25 50; do
+    python3 tools/pty-first-frame.py "$rows" "$runs" "$work/games" "$work/floor$rows/floor" "$editor"
+  done
+else
+  echo "(python3 is not installed; with it, an outside harness measures the start too)"
+fi
 echo
 
 "$build/bench/bench_screen_bytes" "$work/games"

@@ -100,7 +100,7 @@ class Leftovers {
 std::string NoRoom(const platform::Folder& folder, std::int64_t needed, const std::string& file) {
     const platform::Result<std::int64_t> free = folder.FreeBytes();
     // Unknown room is tried: a full disk then fails the write, and that is reported.
-    if (!free || *free - kFreeSpaceKept >= needed) return "";
+    if (free.Failed() || *free - kFreeSpaceKept >= needed) return "";
     return "the disk has too little free space for a copy of " + file + " (" +
            std::to_string(needed) + " bytes needed, " + std::to_string(*free) + " free)";
 }
@@ -114,21 +114,21 @@ std::string WriteCopy(const SavedGame& game, platform::Folder& folder, Leftovers
     std::string temporary;
     platform::Result<platform::File> file =
         folder.CreateTemporary(name, save.ownership.mode, temporary);
-    if (!file) return shownName + " cannot be created: " + file.GetError().Reason();
+    if (file.Failed()) return shownName + " cannot be created: " + file.GetError().Reason();
     leftovers.Temporary(temporary);
     platform::Error failure = game.CopyTo(*file);
-    if (!failure) failure = file_access::Flush(*file, file_access::Flushed::kCopy);
+    if (failure.Ok()) failure = file_access::Flush(*file, file_access::Flushed::kCopy);
     // The close result counts: on some file systems a failed write shows only here.
     const platform::Error closing = file->Close();
-    if (!failure) failure = closing;
-    if (failure) return "copying into " + shownName + " failed: " + failure.Reason();
+    if (failure.Ok()) failure = closing;
+    if (failure.Failed()) return "copying into " + shownName + " failed: " + failure.Reason();
     // Another editor may have taken the name since the folder was read: the next one.
     platform::Error naming = folder.NameNew(temporary, name);
     while (naming.Kind() == platform::ErrorKind::kExists && next < kLastBackupNumber) {
         name = BackupName(slot, ++next);
         naming = folder.NameNew(temporary, name);
     }
-    if (naming) return kFolder + "/" + name + " cannot be created: " + naming.Reason();
+    if (naming.Failed()) return kFolder + "/" + name + " cannot be created: " + naming.Reason();
     leftovers.Named();
     folder.Flush();
     return "";
@@ -137,7 +137,7 @@ std::string WriteCopy(const SavedGame& game, platform::Folder& folder, Leftovers
 // Keeps the newest copies of the slot; a copy that will not go stays.
 void RemoveOldCopies(platform::Folder& folder, int slot) {
     const platform::Result<std::vector<platform::FolderEntry>> entries = folder.List();
-    if (!entries) return;
+    if (entries.Failed()) return;
     const std::vector<int> numbers = CopyNumbers(*entries, slot);
     for (std::size_t i = 0; i + kBackupsKept < numbers.size(); ++i) {
         for (const platform::FolderEntry& entry : *entries) {
@@ -162,13 +162,13 @@ std::vector<int> BackupNumbers(const std::filesystem::path& folder, int slot) {
         platform::OpenFolder(parent, folder.filename().string(), false);
     if (!opened.folder.IsOpen()) return {};
     const platform::Result<std::vector<platform::FolderEntry>> entries = opened.folder.List();
-    return entries ? CopyNumbers(*entries, slot) : std::vector<int>();
+    return entries.Ok() ? CopyNumbers(*entries, slot) : std::vector<int>();
 }
 
 BackupResult BackUp(const SavedGame& game, int slot, const std::filesystem::path& dir) {
     BackupResult result;
     const platform::Result<platform::FileStatus> save = game.Status();
-    if (!save) {
+    if (save.Failed()) {
         result.failure = game.FileName() + " cannot be measured: " + save.GetError().Reason();
         return result;
     }
@@ -180,7 +180,7 @@ BackupResult BackUp(const SavedGame& game, int slot, const std::filesystem::path
     platform::Folder& folder = opened.folder;
     Leftovers leftovers(folder, opened.made);
     const platform::Result<std::vector<platform::FolderEntry>> entries = folder.List();
-    if (!entries) {
+    if (entries.Failed()) {
         result.failure = kFolder + " cannot be read: " + entries.GetError().Reason();
         return result;
     }
@@ -193,7 +193,8 @@ BackupResult BackUp(const SavedGame& game, int slot, const std::filesystem::path
         return result;
     }
     // Past the limit a write would end the program; the copy is refused first.
-    if (const platform::Error tooLarge = platform::CheckSizeLimit(0, save->size)) {
+    if (const platform::Error tooLarge = platform::CheckSizeLimit(0, save->size);
+        tooLarge.Failed()) {
         result.failure = kFolder + "/" + BackupName(slot, next) + ": " + tooLarge.Reason();
         return result;
     }
@@ -213,15 +214,15 @@ KeepResult KeepCurrentState(const SavedGame& game, int slot, const std::filesyst
     KeepResult result;
     const platform::Result<FileState> now = game.State();
     const bool inACopy =
-        now && std::find(kept.copied.begin(), kept.copied.end(), *now) != kept.copied.end();
-    const bool leftByEditor = now && kept.left == *now;
+        now.Ok() && std::find(kept.copied.begin(), kept.copied.end(), *now) != kept.copied.end();
+    const bool leftByEditor = now.Ok() && kept.left == *now;
     // Even a state some copy holds is another than the one the writes left.
     if (!leftByEditor) {
         result.otherState = kept.left.has_value() || !kept.copied.empty();
         kept.left.reset();
     }
     if (inACopy || (purpose == KeepFor::kWords && leftByEditor) || !makeCopies) return result;
-    if (!now) {
+    if (now.Failed()) {
         result.failure = game.FileName() + " cannot be read whole: " + now.GetError().Reason();
         return result;
     }
@@ -238,7 +239,7 @@ KeepResult KeepCurrentState(const SavedGame& game, int slot, const std::filesyst
 
 void NoteWritten(const SavedGame& game, KeptFile& kept) {
     const platform::Result<FileState> now = game.State();
-    if (now)
+    if (now.Ok())
         kept.left = *now;
     else
         kept.left.reset();

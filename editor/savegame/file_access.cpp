@@ -35,7 +35,7 @@ platform::Error ReadAt(const platform::File& file, std::int64_t offset, unsigned
     while (done < count) {
         const platform::Transfer got =
             g_readCall(file, offset + done, bytes + done, static_cast<std::size_t>(count - done));
-        if (got.error) {
+        if (got.error.Failed()) {
             // Half a word from before the failure is no value either.
             std::memset(bytes, 0, static_cast<std::size_t>(count));
             return got.error;

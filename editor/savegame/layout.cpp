@@ -89,10 +89,10 @@ Detected DetectLayout(const platform::File& file) {
     Detected detected;
     const platform::Result<platform::FileStatus> status = file.Status();
     // A file whose size cannot be learnt is no file of the release.
-    if (!status || status->size != kRelease13FileSize) return detected;
+    if (status.Failed() || status->size != kRelease13FileSize) return detected;
     unsigned char words[8];
     detected.readFailure = file_access::ReadAt(file, kRelease13HeaderOffset, words, sizeof words);
-    if (detected.readFailure) return detected;
+    if (detected.readFailure.Failed()) return detected;
     detected.header = {DecodeWord(words), DecodeWord(words + 2), DecodeWord(words + 4),
                        DecodeWord(words + 6)};
     if (!HeaderAdmitsRelease13(status->size, detected.header)) return detected;
@@ -104,7 +104,7 @@ Detected DetectLayout(const platform::File& file) {
     detected.readFailure = file_access::ReadAt(file, kLeaderTableOffset,
                                                reinterpret_cast<unsigned char*>(tables.data()),
                                                static_cast<std::int64_t>(tables.size()));
-    if (detected.readFailure) return detected;
+    if (detected.readFailure.Failed()) return detected;
     const std::string_view both = tables;
     detected.layout = LayoutOf(
         status->size, detected.header, both.substr(0, static_cast<std::size_t>(kTableSize)),

@@ -32,7 +32,7 @@ std::vector<SlotCopy> CopiesOfSlot(int slot, const std::filesystem::path& dir) {
         SlotCopy copy{BackupName(slot, number), folder / BackupName(slot, number), std::nullopt};
         const platform::Result<platform::FileStatus> status =
             platform::StatusOf(copy.path, platform::Links::kNoFollow);
-        if (!status || status->kind != platform::FileKind::kRegular) continue;
+        if (status.Failed() || status->kind != platform::FileKind::kRegular) continue;
         copy.modified = status->modified;
         copies.push_back(std::move(copy));
     }
@@ -56,7 +56,7 @@ CopyBytes ReadCopy(const SlotCopy& copy) {
         read.failure = shownName + ": " + opened.error.reason;
         return read;
     }
-    if (const platform::Error failure = opened.game->ReadWhole(read.bytes))
+    if (const platform::Error failure = opened.game->ReadWhole(read.bytes); failure.Failed())
         read.failure = shownName + ": " + failure.Reason();
     return read;
 }
@@ -100,7 +100,7 @@ WriteResult SavedGame::ReplaceContents(std::string_view bytes, const FileState& 
         return result;
     }
     const auto length = static_cast<std::int64_t>(bytes.size());
-    if (const platform::Error tooLarge = platform::CheckSizeLimit(0, length)) {
+    if (const platform::Error tooLarge = platform::CheckSizeLimit(0, length); tooLarge.Failed()) {
         result.error.reason = tooLarge.Reason();
         return result;
     }
@@ -119,10 +119,10 @@ WriteResult SavedGame::ReplaceContents(std::string_view bytes, const FileState& 
         ~Unlock() {
             if (held) file.Unlock(0, count);
         }
-    } unlock{file_, locked, !lock};
+    } unlock{file_, locked, lock.Ok()};
 
     const platform::Result<FileState> now = State();
-    if (!now) {
+    if (now.Failed()) {
         result.error.reason = "reading the file again failed (" + now.GetError().Reason() + ")";
         return result;
     }
@@ -139,11 +139,11 @@ WriteResult SavedGame::ReplaceContents(std::string_view bytes, const FileState& 
     }
     const platform::Transfer written = file_access::WriteAt(file_, 0, bytes.data(), bytes.size());
     platform::Error failure = written.error;
-    if (!failure && length < now->size) failure = file_.Truncate(length);
-    if (!failure) failure = file_.FlushData();
-    if (failure) {
-        result.outcome = written.bytes > 0 || !written.error ? WriteOutcome::kPartlyWritten
-                                                             : WriteOutcome::kNothingWritten;
+    if (failure.Ok() && length < now->size) failure = file_.Truncate(length);
+    if (failure.Ok()) failure = file_.FlushData();
+    if (failure.Failed()) {
+        result.outcome = written.bytes > 0 || written.error.Ok() ? WriteOutcome::kPartlyWritten
+                                                                 : WriteOutcome::kNothingWritten;
         result.error.reason = failure.Reason();
         return result;
     }

@@ -49,7 +49,7 @@ SavedGame::SavedGame(platform::File file, std::filesystem::path path, const Tabl
       fileName_(path_.filename().string()),
       shape_(shape) {
     const platform::Result<platform::FileStatus> status = file_.Status();
-    if (status) knownSize_ = status->size;
+    if (status.Ok()) knownSize_ = status->size;
 }
 
 SavedGame::~SavedGame() = default;
@@ -57,7 +57,7 @@ SavedGame::~SavedGame() = default;
 bool SavedGame::Read(std::int64_t offset, unsigned char* bytes, std::int64_t count,
                      ReadError* error) const {
     const platform::Error failure = file_access::ReadAt(file_, offset, bytes, count);
-    if (!failure) return true;
+    if (failure.Ok()) return true;
     if (error != nullptr && !*error) *error = Failure(failure.Reason());
     return false;
 }
@@ -138,7 +138,7 @@ ColonyValues SavedGame::ReadColonyValues(std::int64_t recordOffset, ReadError* e
 
 std::optional<std::int64_t> SavedGame::FileSize() const {
     const platform::Result<platform::FileStatus> status = file_.Status();
-    if (!status) return std::nullopt;
+    if (status.Failed()) return std::nullopt;
     return status->size;
 }
 
@@ -161,7 +161,7 @@ std::optional<FileError> SavedGame::WriteRefusal(std::int64_t recordOffset,
 
 std::optional<FileError> SavedGame::NotWritableHere(platform::FileStatus& status) const {
     const platform::Result<platform::FileStatus> opened = file_.Status();
-    if (!opened) return Failure(opened.GetError());
+    if (opened.Failed()) return Failure(opened.GetError());
     // No write bit means read-only for everyone, even if the bits went after opening.
     if (!file_.Writable() || !opened->writeBits)
         return Failure(kReadOnlyReason, platform::ErrorKind::kReadOnly);
@@ -169,7 +169,7 @@ std::optional<FileError> SavedGame::NotWritableHere(platform::FileStatus& status
     // old file may live on under another name (a backup's hard link), and
     // words written there would be lost without a trace.
     const platform::Result<platform::FileStatus> named = platform::StatusOf(path_);
-    if (!named) {
+    if (named.Failed()) {
         if (named.GetError().Kind() == platform::ErrorKind::kNotFound) return Failure(kGoneReason);
         return Failure(named.GetError());
     }
@@ -181,17 +181,17 @@ std::optional<FileError> SavedGame::NotWritableHere(platform::FileStatus& status
 std::optional<std::string> SavedGame::MovedDuringWrite(std::int64_t spanOffset,
                                                        std::int64_t sizeBefore) {
     const platform::Result<platform::FileStatus> now = file_.Status();
-    if (!now)
+    if (now.Failed())
         return "was written, but cannot be looked at again (" + now.GetError().Reason() + ").";
     const std::string where =
         now->links > 0 ? "which lives on under another name" : "which no longer exists";
     const platform::Result<platform::FileStatus> named = platform::StatusOf(path_);
-    if (!named && named.GetError().Kind() != platform::ErrorKind::kNotFound) {
+    if (named.Failed() && named.GetError().Kind() != platform::ErrorKind::kNotFound) {
         return "was written, but whether its name still leads to the file written cannot be "
                "told (" +
                named.GetError().Reason() + ").";
     }
-    if (!named) {
+    if (named.Failed()) {
         return "was removed or renamed by another program while the colony was written. The "
                "colony went into that file, " +
                where + ".";
@@ -206,7 +206,7 @@ std::optional<std::string> SavedGame::MovedDuringWrite(std::int64_t spanOffset,
     // they come out again, so no padding of zeros and words is left.
     const std::int64_t spanEnd = spanOffset + kWrittenSpanSize;
     if (now->size == spanEnd && sizeBefore > spanEnd) {
-        if (!file_.Truncate(spanOffset) && !file_.FlushData()) {
+        if (file_.Truncate(spanOffset).Ok() && file_.FlushData().Ok()) {
             return "was shortened by another program while the colony was written. The "
                    "colony's words, which landed past its new end, were taken out again.";
         }
@@ -221,12 +221,12 @@ std::optional<FileError> SavedGame::ReopenForWriting() {
     if (file_.Writable()) return std::nullopt;
     platform::Result<platform::File> writing =
         platform::OpenRegularFile(path_, platform::Access::kReadWrite);
-    if (!writing) return Failure(writing.GetError());
+    if (writing.Failed()) return Failure(writing.GetError());
     // Only the very file that was read is written.
     const platform::Result<platform::FileStatus> reading = file_.Status();
     const platform::Result<platform::FileStatus> reopened = writing->Status();
-    if (!reading) return Failure(reading.GetError());
-    if (!reopened) return Failure(reopened.GetError());
+    if (reading.Failed()) return Failure(reading.GetError());
+    if (reopened.Failed()) return Failure(reopened.GetError());
     if (reading->identity != reopened->identity) return Failure(kGoneReason);
     file_ = std::move(*writing);
     return std::nullopt;
@@ -254,7 +254,8 @@ WriteResult SavedGame::WriteWords(ShownColony& shown, const WrittenSpan& words,
     }
     const std::int64_t spanOffset = shown.recordOffset + kWrittenSpanStart;
     // A record the file-size limit would cut short is not begun.
-    if (const platform::Error tooLarge = platform::CheckSizeLimit(spanOffset, kWrittenSpanSize)) {
+    if (const platform::Error tooLarge = platform::CheckSizeLimit(spanOffset, kWrittenSpanSize);
+        tooLarge.Failed()) {
         result.error.reason = tooLarge.Reason();
         return result;
     }
@@ -274,11 +275,12 @@ WriteResult SavedGame::WriteWords(ShownColony& shown, const WrittenSpan& words,
         ~Unlock() {
             if (held) file.Unlock(offset, kWrittenSpanSize);
         }
-    } unlock{file_, spanOffset, !locked};
+    } unlock{file_, spanOffset, locked.Ok()};
 
     WrittenSpan now{};
     if (const platform::Error failure =
-            file_access::ReadAt(file_, spanOffset, now.data(), kWrittenSpanSize)) {
+            file_access::ReadAt(file_, spanOffset, now.data(), kWrittenSpanSize);
+        failure.Failed()) {
         result.error.reason = "reading the colony again failed (" + failure.Reason() + ")";
         return result;
     }
@@ -309,13 +311,14 @@ WriteResult SavedGame::WriteWords(ShownColony& shown, const WrittenSpan& words,
     // span and the rest as just read, so writing again can complete it.
     std::copy_n(span.begin(), written.bytes, now.begin());
     shown.span = now;
-    if (written.error) {
+    if (written.error.Failed()) {
         result.outcome =
             written.bytes > 0 ? WriteOutcome::kPartlyWritten : WriteOutcome::kNothingWritten;
         result.error = Failure(written.error);
         return result;
     }
-    if (const platform::Error failure = file_access::Flush(file_, file_access::Flushed::kSave)) {
+    if (const platform::Error failure = file_access::Flush(file_, file_access::Flushed::kSave);
+        failure.Failed()) {
         result.outcome = WriteOutcome::kPartlyWritten;
         result.error = Failure(failure);
         return result;
@@ -348,13 +351,13 @@ OpenResult OpenSavedGame(const std::filesystem::path& path, OpenFor purpose) {
     platform::Result<platform::File> file = platform::OpenRegularFile(
         path, purpose == OpenFor::kEditing ? platform::Access::kReadWriteElseRead
                                            : platform::Access::kRead);
-    if (!file) {
+    if (file.Failed()) {
         result.error = FileError{fileName, file.GetError().Reason()};
         return result;
     }
     const layout::Detected detected = layout::DetectLayout(*file);
     // Without the header the layout is a guess, and a wrong guess lists wrong names.
-    if (detected.readFailure) {
+    if (detected.readFailure.Failed()) {
         result.error = FileError{fileName, detected.readFailure.Reason()};
         return result;
     }

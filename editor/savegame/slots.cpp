@@ -22,12 +22,12 @@ bool FileHoldsGame(const std::filesystem::path& path) {
     if (path.empty()) return false;
     const platform::Result<platform::File> file =
         platform::OpenRegularFile(path, platform::Access::kRead);
-    if (!file) return false;
+    if (file.Failed()) return false;
     unsigned char marker[2];
     const platform::Error failure = file_access::ReadAt(*file, 0, marker, 2);
     // A marker that cannot be read is no proof of an empty slot: choosing
     // the slot then reports the failure instead of the slot staying grey.
-    return failure || marker[0] != 0 || marker[1] != 0;
+    return failure.Failed() || marker[0] != 0 || marker[1] != 0;
 }
 
 bool SlotHoldsGame(int slot, const std::filesystem::path& dir) {
@@ -40,8 +40,8 @@ std::array<bool, kLastSlot + 1> SlotsHoldingGames(const std::filesystem::path& d
     for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) {
         // A directory that cannot be listed may still let its files be opened.
         const std::filesystem::path path =
-            listed ? platform::FindIgnoringCase(dir, SlotFileName(slot), *listed)
-                   : SlotPath(slot, dir);
+            listed.Ok() ? platform::FindIgnoringCase(dir, SlotFileName(slot), *listed)
+                        : SlotPath(slot, dir);
         held[static_cast<std::size_t>(slot)] = FileHoldsGame(path);
     }
     return held;

@@ -28,15 +28,17 @@ platform::Error SavedGame::ReadDataChunks(std::int64_t size, const ChunkTaker& t
     std::int64_t offset = 0;
     while (offset < size) {
         const platform::Result<platform::Extent> data = file_.DataFrom(offset, size);
-        if (!data) return data.GetError();
+        if (data.Failed()) return data.GetError();
         if (data->start >= size) break;
         for (offset = data->start; offset < data->end; offset += kChunk) {
             const std::int64_t count = std::min(kChunk, data->end - offset);
             if (const platform::Error failure =
-                    file_access::ReadAt(file_, offset, chunk.data(), count))
+                    file_access::ReadAt(file_, offset, chunk.data(), count);
+                failure.Failed())
                 return failure;
             if (const platform::Error failure =
-                    take(offset, chunk.data(), static_cast<std::size_t>(count)))
+                    take(offset, chunk.data(), static_cast<std::size_t>(count));
+                failure.Failed())
                 return failure;
         }
         offset = std::max(offset, data->end);
@@ -46,20 +48,20 @@ platform::Error SavedGame::ReadDataChunks(std::int64_t size, const ChunkTaker& t
 
 platform::Error SavedGame::CopyTo(platform::File& target) const {
     const platform::Result<platform::FileStatus> status = file_.Status();
-    if (!status) return status.GetError();
+    if (status.Failed()) return status.GetError();
     const platform::Error failure = ReadDataChunks(
         status->size,
         [&target](std::int64_t offset, const unsigned char* bytes, std::size_t count) {
             return file_access::CopyWriteAt(target, offset, bytes, count).error;
         });
-    if (failure) return failure;
+    if (failure.Failed()) return failure;
     // The length, past a hole at the end too.
     return target.Truncate(status->size);
 }
 
 platform::Error SavedGame::ReadWhole(std::string& bytes) const {
     const platform::Result<platform::FileStatus> status = file_.Status();
-    if (!status) return status.GetError();
+    if (status.Failed()) return status.GetError();
     // A hole reads as the zeros it stands for.
     bytes.assign(static_cast<std::size_t>(status->size), '\0');
     return ReadDataChunks(
@@ -71,7 +73,7 @@ platform::Error SavedGame::ReadWhole(std::string& bytes) const {
 
 platform::Result<FileState> SavedGame::State() const {
     const platform::Result<platform::FileStatus> status = file_.Status();
-    if (!status) return status.GetError();
+    if (status.Failed()) return status.GetError();
     FileState state{status->identity, status->size, kFingerprintStart};
     const platform::Error failure = ReadDataChunks(
         status->size, [&state](std::int64_t offset, const unsigned char* bytes, std::size_t count) {
@@ -82,7 +84,7 @@ platform::Result<FileState> SavedGame::State() const {
             state.fingerprint = Mix(Mix(state.fingerprint, where, sizeof where), bytes, count);
             return platform::Error();
         });
-    if (failure) return failure;
+    if (failure.Failed()) return failure;
     return state;
 }
 

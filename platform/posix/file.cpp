@@ -132,7 +132,7 @@ Result<FileStatus> StatusOf(const std::filesystem::path& path, Links links) {
 
 Result<File> OpenRegularFile(const std::filesystem::path& path, Access access, Links links) {
     Result<FileStatus> named = StatusOf(path, links);
-    if (!named) return named.GetError();
+    if (named.Failed()) return named.GetError();
     if (named->kind != FileKind::kRegular) return NotRegular(named->kind);
     const int flags = kOpenFlags | (links == Links::kNoFollow ? O_NOFOLLOW : 0);
     int fd = -1;
@@ -149,7 +149,7 @@ Result<File> OpenRegularFile(const std::filesystem::path& path, Access access, L
     if (fd < 0) return LastError();
     File file(fd, writable);
     Result<FileStatus> opened = file.Status();
-    if (!opened) return opened.GetError();
+    if (opened.Failed()) return opened.GetError();
     if (opened->kind != FileKind::kRegular) return NotRegular(opened->kind);
     // Regular files never block; the flag was only for whatever else the name might have been.
     int fileFlags = ::fcntl(fd, F_GETFL);
@@ -259,7 +259,7 @@ Error File::Truncate(std::int64_t size) {
 
 Error File::TakeOwnerAndMode(const Ownership& from) {
     Result<FileStatus> now = Status();
-    if (!now) return now.GetError();
+    if (now.Failed()) return now.GetError();
     const int fd = Descriptor(handle_);
     if ((now->ownership.owner != from.owner || now->ownership.group != from.group) &&
         ::fchown(fd, from.owner, from.group) != 0)

@@ -109,7 +109,7 @@ Result<File> Folder::CreateTemporary(const std::string& stem, std::uint32_t mode
     Error error = Error::Of(ErrorKind::kExists);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::uint64_t random = 0;
-        if (Error failure = FillRandom(&random, sizeof random)) return failure;
+        if (Error failure = FillRandom(&random, sizeof random); failure.Failed()) return failure;
         char suffix[17];
         (void)std::snprintf(suffix, sizeof suffix, "%016llx",
                             static_cast<unsigned long long>(random));

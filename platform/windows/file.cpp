@@ -114,7 +114,7 @@ Result<FileStatus> StatusOf(const std::filesystem::path& path, Links links) {
 
 Result<File> OpenRegularFile(const std::filesystem::path& path, Access access, Links links) {
     Result<FileStatus> named = StatusOf(path, links);
-    if (!named) return named.GetError();
+    if (named.Failed()) return named.GetError();
     if (named->kind != FileKind::kRegular) return NotRegular(named->kind);
     HANDLE handle = INVALID_HANDLE_VALUE;
     bool writable = false;
@@ -132,7 +132,7 @@ Result<File> OpenRegularFile(const std::filesystem::path& path, Access access, L
     if (handle == INVALID_HANDLE_VALUE) return LastError();
     File file(reinterpret_cast<std::intptr_t>(handle), writable);
     Result<FileStatus> opened = file.Status();
-    if (!opened) return opened.GetError();
+    if (opened.Failed()) return opened.GetError();
     if (opened->kind != FileKind::kRegular) return NotRegular(opened->kind);
     return file;
 }

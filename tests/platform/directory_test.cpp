@@ -41,7 +41,7 @@ TEST(FindIgnoringCase, TheExactNameWinsElseTheFirstSpellingInByteOrder) {
 
 TEST(MakeDirectory, MakesOneNewDirectoryAndListNamesListsItsNames) {
     TempDir dir;
-    EXPECT_FALSE(MakeDirectory(dir / "VXLNBAK"));
+    EXPECT_TRUE(MakeDirectory(dir / "VXLNBAK").Ok());
     EXPECT_TRUE(fs::is_directory(dir / "VXLNBAK"));
     EXPECT_EQ(MakeDirectory(dir / "VXLNBAK").Kind(), ErrorKind::kExists);
     WriteFile(dir / "file", "a");
@@ -77,7 +77,7 @@ TEST(EnterDirectory, OnlyADirectoryIsEnteredAndARefusalSaysWhy) {
     EXPECT_EQ(EnterDirectory(dir / "file").Reason(), "Not a directory");
     EXPECT_EQ(EnterDirectory(dir / "missing").Reason(), "No such file or directory");
     EXPECT_EQ(fs::current_path(), before);
-    EXPECT_FALSE(EnterDirectory(dir.Path()));
+    EXPECT_TRUE(EnterDirectory(dir.Path()).Ok());
     EXPECT_EQ(fs::current_path(), fs::canonical(dir.Path()));
     fs::current_path(before);
 }

@@ -27,7 +27,7 @@ TEST(OpenRegularFile, ADirectoryOrAMissingNameIsRefusedWithItsKindAndReason) {
     TempDir dir;
     WriteFile(dir / "file", "abc");
     fs::create_directory(dir / "dir");
-    EXPECT_TRUE(OpenRegularFile(dir / "file", Access::kReadWrite));
+    EXPECT_TRUE(OpenRegularFile(dir / "file", Access::kReadWrite).Ok());
     const Error directory = OpenRegularFile(dir / "dir", Access::kRead).GetError();
     EXPECT_EQ(directory.Kind(), ErrorKind::kIsDirectory);
     const Error missing = OpenRegularFile(dir / "missing", Access::kRead).GetError();
@@ -46,17 +46,17 @@ TEST(OpenRegularFile, AFileWithoutWriteBitsIsOpenedForReadingOnlyWhenThatIsAllow
         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     fs::permissions(file, kWriteBits, fs::perm_options::remove);
     Result<FileStatus> status = StatusOf(file);
-    ASSERT_TRUE(status);
+    ASSERT_TRUE(status.Ok());
     EXPECT_FALSE(status->writeBits);
     Result<File> either = OpenRegularFile(file, Access::kReadWriteElseRead);
-    ASSERT_TRUE(either);
+    ASSERT_TRUE(either.Ok());
     EXPECT_FALSE(either->Writable()) << "read-only even for the superuser";
     Result<File> reading = OpenRegularFile(file, Access::kRead);
-    ASSERT_TRUE(reading);
+    ASSERT_TRUE(reading.Ok());
     EXPECT_FALSE(reading->Writable());
     fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
     Result<File> writing = OpenRegularFile(file, Access::kReadWriteElseRead);
-    ASSERT_TRUE(writing);
+    ASSERT_TRUE(writing.Ok());
     EXPECT_TRUE(writing->Writable());
 }
 
@@ -64,14 +64,14 @@ TEST(File, AReadNearTheEndIsShortAndOnePastItReadsNothing) {
     TempDir dir;
     WriteFile(dir / "file", "0123456789");
     Result<File> file = OpenRegularFile(dir / "file", Access::kReadWrite);
-    ASSERT_TRUE(file);
+    ASSERT_TRUE(file.Ok());
     char bytes[8] = {};
     Transfer got = file->ReadAt(6, bytes, sizeof bytes);
-    EXPECT_FALSE(got.error);
+    EXPECT_TRUE(got.error.Ok());
     EXPECT_EQ(std::string(bytes, got.bytes), "6789");
     // At the end nothing is read, and that is no error.
     Transfer atEnd = file->ReadAt(10, bytes, sizeof bytes);
-    EXPECT_FALSE(atEnd.error);
+    EXPECT_TRUE(atEnd.error.Ok());
     EXPECT_EQ(atEnd.bytes, 0u);
     EXPECT_EQ(file->ReadAt(4000, bytes, sizeof bytes).bytes, 0u);
     // Beyond 4 GiB the offset's high half counts: a read there finds the end
@@ -82,15 +82,15 @@ TEST(File, AReadNearTheEndIsShortAndOnePastItReadsNothing) {
 #endif
 
     Transfer put = file->WriteAt(12, "xy", 2);
-    EXPECT_FALSE(put.error);
+    EXPECT_TRUE(put.error.Ok());
     EXPECT_EQ(put.bytes, 2u);
     // The reads and writes at offsets keep to them, whatever a file pointer did.
     got = file->ReadAt(0, bytes, 4);
     EXPECT_EQ(std::string(bytes, got.bytes), "0123");
-    EXPECT_FALSE(file->FlushData());
+    EXPECT_TRUE(file->FlushData().Ok());
     EXPECT_EQ(ReadFile(dir / "file"), std::string("0123456789\0\0xy", 14));
-    EXPECT_FALSE(file->Flush());
-    EXPECT_FALSE(file->Truncate(13));
+    EXPECT_TRUE(file->Flush().Ok());
+    EXPECT_TRUE(file->Truncate(13).Ok());
     EXPECT_EQ(ReadFile(dir / "file"), std::string("0123456789\0\0x", 13));
 }
 
@@ -98,10 +98,10 @@ TEST(File, TheIdentityOfAnOpenFileIsItsNamesUntilAnotherFileTakesTheName) {
     TempDir dir;
     WriteFile(dir / "file", "old");
     Result<File> file = OpenRegularFile(dir / "file", Access::kRead);
-    ASSERT_TRUE(file);
+    ASSERT_TRUE(file.Ok());
     Result<FileStatus> opened = file->Status();
     Result<FileStatus> named = StatusOf(dir / "file");
-    ASSERT_TRUE(opened && named);
+    ASSERT_TRUE(opened.Ok() && named.Ok());
     EXPECT_EQ(opened->identity, named->identity);
     EXPECT_NE(named->identity.index, 0u);
     EXPECT_EQ(opened->size, 3);
@@ -112,7 +112,7 @@ TEST(File, TheIdentityOfAnOpenFileIsItsNamesUntilAnotherFileTakesTheName) {
     GTEST_SKIP() << "emscripten's fstat reads whatever file has the name now";
 #endif
     // The open file moves away (as an editor saving by rename does) and a new one takes its name.
-    ASSERT_FALSE(Rename(dir / "file", dir / "moved"));
+    ASSERT_TRUE(Rename(dir / "file", dir / "moved").Ok());
     WriteFile(dir / "file", "new");
     EXPECT_NE(file->Status()->identity, StatusOf(dir / "file")->identity);
     EXPECT_EQ(file->Status()->identity, StatusOf(dir / "moved")->identity);
@@ -124,17 +124,17 @@ TEST(File, TwoOpenFilesOfOneProgramQueueBehindEachOthersLock) {
     WriteFile(dir / "file", std::string(100, 'a'));
     Result<File> first = OpenRegularFile(dir / "file", Access::kReadWrite);
     Result<File> second = OpenRegularFile(dir / "file", Access::kReadWrite);
-    ASSERT_TRUE(first && second);
-    ASSERT_FALSE(first->LockForWriting(10, 20, milliseconds(0)));
+    ASSERT_TRUE(first.Ok() && second.Ok());
+    ASSERT_TRUE(first->LockForWriting(10, 20, milliseconds(0)).Ok());
     // The holder writes its range; a range beside it is free at once; an overlapping one is not.
-    EXPECT_FALSE(first->WriteAt(10, "bb", 2).error);
-    ASSERT_FALSE(second->LockForWriting(30, 5, milliseconds(0)));
+    EXPECT_TRUE(first->WriteAt(10, "bb", 2).error.Ok());
+    ASSERT_TRUE(second->LockForWriting(30, 5, milliseconds(0)).Ok());
     second->Unlock(30, 5);
     const Error waited = second->LockForWriting(29, 5, milliseconds(50));
     EXPECT_EQ(waited.Kind(), ErrorKind::kLocked);
     EXPECT_EQ(waited.Reason(), "another program keeps the file locked");
     first->Unlock(10, 20);
-    EXPECT_FALSE(second->LockForWriting(29, 5, milliseconds(0)));
+    EXPECT_TRUE(second->LockForWriting(29, 5, milliseconds(0)).Ok());
 }
 
 TEST(CreateFileBeside, EachNameIsNewAndUnguessable) {
@@ -142,8 +142,8 @@ TEST(CreateFileBeside, EachNameIsNewAndUnguessable) {
     const fs::path beside = dir / "VXLN2.INI";
     fs::path first;
     fs::path second;
-    ASSERT_TRUE(CreateFileBeside(beside, first));
-    ASSERT_TRUE(CreateFileBeside(beside, second));
+    ASSERT_TRUE(CreateFileBeside(beside, first).Ok());
+    ASSERT_TRUE(CreateFileBeside(beside, second).Ok());
     EXPECT_NE(first, second);
     for (const fs::path& name : {first, second}) {
         const std::string text = name.filename().string();

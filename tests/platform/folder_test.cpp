@@ -23,7 +23,7 @@ using vexlan::support::WriteFile;
 std::vector<std::string> EntryNames(const Folder& folder) {
     const Result<std::vector<FolderEntry>> entries = folder.List();
     std::vector<std::string> names;
-    if (!entries) return names;
+    if (entries.Failed()) return names;
     for (const FolderEntry& entry : *entries) names.push_back(entry.name);
     return names;
 }
@@ -51,25 +51,25 @@ TEST(Folder, ANewNameNeverReplacesAnythingAndOnlyRegularFilesAreRemoved) {
     Folder& folder = opened.folder;
     std::string temporary;
     Result<File> file = folder.CreateTemporary("COPY", 0644, temporary);
-    ASSERT_TRUE(file);
+    ASSERT_TRUE(file.Ok());
     EXPECT_EQ(temporary.rfind("COPY.tmp", 0), 0u) << temporary;
-    ASSERT_FALSE(file->WriteAt(0, "new", 3).error);
-    ASSERT_FALSE(file->Close());
+    ASSERT_TRUE(file->WriteAt(0, "new", 3).error.Ok());
+    ASSERT_TRUE(file->Close().Ok());
 
     WriteFile(dir / "BAK" / "TAKEN", "old");
     EXPECT_EQ(folder.NameNew(temporary, "TAKEN").Kind(), ErrorKind::kExists);
     EXPECT_EQ(ReadFile(dir / "BAK" / "TAKEN"), "old");
-    ASSERT_FALSE(folder.NameNew(temporary, "FREE"));
+    ASSERT_TRUE(folder.NameNew(temporary, "FREE").Ok());
     EXPECT_EQ(ReadFile(dir / "BAK" / "FREE"), "new");
     EXPECT_EQ(EntryNames(folder), (std::vector<std::string>{"FREE", "TAKEN"}));
 
     fs::create_directory(dir / "BAK" / "SUB");
     EXPECT_EQ(folder.RemoveFile("SUB").Kind(), ErrorKind::kNotRegular);
     EXPECT_TRUE(fs::is_directory(dir / "BAK" / "SUB"));
-    EXPECT_FALSE(folder.RemoveFile("FREE"));
+    EXPECT_TRUE(folder.RemoveFile("FREE").Ok());
     EXPECT_FALSE(fs::exists(dir / "BAK" / "FREE"));
     // Not empty: the folder stays.
-    EXPECT_TRUE(folder.RemoveIfEmpty());
+    EXPECT_TRUE(folder.RemoveIfEmpty().Failed());
     EXPECT_TRUE(fs::is_directory(dir / "BAK"));
 }
 
@@ -77,7 +77,7 @@ TEST(Folder, OnlyTheFolderItselfIsRemovedAndOnlyWhenEmpty) {
     TempDir dir;
     OpenedFolder opened = OpenFolder(dir.Path(), "BAK", true);
     ASSERT_TRUE(opened.folder.IsOpen());
-    EXPECT_FALSE(opened.folder.RemoveIfEmpty());
+    EXPECT_TRUE(opened.folder.RemoveIfEmpty().Ok());
     EXPECT_FALSE(fs::exists(dir / "BAK"));
 }
 

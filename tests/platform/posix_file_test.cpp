@@ -54,7 +54,7 @@ TEST(OpenRegularFile, OnlyARegularFileIsOpenedAndEveryRefusalSaysWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.links == Links::kNoFollow ? ", no links" : ""));
         Result<File> file = OpenRegularFile(dir / c.name, Access::kReadWrite, c.links);
-        EXPECT_EQ(static_cast<bool>(file), c.kind == ErrorKind::kNone);
+        EXPECT_EQ(file.Ok(), c.kind == ErrorKind::kNone);
         EXPECT_EQ(file.GetError().Kind(), c.kind);
         EXPECT_EQ(file.GetError().Reason(), c.reason);
     }
@@ -65,15 +65,15 @@ TEST(File, AFileRenamedOverTheNameOfAnOpenOneIsAnotherFile) {
     TempDir dir;
     WriteFile(dir / "file", "old");
     Result<File> file = OpenRegularFile(dir / "file", Access::kRead);
-    ASSERT_TRUE(file);
+    ASSERT_TRUE(file.Ok());
     Result<FileStatus> named = StatusOf(dir / "file");
-    ASSERT_TRUE(named);
+    ASSERT_TRUE(named.Ok());
     EXPECT_EQ(file->Status()->identity, named->identity);
 
     WriteFile(dir / "new", "new");
-    ASSERT_FALSE(Rename(dir / "new", dir / "file"));
+    ASSERT_TRUE(Rename(dir / "new", dir / "file").Ok());
     named = StatusOf(dir / "file");
-    ASSERT_TRUE(named);
+    ASSERT_TRUE(named.Ok());
     EXPECT_NE(file->Status()->identity, named->identity);
 }
 
@@ -83,11 +83,11 @@ TEST(File, ALockWaitedForIsTakenOnceTheOtherOpenFileLetsGo) {
     WriteFile(dir / "file", std::string(100, 'a'));
     Result<File> first = OpenRegularFile(dir / "file", Access::kReadWrite);
     Result<File> second = OpenRegularFile(dir / "file", Access::kReadWrite);
-    ASSERT_TRUE(first && second);
-    ASSERT_FALSE(first->LockForWriting(10, 20, milliseconds(0)));
+    ASSERT_TRUE(first.Ok() && second.Ok());
+    ASSERT_TRUE(first->LockForWriting(10, 20, milliseconds(0)).Ok());
     std::atomic<bool> locked{false};
     std::thread waiter([&] {
-        EXPECT_FALSE(second->LockForWriting(0, 11, milliseconds(10000)));
+        EXPECT_TRUE(second->LockForWriting(0, 11, milliseconds(10000)).Ok());
         locked = true;
         second->Unlock(0, 11);
     });
@@ -106,12 +106,12 @@ TEST(File, ALockOutlivesTheCloseOfAnotherOpenFileOfTheSameFile) {
     TempDir dir;
     WriteFile(dir / "file", std::string(100, 'a'));
     Result<File> holder = OpenRegularFile(dir / "file", Access::kReadWrite);
-    ASSERT_TRUE(holder);
-    ASSERT_FALSE(holder->LockForWriting(10, 20, milliseconds(0)));
+    ASSERT_TRUE(holder.Ok());
+    ASSERT_TRUE(holder->LockForWriting(10, 20, milliseconds(0)).Ok());
     {
         Result<File> other = OpenRegularFile(dir / "file", Access::kRead);
-        ASSERT_TRUE(other);
-        EXPECT_FALSE(other->Close());
+        ASSERT_TRUE(other.Ok());
+        EXPECT_TRUE(other->Close().Ok());
     }
     auto lockedInAChild = [&dir] {
         pid_t child = ::fork();
@@ -141,7 +141,7 @@ TEST(File, ALockOutlivesTheCloseOfAnotherOpenFileOfTheSameFile) {
 // write, and a write past it (the limit lowered from outside meanwhile) fails
 // with its reason instead of ending the program.
 TEST(FileSizeLimit, IsKnownBeforeAWriteAndAWritePastItFailsWithoutEndingTheProgram) {
-    EXPECT_FALSE(CheckSizeLimit(1 << 30, 1 << 20)) << "no limit here";
+    EXPECT_TRUE(CheckSizeLimit(1 << 30, 1 << 20).Ok()) << "no limit here";
     TempDir dir;
     WriteFile(dir / "file", "");
     pid_t child = ::fork();
@@ -153,7 +153,8 @@ TEST(FileSizeLimit, IsKnownBeforeAWriteAndAWritePastItFailsWithoutEndingTheProgr
         };
         Result<File> file = OpenRegularFile(dir / "file", Access::kReadWrite);
         const std::string bytes(20, 'x');
-        bool ok = file && ::setrlimit(RLIMIT_FSIZE, &limit) == 0 && !CheckSizeLimit(990, 10) &&
+        bool ok = file.Ok() && ::setrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+                  CheckSizeLimit(990, 10).Ok() &&
                   CheckSizeLimit(990, 11).Kind() == ErrorKind::kTooLarge &&
                   CheckSizeLimit(1000, 0).Kind() == ErrorKind::kNone &&
                   CheckSizeLimit(990, 11).Reason() == "File too large";

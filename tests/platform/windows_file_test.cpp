@@ -34,18 +34,18 @@ TEST(WindowsFile, TheReadOnlyAttributeIsAFileWithoutWriteBits) {
     WriteFile(dir / "file", "abc");
     SetAttributes(dir / "file", FILE_ATTRIBUTE_READONLY);
     Result<FileStatus> status = StatusOf(dir / "file");
-    ASSERT_TRUE(status);
+    ASSERT_TRUE(status.Ok());
     EXPECT_FALSE(status->writeBits);
     Result<File> either = OpenRegularFile(dir / "file", Access::kReadWriteElseRead);
-    ASSERT_TRUE(either);
+    ASSERT_TRUE(either.Ok());
     EXPECT_FALSE(either->Writable());
     EXPECT_EQ(OpenRegularFile(dir / "file", Access::kReadWrite).GetError().Kind(),
               ErrorKind::kReadOnly);
     EXPECT_EQ(CheckMayWrite(dir / "file").Kind(), ErrorKind::kReadOnly);
     SetAttributes(dir / "file", FILE_ATTRIBUTE_NORMAL);
-    EXPECT_FALSE(CheckMayWrite(dir / "file"));
+    EXPECT_TRUE(CheckMayWrite(dir / "file").Ok());
     Result<File> writing = OpenRegularFile(dir / "file", Access::kReadWriteElseRead);
-    ASSERT_TRUE(writing);
+    ASSERT_TRUE(writing.Ok());
     EXPECT_TRUE(writing->Writable());
 }
 
@@ -63,11 +63,11 @@ TEST(WindowsFile, AFileHeldWithoutSharedWritingIsInUse) {
     EXPECT_EQ(refused.Kind(), ErrorKind::kInUse);
     EXPECT_EQ(refused.SystemCode(), static_cast<int>(ERROR_SHARING_VIOLATION));
     Result<File> either = OpenRegularFile(dir / "file", Access::kReadWriteElseRead);
-    ASSERT_TRUE(either);
+    ASSERT_TRUE(either.Ok());
     EXPECT_FALSE(either->Writable());
     CloseHandle(holder);
     Result<File> writing = OpenRegularFile(dir / "file", Access::kReadWrite);
-    ASSERT_TRUE(writing);
+    ASSERT_TRUE(writing.Ok());
     EXPECT_TRUE(writing->Writable());
 }
 
@@ -86,7 +86,7 @@ TEST(WindowsFile, AReplacedFileKeepsItsAttributesAndNothingIsLeftBeside) {
     WriteFile(ini, "old");
     SetAttributes(ini, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
     Result<FileStatus> existing = StatusOf(ini);
-    ASSERT_TRUE(existing);
+    ASSERT_TRUE(existing.Ok());
     Replaced replaced = ReplaceByRename(ini, "new bytes", &*existing);
     ASSERT_EQ(replaced.outcome, ReplaceOutcome::kReplaced) << replaced.error.Reason();
     EXPECT_EQ(ReadFile(ini), "new bytes");

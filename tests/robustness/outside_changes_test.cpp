@@ -248,9 +248,9 @@ TEST(OutsideChanges, ASecondEditorHoldingTheLockIsWaitedForAndNotOverwritten) {
     support::PutWord(theirs, kRigel + PlanetRecord::colonists, 77);
     platform::Result<platform::File> other =
         platform::OpenRegularFile(dir / "SAVE1.GAM", platform::Access::kReadWrite);
-    ASSERT_TRUE(other);
+    ASSERT_TRUE(other.Ok());
     const std::int64_t span = kRigel + kWrittenSpanStart;
-    ASSERT_FALSE(other->LockForWriting(span, kWrittenSpanSize, std::chrono::milliseconds(0)));
+    ASSERT_TRUE(other->LockForWriting(span, kWrittenSpanSize, std::chrono::milliseconds(0)).Ok());
     std::thread otherEditor([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         (void)other->WriteAt(kRigel + PlanetRecord::colonists,

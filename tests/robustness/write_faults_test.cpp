@@ -165,7 +165,7 @@ TEST(WriteFaults, AnInPlaceRewriteThatFailsPartWayPutsTheOldFileBack) {
     WriteFile(file, old);
     disk.FillUp();
     const platform::Result<platform::FileStatus> existing = platform::StatusOf(file);
-    ASSERT_TRUE(existing);
+    ASSERT_TRUE(existing.Ok());
     const platform::Error failure =
         platform::WriteInPlace(file, *existing, std::string(3 * kPage, 'n'));
     EXPECT_EQ(failure.Reason(), std::strerror(ENOSPC));

@@ -270,7 +270,7 @@ TEST(BackUp, ASparseSavesCopyTakesAboutWhatTheSaveTakes) {
     fs::resize_file(dir / "SAVE1.GAM", kThreeGigabytes);
     support::OverwriteInPlace(dir / "SAVE1.GAM", kThreeGigabytes - 4, "end.");
     const platform::Result<platform::FileStatus> save = platform::StatusOf(dir / "SAVE1.GAM");
-    ASSERT_TRUE(save);
+    ASSERT_TRUE(save.Ok());
     if (save->allocated >= kThreeGigabytes) GTEST_SKIP() << "no holes in files here";
     OpenResult opened = OpenSlot(1, dir.Path());
     ASSERT_NE(opened.game, nullptr);
@@ -278,21 +278,21 @@ TEST(BackUp, ASparseSavesCopyTakesAboutWhatTheSaveTakes) {
     {
         platform::Result<platform::File> shown =
             platform::OpenRegularFile(dir / "SAVE1.GAM", platform::Access::kRead);
-        ASSERT_TRUE(shown);
+        ASSERT_TRUE(shown.Ok());
         const platform::Result<platform::Extent> data = shown->DataFrom(0, kThreeGigabytes);
-        ASSERT_TRUE(data);
+        ASSERT_TRUE(data.Ok());
         if (data->end >= kThreeGigabytes) GTEST_SKIP() << "the system shows no holes here";
     }
     const BackupResult made = BackUp(*opened.game, 1, dir.Path());
     ASSERT_EQ(made.failure, "");
     const platform::Result<platform::FileStatus> copy = platform::StatusOf(made.copy);
-    ASSERT_TRUE(copy);
+    ASSERT_TRUE(copy.Ok());
     EXPECT_EQ(copy->size, kThreeGigabytes);
     EXPECT_LE(copy->allocated, save->allocated + (std::int64_t{1} << 20));
     EXPECT_EQ(testing::ReadFile(made.copy, image.size()), image);
     platform::Result<platform::File> copied =
         platform::OpenRegularFile(made.copy, platform::Access::kRead);
-    ASSERT_TRUE(copied);
+    ASSERT_TRUE(copied.Ok());
     char end[4] = {};
     EXPECT_EQ(copied->ReadAt(kThreeGigabytes - 4, end, 4).bytes, 4u);
     EXPECT_EQ(std::string(end, 4), "end.");

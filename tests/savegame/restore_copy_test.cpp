@@ -55,7 +55,7 @@ class RestoreCopyTest : public ::testing::Test {
     // The copy as the window lists it: the file's state taken first, then restored.
     RestoreResult Restore(const std::string& copy, bool makeCopy = true) {
         const platform::Result<FileState> listed = game->State();
-        EXPECT_TRUE(listed);
+        EXPECT_TRUE(listed.Ok());
         return RestoreAsListed(copy, *listed, makeCopy);
     }
     RestoreResult RestoreAsListed(const std::string& copy, const FileState& listed,
@@ -110,7 +110,7 @@ TEST_F(RestoreCopyTest, ARestoreCopiesTheFileFirstAndKeepsItsNameOwnerAndMode) {
     fs::permissions(where / "save3.gam",
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     const platform::Result<platform::FileStatus> before = platform::StatusOf(where / "save3.gam");
-    ASSERT_TRUE(before);
+    ASSERT_TRUE(before.Ok());
 
     const RestoreResult restored = Restore(Image());
     EXPECT_EQ(restored.write.outcome, WriteOutcome::kWritten) << restored.write.error.reason;
@@ -124,7 +124,7 @@ TEST_F(RestoreCopyTest, ARestoreCopiesTheFileFirstAndKeepsItsNameOwnerAndMode) {
     EXPECT_EQ(names, (std::vector<std::string>{"VXLNBAK", "save3.gam"}));
     // The same file, written in place: its owner and mode are its own still.
     const platform::Result<platform::FileStatus> after = platform::StatusOf(where / "save3.gam");
-    ASSERT_TRUE(after);
+    ASSERT_TRUE(after.Ok());
     EXPECT_EQ(after->identity, before->identity);
     EXPECT_EQ(after->ownership.owner, before->ownership.owner);
     EXPECT_EQ(after->ownership.group, before->ownership.group);
@@ -201,7 +201,7 @@ TEST_F(RestoreCopyTest, ARestoreRefusedLeavesTheFileAndMakesNoCopy) {
         Open(Image(99));
         kept = KeptFile{};
         const platform::Result<FileState> listed = game->State();
-        ASSERT_TRUE(listed);
+        ASSERT_TRUE(listed.Ok());
         if (!c.meanwhile(where / "SAVE3.GAM")) continue;
         const std::string there = ReadFile(where / "SAVE3.GAM");
         const RestoreResult restored = RestoreAsListed(Image(), *listed);
@@ -219,7 +219,7 @@ TEST_F(RestoreCopyTest, TheWholeFileIsLockedWhileTheCopyGoesIn) {
     OutsideChange writer(OutsideChange::kJustBeforeTheWrite, [&] {
         platform::Result<platform::File> other =
             platform::OpenRegularFile(dir / "SAVE3.GAM", platform::Access::kReadWrite);
-        ASSERT_TRUE(other);
+        ASSERT_TRUE(other.Ok());
         seen = other->LockForWriting(17 * kPlanetRecordSize, 10, std::chrono::milliseconds(0));
     });
     EXPECT_EQ(Restore(Image(), false).write.outcome, WriteOutcome::kWritten);

@@ -57,8 +57,8 @@ TEST(RestoreWords, WordsAnotherProgramChangedSinceTheWriteAreLeftAlone) {
     {
         platform::Result<platform::File> file =
             platform::OpenRegularFile(dir / "SAVE1.GAM", platform::Access::kReadWrite);
-        ASSERT_TRUE(file);
-        ASSERT_FALSE(file->WriteAt(0, theirs.data(), theirs.size()).error);
+        ASSERT_TRUE(file.Ok());
+        ASSERT_TRUE(file->WriteAt(0, theirs.data(), theirs.size()).error.Ok());
     }
     EXPECT_EQ(game->RestoreWords(write.after, write.before.span).outcome,
               WriteOutcome::kChangedSinceShown);

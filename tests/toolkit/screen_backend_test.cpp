@@ -135,7 +135,7 @@ TEST(ScreenBackend, TheInterpreterRunsOnTheScreenGivenBackWhichIsThenDrawnWhole)
     NotingBackend backend(80, 25);
     backend.Present(WholeGridActive(backend.Rows()));
     (void)backend.Done();
-    EXPECT_FALSE(backend.RunInteractive("true"));
+    EXPECT_TRUE(backend.RunInteractive("true").Ok());
     EXPECT_EQ(backend.Done(), (Lines{"give back", "say Type exit to return.", "take back", "forget",
                                      "frame at 0,0"}));
     EXPECT_EQ(backend.Queued(), Lines{"redraw"});

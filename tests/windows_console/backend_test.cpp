@@ -280,7 +280,7 @@ TEST_F(ConsoleBackendTest, TheInterpreterRunsOnTheUsersScreenAndTheFrameComesBac
     std::wstring report = testing::ChildProgram() + L".report";
     DeleteFileW(report.c_str());
     ASSERT_TRUE(SetEnvironmentVariableW(L"VEXLAN_CONSOLE_CHILD", (L"inspect:" + report).c_str()));
-    EXPECT_FALSE(backend->RunInteractive(platform::Utf8FromWide(testing::ChildProgram())));
+    EXPECT_TRUE(backend->RunInteractive(platform::Utf8FromWide(testing::ChildProgram())).Ok());
     SetEnvironmentVariableW(L"VEXLAN_CONSOLE_CHILD", nullptr);
 
     std::ifstream in{std::filesystem::path(report)};
