@@ -198,6 +198,12 @@ PtyProcess::Options Terminal(int rows = 25, int columns = 80) {
     return options;
 }
 
+// The driver's first frame, written whole: its report says so, and then the
+// report is read before anything the test clears or counts.
+bool WaitForFirstFrame(PtyProcess& child) {
+    return child.WaitForReport("shown") && child.WaitForText("DRIVER");
+}
+
 void ExpectRestored(PtyProcess& child) {
     EXPECT_TRUE(testing::SameModes(child.Modes(), child.ModesAtStart()));
     EXPECT_NE(child.Output().find(kRestore), std::string::npos) << "restore sequence sent";
@@ -238,7 +244,7 @@ TEST(TerminalBackend, RefusesWithoutAUsableTerminal) {
 
 TEST(TerminalBackend, TakesTheTerminalAndGivesItBackAtTheEnd) {
     PtyProcess child(Terminal(), Driver);
-    ASSERT_TRUE(child.WaitForText("DRIVER"));
+    ASSERT_TRUE(WaitForFirstFrame(child));
     struct termios raw = child.Modes();
     EXPECT_FALSE(raw.c_lflag & (ICANON | ECHO | ISIG)) << "raw, and Ctrl+C is a key";
     EXPECT_FALSE(raw.c_iflag & (ICRNL | IXON));
@@ -311,7 +317,7 @@ TEST(TerminalBackend, KeysMouseAndPasteArriveAsEvents) {
         {"ctrl l repaints and is no key", "\x0c", {}},
     };
     PtyProcess child(Terminal(30, 100), Driver);
-    ASSERT_TRUE(child.WaitForText("DRIVER"));
+    ASSERT_TRUE(WaitForFirstFrame(child));
     for (const Case& c : cases) {
         child.ClearReports();
         child.Send(c.bytes);
@@ -379,7 +385,7 @@ TEST(TerminalBackend, FramesAreSynchronizedOnlyAfterTheTerminalSaysItCan) {
 
 TEST(TerminalBackend, TooSmallTerminalShowsTheNoticeAndAResizeRedrawsAll) {
     PtyProcess child(Terminal(), Driver);
-    ASSERT_TRUE(child.WaitForText("DRIVER"));
+    ASSERT_TRUE(WaitForFirstFrame(child));
     child.Resize(20, 60);
     ASSERT_TRUE(child.WaitForText("Please enlarge the terminal to 80 x 25"));
     ASSERT_TRUE(child.WaitForReport("resize"));
@@ -404,7 +410,7 @@ TEST(TerminalBackend, TooSmallAtStartShowsTheNoticeUntilLargeEnough) {
     ASSERT_TRUE(child.WaitForReport("rows 25"));
     ASSERT_TRUE(child.WaitForText("Please enlarge the terminal to 80 x 25 (it is 60 x 20)"));
     child.Resize(25, 80);
-    ASSERT_TRUE(child.WaitForText("DRIVER"));
+    ASSERT_TRUE(WaitForFirstFrame(child));
     EXPECT_TRUE(child.WaitUntil([&] { return child.Screen().At(79, 24).glyph == U'\u2518'; }));
 }
 
@@ -413,7 +419,7 @@ TEST(TerminalBackend, SignalsAndCrashesRestoreTheTerminal) {
                            SIGBUS,  SIGFPE, SIGILL, SIGABRT};
     for (int sig : signals) {
         PtyProcess child(Terminal(), Driver);
-        ASSERT_TRUE(child.WaitForText("DRIVER")) << strsignal(sig);
+        ASSERT_TRUE(WaitForFirstFrame(child)) << strsignal(sig);
         child.Signal(sig);
         ASSERT_TRUE(child.WaitForExit()) << strsignal(sig);
         int status = child.ExitStatus();
@@ -430,7 +436,7 @@ TEST(TerminalBackend, SignalsAndCrashesRestoreTheTerminal) {
 
 TEST(TerminalBackend, UncaughtExceptionRestoresTheTerminal) {
     PtyProcess child(Terminal(), Driver);
-    ASSERT_TRUE(child.WaitForText("DRIVER"));
+    ASSERT_TRUE(WaitForFirstFrame(child));
     child.Send("x");
     ASSERT_TRUE(child.WaitForExit());
     EXPECT_TRUE(WIFSIGNALED(child.ExitStatus()) && WTERMSIG(child.ExitStatus()) == SIGABRT);
@@ -469,7 +475,7 @@ TEST(TerminalBackend, AnInteractiveProgramGetsTheTerminalWhichIsThenTakenBack) {
         options.env["DRIVER_PROGRAM"] = c.asked;
         if (!c.path.empty()) options.env["PATH"] = c.path;
         PtyProcess child(options, Driver);
-        ASSERT_TRUE(child.WaitForText("DRIVER"));
+        ASSERT_TRUE(WaitForFirstFrame(child));
         std::size_t before = child.Output().size();
         child.Send("i");
         ASSERT_TRUE(child.WaitForText("INSIDE THE PROGRAM")) << child.Screen().Text();
@@ -519,7 +525,7 @@ TEST(TerminalBackend, AProgramThatCannotStartLeavesTheScreenAlone) {
         PtyProcess::Options options = Terminal();
         options.env["DRIVER_PROGRAM"] = c.asked;
         PtyProcess child(options, Driver);
-        ASSERT_TRUE(child.WaitForText("DRIVER"));
+        ASSERT_TRUE(WaitForFirstFrame(child));
         std::size_t before = child.Output().size();
         child.Send("i");
         ASSERT_TRUE(child.WaitForReport("ran, error " + std::to_string(c.error)));
@@ -545,7 +551,7 @@ TEST(TerminalBackend, InterruptAndQuitBelongToTheInteractiveProgram) {
         PtyProcess::Options options = Terminal();
         options.env["DRIVER_PROGRAM"] = program;
         PtyProcess child(options, Driver);
-        ASSERT_TRUE(child.WaitForText("DRIVER"));
+        ASSERT_TRUE(WaitForFirstFrame(child));
         child.Send("i");
         ASSERT_TRUE(child.WaitForText("WAITING"));
         child.Send(key);
@@ -601,7 +607,7 @@ TEST(TerminalBackend, StopsLikeAnyProgramAndComesBackRedrawn) {
 
 TEST(TerminalBackend, BeepIsBel) {
     PtyProcess child(Terminal(), Driver);
-    ASSERT_TRUE(child.WaitForText("DRIVER"));
+    ASSERT_TRUE(WaitForFirstFrame(child));
     child.Send("b");
     ASSERT_TRUE(child.WaitForReport("beeped"));
     ASSERT_TRUE(child.WaitUntil([&] { return child.Screen().Bells() == 1; }));
@@ -620,7 +626,7 @@ PtyProcess::Options Xterm() {
 
 TEST(TerminalBackend, QuickWorkSendsNoPointerShape) {
     PtyProcess child(Xterm(), Driver);
-    ASSERT_TRUE(child.WaitForText("DRIVER"));
+    ASSERT_TRUE(WaitForFirstFrame(child));
     std::size_t before = child.Output().size();
     child.Send("p");
     ASSERT_TRUE(child.WaitUntil(
@@ -640,7 +646,7 @@ TEST(TerminalBackend, QuickWorkSendsNoPointerShape) {
 
 TEST(TerminalBackend, TheBusyPointerShowsWhileWorkLastsAndOnlyWhereKnown) {
     PtyProcess child(Xterm(), Driver);
-    ASSERT_TRUE(child.WaitForText("DRIVER"));
+    ASSERT_TRUE(WaitForFirstFrame(child));
     child.Send("u");
     ASSERT_TRUE(child.WaitForReport("busy"));
     ASSERT_TRUE(child.WaitUntil([&] { return Count(child.Output(), kBusyPointer) == 1; }));
@@ -671,7 +677,7 @@ TEST(TerminalBackend, TheBusyPointerShowsWhileWorkLastsAndOnlyWhereKnown) {
     EXPECT_EQ(out.rfind(kRestore), out.size() - kRestore.size()) << "nothing after the restore";
 
     PtyProcess plain(Terminal(), Driver);
-    ASSERT_TRUE(plain.WaitForText("DRIVER"));
+    ASSERT_TRUE(WaitForFirstFrame(plain));
     plain.Send("udwpq");
     ASSERT_TRUE(plain.WaitForExit());
     EXPECT_EQ(plain.Output().find("\x1b]22"), std::string::npos);
@@ -681,7 +687,7 @@ TEST(TerminalBackend, TheBusyPointerShowsWhileWorkLastsAndOnlyWhereKnown) {
 // out whole and the pointer after it.
 TEST(TerminalBackend, TheBusyPointerNeverLandsInsideAFrame) {
     PtyProcess child(Xterm(), Driver);
-    ASSERT_TRUE(child.WaitForText("DRIVER"));
+    ASSERT_TRUE(WaitForFirstFrame(child));
     ASSERT_TRUE(child.WaitForQuiet());
     std::size_t before = child.Output().size();
     child.Send("m");
@@ -715,7 +721,7 @@ TEST(TerminalBackend, NoBusyPointerWhileTheTerminalIsGivenBack) {
     PtyProcess::Options options = Xterm();
     options.env["DRIVER_PROGRAM"] = WriteProgram(dir, "interpreter", kReadingProgram);
     PtyProcess child(options, Driver);
-    ASSERT_TRUE(child.WaitForText("DRIVER"));
+    ASSERT_TRUE(WaitForFirstFrame(child));
     child.Send("ui");
     ASSERT_TRUE(child.WaitForText("INSIDE THE PROGRAM"));
     child.Drain(3 * late_pointer::kDelay);
@@ -742,7 +748,7 @@ TEST(TerminalBackend, NoBusyPointerWhileTheTerminalIsGivenBack) {
 // bell once more: one paste rings it once, however long.
 TEST(TerminalBackend, OnePasteRingsTheBellOnce) {
     PtyProcess child(Terminal(), Driver);
-    ASSERT_TRUE(child.WaitForText("DRIVER"));
+    ASSERT_TRUE(WaitForFirstFrame(child));
     const auto beeped = [&](long times) {
         return child.WaitUntil([&] {
             return std::count(child.Reports().begin(), child.Reports().end(), "beeped") == times;
@@ -774,7 +780,7 @@ long CpuTicks(pid_t pid) {
 
 TEST(TerminalBackend, WaitingForInputUsesNoCpu) {
     PtyProcess child(Terminal(), Driver);
-    ASSERT_TRUE(child.WaitForText("DRIVER"));
+    ASSERT_TRUE(WaitForFirstFrame(child));
     child.Send("\x1b[1;");  // a sequence cut short: its delay must not turn into a spin
     child.Drain(100ms);
     long before = CpuTicks(child.Pid());
@@ -785,7 +791,7 @@ TEST(TerminalBackend, WaitingForInputUsesNoCpu) {
 
 TEST(TerminalBackend, AFrameLostToAStalledReaderIsSentWholeNextTime) {
     PtyProcess child(Terminal(), Driver);
-    ASSERT_TRUE(child.WaitForText("DRIVER"));
+    ASSERT_TRUE(WaitForFirstFrame(child));
     ASSERT_TRUE(child.WaitForQuiet());
     child.Send("f");
     // Nothing is read meanwhile: the frame cannot get out and the writer gives up on it.
@@ -809,7 +815,7 @@ TEST(TerminalBackend, AFrameLostToAStalledReaderIsSentWholeNextTime) {
 
 TEST(TerminalBackend, RemovingTheHandlersLeavesOnesInstalledAfterOurs) {
     PtyProcess child(Terminal(), Driver);
-    ASSERT_TRUE(child.WaitForText("DRIVER"));
+    ASSERT_TRUE(WaitForFirstFrame(child));
     child.Send("r");
     ASSERT_TRUE(child.WaitForExit());
     EXPECT_EQ(child.Reports().back(), "theirs kept, ours removed");
