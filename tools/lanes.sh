@@ -6,17 +6,19 @@
 #   finish                       starts the queued lanes in their order as
 #                                cores free up and waits for them; the first
 #                                failure stops the others and shows its log
-# At most as many lanes run at once as there are cores (two at least): one
-# lane's build already uses every core, but another's tests, emulator or
-# fuzzer mostly wait or use one. Lanes start in the order they were queued,
-# so the one others wait for goes first.
+# At most half as many lanes run at once as there are cores, two at least
+# and four at most: one lane's build already uses every core, but another's
+# tests, emulator or fuzzer mostly wait or use one, and more lanes than that
+# only load the timing of each other's tests. Lanes start in the order they
+# were queued, so the one others wait for goes first.
 # Logs, times and statuses are kept in build-ci/ (CI_LOGS).
 
 logs=${CI_LOGS:-$PWD/build-ci}
 rm -rf "$logs"
 mkdir -p "$logs"
-slots=$(nproc)
+slots=$(($(nproc) / 2))
 ((slots >= 2)) || slots=2
+((slots <= 4)) || slots=4
 started_at=$(date +%s)
 declare -a lane_names=()
 declare -A lane_command=() lane_after=() lane_state=() lane_pid=()
