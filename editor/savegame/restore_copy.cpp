@@ -6,6 +6,7 @@
 
 #include "editor/savegame/backups.h"
 #include "editor/savegame/file_access.h"
+#include "editor/savegame/range_unlock.h"
 #include "platform/file.h"
 
 namespace vexlan {
@@ -112,14 +113,7 @@ WriteResult SavedGame::ReplaceContents(std::string_view bytes, const FileState& 
         result.error.reason = lock.Reason();
         return result;
     }
-    struct Unlock {
-        platform::File& file;
-        std::int64_t count;
-        bool held;
-        ~Unlock() {
-            if (held) file.Unlock(0, count);
-        }
-    } unlock{file_, locked, lock.Ok()};
+    const RangeUnlock unlock{file_, 0, locked, lock.Ok()};
 
     const platform::Result<FileState> now = State();
     if (now.Failed()) {

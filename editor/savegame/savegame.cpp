@@ -6,6 +6,7 @@
 
 #include "editor/savegame/file_access.h"
 #include "editor/savegame/layout.h"
+#include "editor/savegame/range_unlock.h"
 #include "editor/savegame/word.h"
 #include "platform/file.h"
 
@@ -268,14 +269,7 @@ WriteResult SavedGame::WriteWords(ShownColony& shown, const WrittenSpan& words,
         result.error.reason = locked.Reason();
         return result;
     }
-    struct Unlock {
-        platform::File& file;
-        std::int64_t offset;
-        bool held;
-        ~Unlock() {
-            if (held) file.Unlock(offset, kWrittenSpanSize);
-        }
-    } unlock{file_, spanOffset, locked.Ok()};
+    const RangeUnlock unlock{file_, spanOffset, kWrittenSpanSize, locked.Ok()};
 
     WrittenSpan now{};
     if (const platform::Error failure =
